@@ -1,0 +1,36 @@
+# Compiler settings shared by every target of the project.
+
+find_program(GLINTWOOD_CCACHE ccache)
+if(GLINTWOOD_CCACHE)
+  # juce_core stamps the compile date into an object; without sloppiness ccache never hits.
+  set(CMAKE_C_COMPILER_LAUNCHER
+      ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
+      CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} ${GLINTWOOD_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
+endif()
+
+if(GLINTWOOD_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Exact float steps in the pixel code: no contraction into fused multiply-adds.
+add_compile_options(-ffp-contract=off)
+
+# Warnings for the project's own code (JUCE's library target does not use this).
+function(glintwood_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# A static library made of every source file below a folder.
+function(glintwood_layer_library target folder)
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+       "${folder}/*.cpp" "${folder}/*.h")
+  # A layer whose first sources are not written yet still configures.
+  if(NOT _sources)
+    set(_sources "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
+  endif()
+  add_library(${target} STATIC ${_sources})
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+  glintwood_warnings(${target})
+endfunction()

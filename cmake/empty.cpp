@@ -1,0 +1,1 @@
+// Stands in for a layer library that has no source file yet.

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds everything and runs every test:
+#   1. the whole suite in the normal build;
+#   2. the core tests again in an AddressSanitizer + UndefinedBehaviorSanitizer build,
+#      because every stored-form reader of the core is fed outside bytes.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+"$ROOT/scripts/setup-deps.sh"
+
+configure_and_build "$BUILD_DIR"
+(cd "$BUILD_DIR" && with_display ctest --output-on-failure -j "$JOBS" "$@")
+
+configure_and_build "$SANITIZE_BUILD_DIR" -DGLINTWOOD_SANITIZE=ON -DGLINTWOOD_BUILD_BENCH=OFF
+(cd "$SANITIZE_BUILD_DIR" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+   with_display ctest --output-on-failure -j "$JOBS" -L core "$@")
