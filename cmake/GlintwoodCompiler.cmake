@@ -23,9 +23,14 @@ function(glintwood_warnings target)
 endfunction()
 
 # A static library made of every source file below a folder.
+#   glintwood_layer_library(<target> <folder> [EXCLUDE <regex>...])
 function(glintwood_layer_library target folder)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
        "${folder}/*.cpp" "${folder}/*.h")
+  foreach(pattern ${ARG_EXCLUDE})
+    list(FILTER _sources EXCLUDE REGEX "${pattern}")
+  endforeach()
   # A layer whose first sources are not written yet still configures.
   if(NOT _sources)
     set(_sources "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
