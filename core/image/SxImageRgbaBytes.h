@@ -140,6 +140,65 @@ public:
     static juce::File getDataFile (const juce::String& fileName);
 
     //==============================================================================
+    // Sampling, resampling and compositing: core/image/SxSampling.cpp (compositeOver: SxBlendModes.cpp).
+    // All run on the calling thread. Regions have inclusive right and bottom edges; rows run from
+    // trunc (top) while the row is at most bottom, columns likewise; null means the whole of this buffer.
+
+    /** Lays source over destination with the straight-alpha over inside region (the whole destination when
+        null), the source addressed at the same (x, y). The region is clipped to both buffers.
+    */
+    static void compositeOver (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
+                               const SxRect* region = nullptr) noexcept;
+
+    /** compositeOver (*this, source, region). */
+    void compositeOver (const SxImageRgbaBytes& source, const SxRect* region = nullptr) noexcept;
+
+    /** The colour at a float position, clamped into the buffer: mode 0 nearest, 1 bilinear, 2 Catmull-Rom,
+        any other the smooth cubic. Transparent black for an empty buffer.
+    */
+    SxPixel samplePixel (int mode, float x, float y) const noexcept;
+
+    /** Fills destRect of this buffer from sourceRect of source: mode 0 nearest, 1, 2 and 5 bilinear,
+        3 area average, 4 area average unless the destination is wider than the source (then bilinear);
+        any other mode does nothing. Equal-sized rectangles are copied.
+    */
+    void resampleFrom (const SxImageRgbaBytes& source, const SxRect& sourceRect, const SxRect& destRect,
+                       int mode) noexcept;
+
+    /** Replaces the pixels by a resampled copy of the new size (mode 4: area average when narrower, else
+        bilinear; mode 50: only reallocates, all pixels 0). The new block is owned; the old one is freed only
+        when this buffer owned it; the id stays.
+    */
+    void resize (int newWidth, int newHeight, int mode);
+
+    /** Replaces the buffer by one of the target's size showing the whole old picture scaled to cover it,
+        centred, the overflow cut off.
+    */
+    void resizeToFill (const SxRect& target, int mode);
+
+    /** Every pixel (x, y) becomes the texture sampled bilinearly at (x / scale, y / scale), wrapped. */
+    void fillWithTiledImage (const SxImageRgbaBytes& texture, float scale) noexcept;
+
+    /** Lays source over this buffer with a coverage of mask byte x source alpha / 255 (nothing below 1).
+        The region is clipped to this buffer, the source and the mask.
+    */
+    void compositeOverWithMask (const SxImageRgbaBytes& source, const SxImageAlphaByte& mask,
+                                const SxRect* region = nullptr) noexcept;
+
+    /** Lays a solid colour over this buffer with a coverage of colour alpha x mask byte / 255. The region is
+        clipped to this buffer and the mask.
+    */
+    void fillColorThroughMask (SxPixel colour, const SxImageAlphaByte& mask, const SxRect* region = nullptr) noexcept;
+
+    /** Puts the whole buffer over a solid colour; an opaque colour gives an opaque picture. flag is unused. */
+    void flattenOntoColor (SxPixel colour, int flag = 0) noexcept;
+
+    /** alpha = trunc (alpha * (other alpha / 255)) inside region (clipped with clipRectToBounds into this
+        buffer, then to other); colours untouched.
+    */
+    void multiplyAlphaBy (const SxImageRgbaBytes& other, const SxRect* region = nullptr) noexcept;
+
+    //==============================================================================
     std::uint8_t* pixels = nullptr;        // width * height * 4 bytes, or null
     int width = 0;
     int height = 0;

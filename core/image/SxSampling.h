@@ -1,0 +1,56 @@
+// The bilinear sampler of colour buffers, inline for per-pixel loops (placed pictures, tiling, resampling).
+// SxImageRgbaBytes::samplePixel in mode 1 is this function.
+//
+// Thread: any; reads the buffer only.
+#pragma once
+
+#include "core/image/SxImageRgbaBytes.h"
+
+#include <cstdint>
+
+/** The straight (not premultiplied) bilinear sample at (x, y), each of the four bytes on its own, in single
+    precision: the position is clamped into the buffer (NaN counts as 0), the two rows are each interpolated
+    along x and truncated, then the two row values along y and truncated. Transparent black for an empty
+    buffer.
+*/
+inline SxPixel sampleBilinear (const SxImageRgbaBytes& image, float x, float y) noexcept
+{
+    const int w = image.width, h = image.height;
+
+    if (w <= 0 || h <= 0 || image.pixels == nullptr)
+        return 0;
+
+    // Written so that NaN, which fails every comparison, ends up as 0.
+    const float cx = ! (x >= 0.0f) ? 0.0f : (x > (float) (w - 1) ? (float) (w - 1) : x);
+    const float cy = ! (y >= 0.0f) ? 0.0f : (y > (float) (h - 1) ? (float) (h - 1) : y);
+
+    const int x0 = (int) cx;
+    const int y0 = (int) cy;
+    const float fx = cx - (float) x0;
+    const float fy = cy - (float) y0;
+    const int x1 = x0 < w - 1 ? x0 + 1 : x0;
+    const int y1 = y0 < h - 1 ? y0 + 1 : y0;
+
+    const std::uint8_t* row0 = image.pixels + (size_t) y0 * (size_t) w * 4;
+    const std::uint8_t* row1 = image.pixels + (size_t) y1 * (size_t) w * 4;
+    const std::uint8_t* p00 = row0 + x0 * 4;
+    const std::uint8_t* p10 = row0 + x1 * 4;
+    const std::uint8_t* p01 = row1 + x0 * 4;
+    const std::uint8_t* p11 = row1 + x1 * 4;
+
+    const float gx = 1.0f - fx, gy = 1.0f - fy;
+    SxPixel result = 0;
+
+    for (int c = 0; c < 4; ++c)
+    {
+        int top = (int) ((float) p00[c] * gx + (float) p10[c] * fx);
+        int bottom = (int) ((float) p01[c] * gx + (float) p11[c] * fx);
+        top = top < 0 ? 0 : (top > 255 ? 255 : top);
+        bottom = bottom < 0 ? 0 : (bottom > 255 ? 255 : bottom);
+        int v = (int) ((float) top * gy + (float) bottom * fy);
+        v = v < 0 ? 0 : (v > 255 ? 255 : v);
+        result |= (SxPixel) v << (8 * c);
+    }
+
+    return result;
+}
