@@ -1,0 +1,143 @@
+#include "core/image/SxImageAlphaByte.h"
+
+#include "core/image/SxImageStoredForm.h"
+#include "core/propertyset/SxPropertySet.h"
+#include "core/util/SxMinMax.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+    int truncateEdge (float value) noexcept
+    {
+        constexpr float limit = 1.0e9f;
+
+        if (! (value == value))
+            return 0;
+
+        return (int) std::trunc (juce::jlimit (-limit, limit, value));
+    }
+}
+
+SxImageAlphaByte::SxImageAlphaByte (int w, int h)
+    : width (maxInt (w, 0)),
+      height (maxInt (h, 0))
+{
+    jassert (w >= 0 && h >= 0);
+
+    if (getNumBytes() > 0)
+        pixels = new std::uint8_t[getNumBytes()]();
+}
+
+SxImageAlphaByte::~SxImageAlphaByte()
+{
+    delete[] pixels;
+}
+
+size_t SxImageAlphaByte::getNumBytes() const noexcept
+{
+    return (size_t) maxInt (width, 0) * (size_t) maxInt (height, 0);
+}
+
+void SxImageAlphaByte::fillRect (const SxRect& rect, std::uint8_t value) noexcept
+{
+    // Callers keep the rectangle inside the mask; the clamp only keeps a stray one from writing past it.
+    const auto left = maxInt (truncateEdge (rect.left), 0);
+    const auto top = maxInt (truncateEdge (rect.top), 0);
+    const auto right = minInt (truncateEdge (rect.right), width - 1);
+    const auto bottom = minInt (truncateEdge (rect.bottom), height - 1);
+
+    if (pixels == nullptr || right < left || bottom < top)
+        return;
+
+    for (int y = top; y <= bottom; ++y)
+        std::memset (pixels + (size_t) y * (size_t) width + (size_t) left, value, (size_t) (right - left + 1));
+}
+
+bool SxImageAlphaByte::saveToPropertySet (SxPropertySet& set, const juce::String& keyPrefix, bool raw) const
+{
+    if (raw)
+    {
+        if (width > SxImageStoredForm::maxFloatTextSide || height > SxImageStoredForm::maxFloatTextSide)
+            return false;
+
+        set.setFloat (keyPrefix + "_width", (float) width);
+        set.setFloat (keyPrefix + "_height", (float) height);
+        set.setString (keyPrefix + "_data", SxImageStoredForm::encodeBase64 (pixels, pixels != nullptr ? getNumBytes() : 0));
+        return true;
+    }
+
+    if (width > SxImageStoredForm::maxInt16Side || height > SxImageStoredForm::maxInt16Side)
+        return false;
+
+    juce::MemoryOutputStream compressed;
+
+    {
+        juce::GZIPCompressorOutputStream zlib (compressed, 9);
+        zlib.writeByte (0);
+        zlib.writeShort ((short) width);
+        zlib.writeShort ((short) height);
+
+        if (pixels != nullptr && getNumBytes() > 0)
+            zlib.write (pixels, getNumBytes());
+
+        zlib.flush();
+    }
+
+    set.setString (keyPrefix + "_data", SxImageStoredForm::encodeBase64 (compressed.getData(), compressed.getDataSize()));
+    return true;
+}
+
+SxImageAlphaByte* SxImageAlphaByte::loadFromPropertySet (const SxPropertySet& set, const juce::String& keyPrefix, bool raw)
+{
+    const auto text = set.getValue (keyPrefix + "_data");
+
+    if (raw)
+    {
+        int w = 0, h = 0;
+
+        if (! SxImageStoredForm::readRawFormSize (set, keyPrefix, w, h))
+            return nullptr;
+
+        auto* mask = new SxImageAlphaByte (w, h);
+
+        if (mask->pixels != nullptr)
+        {
+            juce::MemoryBlock decoded;
+            SxImageStoredForm::decodeBase64 (text, decoded);
+            std::memcpy (mask->pixels, decoded.getData(), juce::jmin (decoded.getSize(), mask->getNumBytes()));
+        }
+
+        return mask;
+    }
+
+    if (text.isEmpty())
+        return nullptr;
+
+    juce::MemoryBlock compressed;
+    SxImageStoredForm::decodeBase64 (text, compressed);
+
+    juce::MemoryInputStream compressedInput (compressed, false);
+    juce::GZIPDecompressorInputStream zlib (&compressedInput, false, juce::GZIPDecompressorInputStream::zlibFormat);
+
+    // The flag byte has no meaning for one-byte pixels and is skipped.
+    zlib.readByte();
+
+    int w = 0, h = 0;
+    SxImageStoredForm::readInt16 (zlib, w);
+
+    if (w != 0)
+        SxImageStoredForm::readInt16 (zlib, h);
+
+    if (w < 0 || h < 0 || ! SxImageStoredForm::isPlausibleSize (w, h))
+        return nullptr;
+
+    auto* mask = new SxImageAlphaByte (w, h);
+
+    // Never more than width * height bytes, however long the stream.
+    if (mask->pixels != nullptr)
+        SxImageStoredForm::readUpTo (zlib, mask->pixels, mask->getNumBytes());
+
+    return mask;
+}

@@ -1,0 +1,424 @@
+#include "core/propertyset/SxPropertySet.h"
+
+#include "core/image/SxImageAlphaByte.h"
+#include "core/image/SxImageRgbaBytes.h"
+
+#include <charconv>
+
+namespace
+{
+    // Streams are read through a buffer of this size, or the input's length when that is smaller.
+    constexpr int streamReadBufferSize = 231072;
+    constexpr int minimumStreamReadBufferSize = 32;
+
+    // The compressed stream nests one level. A crafted file may nest the magic again and again; deeper
+    // levels than this are not read, so the reader's recursion stays bounded.
+    constexpr int maxCompressedNesting = 4;
+
+    int parseInteger (const juce::String& text) noexcept
+    {
+        auto p = text.getCharPointer().findEndOfWhitespace();
+        bool negative = false;
+
+        if (*p == '-' || *p == '+')
+        {
+            negative = (*p == '-');
+            ++p;
+        }
+
+        // Wraps like a 32-bit register on overflow rather than invoking signed overflow.
+        std::uint32_t value = 0;
+
+        for (;;)
+        {
+            const auto c = p.getAndAdvance();
+
+            if (c < '0' || c > '9')
+                break;
+
+            value = value * 10u + (std::uint32_t) (c - '0');
+        }
+
+        return (int) (negative ? 0u - value : value);
+    }
+
+    void writeText (juce::OutputStream& out, const juce::String& text, bool& ok)
+    {
+        // The UTF-8 bytes and the terminating NUL.
+        ok = out.write (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1) && ok;
+    }
+
+    const juce::XmlElement* nextElement (const juce::XmlElement* e) noexcept
+    {
+        while (e != nullptr && e->isTextElement())
+            e = e->getNextElement();
+
+        return e;
+    }
+}
+
+//==============================================================================
+SxPropertySet::SxPropertySet()
+    : juce::PropertySet (false)
+{
+}
+
+SxPropertySet::SxPropertySet (const SxPropertySet& other)
+    : juce::PropertySet (other)
+{
+    copyListsFrom (other);
+}
+
+SxPropertySet& SxPropertySet::operator= (const SxPropertySet& other)
+{
+    if (this == &other)
+        return *this;
+
+    releaseLists();
+    copyListsFrom (other);
+    juce::PropertySet::operator= (other);
+    return *this;
+}
+
+SxPropertySet::~SxPropertySet()
+{
+    releaseLists();
+}
+
+void SxPropertySet::releaseLists() noexcept
+{
+    for (auto* image : images)
+        image->release();
+
+    for (auto* image : alphaImages)
+        image->release();
+
+    images.clear();
+    imagePaths.clear();
+    alphaImages.clear();
+    alphaImagePaths.clear();
+    childSets.clear();
+    childSetNames.clear();
+}
+
+void SxPropertySet::copyListsFrom (const SxPropertySet& other)
+{
+    for (auto* image : other.images)
+        image->addReference();
+
+    for (auto* image : other.alphaImages)
+        image->addReference();
+
+    images = other.images;
+    imagePaths = other.imagePaths;
+    alphaImages = other.alphaImages;
+    alphaImagePaths = other.alphaImagePaths;
+    childSets = other.childSets;
+    childSetNames = other.childSetNames;
+}
+
+//==============================================================================
+juce::String SxPropertySet::formatFloat (float value)
+{
+    // "%.6g" in the C locale, whatever LC_NUMERIC the user runs with.
+    char buffer[64];
+    const auto result = std::to_chars (buffer, buffer + sizeof (buffer), (double) value, std::chars_format::general, 6);
+    return juce::String (buffer, (size_t) (result.ptr - buffer));
+}
+
+void SxPropertySet::setInt (const juce::String& key, int value)
+{
+    if (key.isNotEmpty())
+        juce::PropertySet::setValue (key, juce::String (value));
+}
+
+void SxPropertySet::setString (const juce::String& key, const juce::String& value)
+{
+    if (key.isNotEmpty())
+        juce::PropertySet::setValue (key, value);
+}
+
+void SxPropertySet::setFloat (const juce::String& key, float value)
+{
+    if (key.isNotEmpty())
+        juce::PropertySet::setValue (key, formatFloat (value));
+}
+
+void SxPropertySet::setBool (const juce::String& key, bool value)
+{
+    if (key.isNotEmpty())
+        juce::PropertySet::setValue (key, juce::String (value ? "1" : "0"));
+}
+
+void SxPropertySet::setColor (const juce::String& key, SxPixel colour)
+{
+    setInt (key + ".r", getSxPixelRed (colour));
+    setInt (key + ".g", getSxPixelGreen (colour));
+    setInt (key + ".b", getSxPixelBlue (colour));
+    setInt (key + ".a", getSxPixelAlpha (colour));
+}
+
+SxPixel SxPropertySet::getColor (const juce::String& key, SxPixel defaultColour) const
+{
+    const auto r = getIntValue (key + ".r", getSxPixelRed (defaultColour));
+    const auto g = getIntValue (key + ".g", getSxPixelGreen (defaultColour));
+    const auto b = getIntValue (key + ".b", getSxPixelBlue (defaultColour));
+    const auto a = getIntValue (key + ".a", getSxPixelAlpha (defaultColour));
+
+    return makeSxPixel ((std::uint8_t) (a & 0xff), (std::uint8_t) (r & 0xff),
+                        (std::uint8_t) (g & 0xff), (std::uint8_t) (b & 0xff));
+}
+
+void SxPropertySet::setValue (juce::StringRef key, const juce::XmlElement* xml)
+{
+    if (key.isEmpty())
+        return;
+
+    // The framework's own setter drops the declaration; the stored text keeps it.
+    juce::PropertySet::setValue (key, xml == nullptr ? juce::String()
+                                                     : xml->toString (juce::XmlElement::TextFormat().singleLine()));
+}
+
+std::unique_ptr<juce::XmlElement> SxPropertySet::getXmlValue (juce::StringRef key) const
+{
+    // Whitespace-only text is kept: a value of spaces must read back as spaces. Whitespace between the
+    // elements becomes text nodes, which restoreFromXml passes over.
+    juce::XmlDocument document (getValue (key));
+    document.setEmptyTextElementsIgnored (false);
+    return document.getDocumentElement();
+}
+
+int SxPropertySet::getIntValue (juce::StringRef key, int defaultValue) const noexcept
+{
+    const juce::ScopedLock sl (getLock());
+
+    if (! containsKey (key))
+        return defaultValue;
+
+    return parseInteger (getValue (key));
+}
+
+bool SxPropertySet::getBoolValue (juce::StringRef key, bool defaultValue) const noexcept
+{
+    const juce::ScopedLock sl (getLock());
+
+    if (! containsKey (key))
+        return defaultValue;
+
+    return parseInteger (getValue (key)) != 0;
+}
+
+//==============================================================================
+void SxPropertySet::addImage (SxImageRgbaBytes* image, const juce::String& path)
+{
+    if (image == nullptr || imagePaths.contains (path))
+        return;
+
+    image->addReference();
+    images.add (image);
+    imagePaths.add (path);
+}
+
+void SxPropertySet::addAlphaImage (SxImageAlphaByte* image, const juce::String& path)
+{
+    if (image == nullptr || alphaImagePaths.contains (path))
+        return;
+
+    image->addReference();
+    alphaImages.add (image);
+    alphaImagePaths.add (path);
+}
+
+void SxPropertySet::addChildSet (const SxPropertySet& set, const juce::String& name)
+{
+    if (childSetNames.contains (name))
+        return;
+
+    // Copied before the list grows: the set may be this one.
+    SxPropertySet copy (set);
+    childSets.push_back (copy);
+    childSetNames.add (name);
+}
+
+SxPropertySet SxPropertySet::getChildSet (const juce::String& name) const
+{
+    const auto index = childSetNames.indexOf (name);
+    return index >= 0 ? childSets[(size_t) index] : SxPropertySet();
+}
+
+//==============================================================================
+std::unique_ptr<juce::XmlElement> SxPropertySet::createXml (const juce::String&) const
+{
+    const juce::ScopedLock sl (getLock());
+
+    // The images are written into a copy, so the set itself never changes.
+    SxPropertySet copy (*this);
+
+    if (! images.isEmpty())
+    {
+        copy.setInt ("propertyImageCount", images.size());
+
+        for (int i = 0; i < images.size(); ++i)
+        {
+            images.getUnchecked (i)->saveToPropertySet (copy, "propertyImage" + juce::String (i), false);
+            copy.setString ("propertyPath" + juce::String (i), imagePaths[i]);
+        }
+    }
+
+    if (! alphaImages.isEmpty())
+    {
+        copy.setInt ("propertyAlphaImageCount", alphaImages.size());
+
+        for (int i = 0; i < alphaImages.size(); ++i)
+        {
+            alphaImages.getUnchecked (i)->saveToPropertySet (copy, "propertyAlphaImage" + juce::String (i), false);
+            copy.setString ("propertyAlphaPath" + juce::String (i), alphaImagePaths[i]);
+        }
+    }
+
+    auto root = std::make_unique<juce::XmlElement> ("plist");
+    auto* dict = root->createNewChildElement ("dict");
+
+    const auto& values = copy.getAllProperties();
+    const auto& keys = values.getAllKeys();
+    const auto& texts = values.getAllValues();
+
+    for (int i = 0; i < keys.size(); ++i)
+    {
+        dict->createNewChildElement ("key")->addTextElement (keys[i]);
+        dict->createNewChildElement ("string")->addTextElement (texts[i]);
+    }
+
+    return root;
+}
+
+void SxPropertySet::restoreFromXml (const juce::XmlElement& root)
+{
+    const juce::ScopedLock sl (getLock());
+
+    clear();
+
+    // The first child element, whatever its tag, holds key and value elements in turns; tags are not checked.
+    auto& values = getAllProperties();
+
+    if (auto* dict = nextElement (root.getFirstChildElement()))
+    {
+        for (auto* keyElement = nextElement (dict->getFirstChildElement()); keyElement != nullptr;)
+        {
+            auto* valueElement = nextElement (keyElement->getNextElement());
+
+            values.set (keyElement->getAllSubText(),
+                        valueElement != nullptr ? valueElement->getAllSubText() : juce::String());
+
+            keyElement = valueElement != nullptr ? nextElement (valueElement->getNextElement()) : nullptr;
+        }
+    }
+
+    // Every stored image has a value of its own, so a count above the number of values is a lie; bounding it
+    // keeps a crafted count from spinning through billions of missing keys.
+    const auto imageCount = juce::jmin (getIntValue ("propertyImageCount", 0), values.size());
+
+    for (int i = 0; i < imageCount; ++i)
+    {
+        const auto prefix = "propertyImage" + juce::String (i);
+        const auto pathKey = "propertyPath" + juce::String (i);
+
+        if (auto* image = SxImageRgbaBytes::loadFromPropertySet (*this, prefix, false))
+        {
+            addImage (image, getValue (pathKey));
+            image->release();  // the set's reference is now the only one
+        }
+
+        removeValue (prefix);
+        removeValue (pathKey);
+    }
+
+    const auto alphaCount = juce::jmin (getIntValue ("propertyAlphaImageCount", 0), values.size());
+
+    for (int i = 0; i < alphaCount; ++i)
+    {
+        const auto prefix = "propertyAlphaImage" + juce::String (i);
+        const auto pathKey = "propertyAlphaPath" + juce::String (i);
+
+        if (auto* image = SxImageAlphaByte::loadFromPropertySet (*this, prefix, false))
+        {
+            addAlphaImage (image, getValue (pathKey));
+            image->release();
+        }
+
+        removeValue (prefix);
+        removeValue (pathKey);
+    }
+}
+
+//==============================================================================
+bool SxPropertySet::writeToStream (juce::OutputStream& output) const
+{
+    const auto& values = const_cast<SxPropertySet*> (this)->getAllProperties();
+    const auto& keys = values.getAllKeys();
+    const auto& texts = values.getAllValues();
+
+    bool ok = output.writeInt (keys.size());
+
+    for (int i = 0; i < keys.size(); ++i)
+    {
+        writeText (output, keys[i], ok);
+        writeText (output, texts[i], ok);
+    }
+
+    return ok;
+}
+
+bool SxPropertySet::writeCompressedToStream (juce::OutputStream& output) const
+{
+    bool ok = output.writeInt (compressedStreamMagic);
+
+    juce::GZIPCompressorOutputStream zlib (output, 6);
+    ok = writeToStream (zlib) && ok;
+    zlib.flush();  // completes the zlib stream; the output itself stays open
+
+    return ok;
+}
+
+void SxPropertySet::readFromStream (juce::InputStream& input)
+{
+    readPairs (input, 0);
+}
+
+void SxPropertySet::readPairs (juce::InputStream& input, int nestingDepth)
+{
+    auto bufferSize = streamReadBufferSize;
+    const auto remaining = input.getNumBytesRemaining();
+
+    if (remaining >= 0 && remaining < bufferSize)
+        bufferSize = juce::jmax ((int) remaining, minimumStreamReadBufferSize);
+
+    juce::BufferedInputStream in (input, bufferSize);
+
+    // readInt gives 0 when fewer than four bytes are left.
+    const auto count = in.readInt();
+
+    if (count == compressedStreamMagic)
+    {
+        if (nestingDepth + 1 >= maxCompressedNesting)
+            return;
+
+        juce::GZIPDecompressorInputStream zlib (&in, false, juce::GZIPDecompressorInputStream::zlibFormat);
+        readPairs (zlib, nestingDepth + 1);
+        return;
+    }
+
+    auto& values = getAllProperties();
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (in.isExhausted())
+            break;
+
+        const auto key = in.readString();
+        const auto value = in.readString();
+
+        if (key.isNotEmpty())
+            values.set (key, value);
+    }
+}
