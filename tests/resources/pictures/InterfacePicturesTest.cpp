@@ -1,0 +1,147 @@
+#include "resources/pictures/InterfacePictures.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct ExpectedPicture
+    {
+        const char* name;
+        int width;
+        int height;
+    };
+
+    // The sizes the widgets were designed for: the indicator's two 130 x 130 rings, the splitter bar's
+    // 100 x 16 strip and its 12 x 12 grip.
+    const ExpectedPicture expectedPictures[] = {
+        { "activity_spinner",  130, 130 },
+        { "activity_finished", 130, 130 },
+        { "splitter_bar",      100,  16 },
+        { "splitter_grip",      12,  12 },
+    };
+
+    bool hasVisiblePixel (const juce::Image& image)
+    {
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (pixels.getPixelColour (x, y).getAlpha() > 0)
+                    return true;
+
+        return false;
+    }
+
+    juce::Colour pixelAt (const juce::Image& image, int x, int y)
+    {
+        return image.getPixelAt (x, y);
+    }
+}
+
+class InterfacePicturesSizeTest : public ::testing::TestWithParam<ExpectedPicture> {};
+
+TEST_P (InterfacePicturesSizeTest, DecodesAtItsSizeWithAlphaAndIsNotBlank)
+{
+    const auto& expected = GetParam();
+    const auto picture = InterfacePictures::get (expected.name);
+
+    ASSERT_TRUE (picture.isValid());
+    EXPECT_EQ (expected.width, picture.getWidth());
+    EXPECT_EQ (expected.height, picture.getHeight());
+    EXPECT_TRUE (picture.hasAlphaChannel());
+    EXPECT_TRUE (hasVisiblePixel (picture));
+    EXPECT_TRUE (InterfacePictures::names().contains (expected.name));
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryToolkitPicture, InterfacePicturesSizeTest, ::testing::ValuesIn (expectedPictures),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (InterfacePictures, DecodesOnceAndHandsOutTheSamePicture)
+{
+    const auto first = InterfacePictures::get ("splitter_grip");
+    const auto second = InterfacePictures::get ("splitter_grip");
+
+    EXPECT_EQ (first.getPixelData(), second.getPixelData());
+}
+
+TEST (InterfacePictures, UnknownNameGivesNull)
+{
+    EXPECT_FALSE (InterfacePictures::get ("no_such_picture").isValid());
+    EXPECT_FALSE (InterfacePictures::get ({}).isValid());
+    EXPECT_FALSE (InterfacePictures::get ("activity_spinner.png").isValid());
+}
+
+TEST (InterfacePictures, NamesAreLowercaseWordsWithoutSuffix)
+{
+    const auto names = InterfacePictures::names();
+
+    EXPECT_FALSE (names.isEmpty());
+
+    for (auto& name : names)
+        EXPECT_TRUE (name.isNotEmpty() && name.containsOnly ("abcdefghijklmnopqrstuvwxyz0123456789_")) << name;
+}
+
+TEST (InterfacePictures, SpinnerLeadsWithItsBrightestSpokeAndFadesBehindIt)
+{
+    // Spoke 0 points up and leads (the indicator turns clockwise); the spoke just ahead of it, at 22.5
+    // degrees clockwise, ends the fading trail. Probes sit on the spokes' middles, 44 px from the centre.
+    const auto spinner = InterfacePictures::get ("activity_spinner");
+    const auto finished = InterfacePictures::get ("activity_finished");
+    const auto probe = [] (const juce::Image& image, int spoke)
+    {
+        const auto angle = juce::MathConstants<double>::twoPi * spoke / 16.0;
+        return pixelAt (image, juce::roundToInt (65.0 + 44.0 * std::sin (angle)),
+                               juce::roundToInt (65.0 - 44.0 * std::cos (angle)));
+    };
+
+    EXPECT_GE (probe (spinner, 0).getAlpha(), 250);
+    EXPECT_LE (probe (spinner, 1).getAlpha(), 50);
+    EXPECT_GT (probe (spinner, 15).getAlpha(), probe (spinner, 8).getAlpha());
+    EXPECT_GT (probe (spinner, 8).getAlpha(), probe (spinner, 1).getAlpha());
+
+    for (int spoke = 0; spoke < 16; ++spoke)
+    {
+        EXPECT_GE (probe (finished, spoke).getAlpha(), 250) << spoke;
+        EXPECT_EQ (juce::Colours::white.getRed(), probe (finished, spoke).getRed()) << spoke;
+    }
+
+    EXPECT_EQ (0, pixelAt (spinner, 65, 65).getAlpha());     // hollow centre
+    EXPECT_EQ (0, pixelAt (spinner, 0, 0).getAlpha());
+}
+
+TEST (InterfacePictures, SplitterBarIsAShadedStripWithLightTopAndDarkBottomEdges)
+{
+    const auto bar = InterfacePictures::get ("splitter_bar");
+    const auto grey = [&] (int y) { return (int) pixelAt (bar, 50, y).getRed(); };
+
+    EXPECT_EQ (96, grey (0));
+    EXPECT_EQ (96, grey (1));
+    EXPECT_EQ (77, grey (2));
+    EXPECT_EQ (53, grey (13));
+    EXPECT_EQ (34, grey (14));
+    EXPECT_EQ (34, grey (15));
+    EXPECT_EQ (255, pixelAt (bar, 0, 8).getAlpha());
+    EXPECT_EQ (255, pixelAt (bar, 99, 8).getAlpha());
+}
+
+TEST (InterfacePictures, SplitterGripRidgesStayOnWholeRowsAtHalfSize)
+{
+    // Drawn at 6 x 6 the ridges must come out as two crisp rows of the grip's grey with clear rows
+    // between, not as a grey smear.
+    const auto grip = InterfacePictures::get ("splitter_grip");
+    juce::Image half (juce::Image::ARGB, 6, 6, true);
+
+    {
+        juce::Graphics g (half);
+        g.drawImage (grip, { 0.0f, 0.0f, 6.0f, 6.0f });
+    }
+
+    for (int row : { 1, 4 })
+    {
+        EXPECT_GE (half.getPixelAt (3, row).getAlpha(), 200) << row;
+        EXPECT_NEAR (180, half.getPixelAt (3, row).getRed(), 3) << row;
+    }
+
+    for (int row : { 0, 2, 3, 5 })
+        EXPECT_LE (half.getPixelAt (3, row).getAlpha(), 10) << row;
+}
