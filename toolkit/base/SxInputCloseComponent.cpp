@@ -1,0 +1,39 @@
+#include "toolkit/base/SxInputCloseComponent.h"
+
+#include "framework/app/GenericAppComponent.h"
+
+SxInputCloseComponent::SxInputCloseComponent (const juce::String& componentName)
+    : SxComponent (juce::String())
+{
+    setName (componentName);
+    delegate = nullptr;
+
+    if (auto* app = getGlobalAppComponent())
+        app->showModalOverlay (this, false);
+}
+
+SxInputCloseComponent::~SxInputCloseComponent()
+{
+    deleteAllChildren();
+}
+
+void SxInputCloseComponent::dismiss()
+{
+    if (auto* app = getGlobalAppComponent())
+        app->hideModalOverlay (this);
+    else
+        exitModalState (0);
+
+    juce::Component::SafePointer<SxInputCloseComponent> self (this);
+
+    if (delegate != nullptr)
+        delegate->inputDismissed (this);
+
+    // The delegate may have deleted the component already.
+    if (self != nullptr)
+        delete this;
+}
+
+void SxInputCloseComponent::update()
+{
+}
