@@ -53,8 +53,8 @@ public:
     /** The content archive's resource name, without extension; getAppName() by default. */
     virtual juce::String getResourceArchiveName()           { return getAppName(); }
 
-    /** A stream on the content archive, owned by the caller, or null to open the bundled resource. */
-    virtual juce::InputStream* createResourceArchiveStream()    { return nullptr; }
+    /** A stream on the content archive for the caller, or null to open the bundled resource. */
+    virtual std::unique_ptr<juce::InputStream> createResourceArchiveStream()    { return nullptr; }
 
     /** Host kinds: 0 standalone, 8 Photos; 1 asks for any plug-in host (1, 2, 3, 4, 8, 9, 10, 11), 7 for 5, 6
         and 7; any other kind compares with hostKind.
