@@ -556,6 +556,10 @@ bool SxImageRgbaBytes::writeToDataFile (const juce::String& fileName) const
         ok = ok && out.getStatus().wasOk();
     }
 
+    // The stream does not report a short final write (a full disk, a file-size limit): the length does.
+    const auto expectedSize = (juce::int64) (4 + (pixels != nullptr ? getNumBytes() : 0));
+    ok = ok && temporary.getFile().getSize() == expectedSize;
+
     return ok && temporary.overwriteTargetFileWithTemporary();
 }
 

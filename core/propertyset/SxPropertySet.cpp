@@ -4,6 +4,8 @@
 #include "core/image/SxImageRgbaBytes.h"
 
 #include <charconv>
+#include <cstring>
+#include <string>
 
 namespace
 {
@@ -47,6 +49,90 @@ namespace
         // The UTF-8 bytes and the terminating NUL.
         ok = out.write (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1) && ok;
     }
+
+    /** Reads NUL-terminated UTF-8 texts through a large buffer, scanning it for the NUL byte. */
+    class NulTerminatedTextReader
+    {
+    public:
+        explicit NulTerminatedTextReader (juce::InputStream& in)
+            : input (in)
+        {
+            const auto remaining = input.getNumBytesRemaining();
+
+            if (remaining >= 0 && remaining < bufferSize)
+                bufferSize = juce::jmax ((int) remaining, minimumStreamReadBufferSize);
+
+            buffer.malloc ((size_t) bufferSize);
+        }
+
+        bool isExhausted()
+        {
+            return ! fill();
+        }
+
+        /** The next text; false when the input ended before its NUL byte (text then holds what was there). */
+        bool readText (juce::String& text)
+        {
+            pending.clear();
+
+            for (;;)
+            {
+                if (! fill())
+                {
+                    text = decode (pending.data(), pending.size());
+                    return false;
+                }
+
+                const auto* start = buffer.get() + position;
+                const auto available = (size_t) (length - position);
+
+                if (const auto* nul = static_cast<const char*> (std::memchr (start, 0, available)))
+                {
+                    const auto n = (size_t) (nul - start);
+                    position += (int) n + 1;
+
+                    if (pending.empty())
+                    {
+                        text = decode (start, n);  // the NUL right after stops the decoder there
+                    }
+                    else
+                    {
+                        pending.append (start, n);
+                        text = decode (pending.data(), pending.size());
+                    }
+
+                    return true;
+                }
+
+                pending.append (start, available);
+                position = length;
+            }
+        }
+
+    private:
+        bool fill()
+        {
+            if (position < length)
+                return true;
+
+            position = 0;
+            length = juce::jmax (0, input.read (buffer.get(), bufferSize));
+            return length > 0;
+        }
+
+        static juce::String decode (const char* text, size_t numBytes)
+        {
+            // text is always followed by a NUL (in the buffer or in the std::string), so a broken multi-byte
+            // sequence at the end cannot make the decoder read past it.
+            return juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + numBytes));
+        }
+
+        juce::InputStream& input;
+        int bufferSize = streamReadBufferSize;
+        juce::HeapBlock<char> buffer;
+        int position = 0, length = 0;
+        std::string pending;
+    };
 
     const juce::XmlElement* nextElement (const juce::XmlElement* e) noexcept
     {
@@ -177,15 +263,6 @@ void SxPropertySet::setValue (juce::StringRef key, const juce::XmlElement* xml)
     // The framework's own setter drops the declaration; the stored text keeps it.
     juce::PropertySet::setValue (key, xml == nullptr ? juce::String()
                                                      : xml->toString (juce::XmlElement::TextFormat().singleLine()));
-}
-
-std::unique_ptr<juce::XmlElement> SxPropertySet::getXmlValue (juce::StringRef key) const
-{
-    // Whitespace-only text is kept: a value of spaces must read back as spaces. Whitespace between the
-    // elements becomes text nodes, which restoreFromXml passes over.
-    juce::XmlDocument document (getValue (key));
-    document.setEmptyTextElementsIgnored (false);
-    return document.getDocumentElement();
 }
 
 int SxPropertySet::getIntValue (juce::StringRef key, int defaultValue) const noexcept
@@ -387,36 +464,29 @@ void SxPropertySet::readFromStream (juce::InputStream& input)
 
 void SxPropertySet::readPairs (juce::InputStream& input, int nestingDepth)
 {
-    auto bufferSize = streamReadBufferSize;
-    const auto remaining = input.getNumBytesRemaining();
-
-    if (remaining >= 0 && remaining < bufferSize)
-        bufferSize = juce::jmax ((int) remaining, minimumStreamReadBufferSize);
-
-    juce::BufferedInputStream in (input, bufferSize);
-
     // readInt gives 0 when fewer than four bytes are left.
-    const auto count = in.readInt();
+    const auto count = input.readInt();
 
     if (count == compressedStreamMagic)
     {
         if (nestingDepth + 1 >= maxCompressedNesting)
             return;
 
-        juce::GZIPDecompressorInputStream zlib (&in, false, juce::GZIPDecompressorInputStream::zlibFormat);
+        juce::GZIPDecompressorInputStream zlib (&input, false, juce::GZIPDecompressorInputStream::zlibFormat);
         readPairs (zlib, nestingDepth + 1);
         return;
     }
 
+    NulTerminatedTextReader reader (input);
     auto& values = getAllProperties();
+    juce::String key, value;
 
     for (int i = 0; i < count; ++i)
     {
-        if (in.isExhausted())
+        // A pair cut short by the end of the input is not stored: its key may be the truncated form of another
+        // key, and storing it would overwrite that key's good value.
+        if (reader.isExhausted() || ! reader.readText (key) || ! reader.readText (value))
             break;
-
-        const auto key = in.readString();
-        const auto value = in.readString();
 
         if (key.isNotEmpty())
             values.set (key, value);

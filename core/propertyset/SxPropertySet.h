@@ -86,11 +86,6 @@ public:
     /** True when the value read as an integer is not 0; the default when the key is missing. */
     bool getBoolValue (juce::StringRef key, bool defaultValue = false) const noexcept;
 
-    /** The element stored by setValue (or any XML text value), parsed so that text made only of whitespace
-        inside an element is kept; null when the value is missing or not XML.
-    */
-    std::unique_ptr<juce::XmlElement> getXmlValue (juce::StringRef key) const;
-
     /** The text form of a float as setFloat writes it. */
     static juce::String formatFloat (float value);
 
