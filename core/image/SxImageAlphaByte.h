@@ -4,6 +4,7 @@
 #include "core/image/SxSmartPtr.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
 
@@ -37,6 +38,11 @@ public:
 
     /** As SxImageRgbaBytes::loadFromPropertySet, one byte a pixel; a new mask owned by the caller, or null. */
     static SxImageAlphaByte* loadFromPropertySet (const SxPropertySet& set, const juce::String& keyPrefix, bool raw);
+
+    /** A JUCE ARGB image of the mask's size in which each byte v becomes the opaque grey (v, v, v); a null
+        image when a side is 0. (SxImageAlphaByteBridge.cpp)
+    */
+    juce::Image createJuceImage() const;
 
     std::uint8_t* pixels = nullptr;  // width * height bytes, or null for an empty mask
     int width = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/canvas/SxGeometry.h"
+#include "core/image/SxExportBitmap.h"
 #include "core/image/SxSmartPtr.h"
 
 #include <juce_core/juce_core.h>
@@ -10,6 +11,7 @@
 
 class SxImageAlphaByte;
 class SxPropertySet;
+struct PlatformPicture;
 
 //==============================================================================
 /**
@@ -197,6 +199,68 @@ public:
         buffer, then to other); colours untouched.
     */
     void multiplyAlphaBy (const SxImageRgbaBytes& other, const SxRect* region = nullptr) noexcept;
+
+    //==============================================================================
+    // Picture import and the bridge to JUCE images and the picture writers
+    // (SxImageRgbaBytesImport.cpp, SxImageRgbaBytesBridge.cpp).
+
+    /** A buffer of the decoded picture's size with an owned copy of its pixels and the next id; 0 x 0 when
+        the picture holds no pixels.
+    */
+    explicit SxImageRgbaBytes (const PlatformPicture& picture);
+
+    /** The same, taking over the picture's pixels without copying them (the picture is left without pixels). */
+    explicit SxImageRgbaBytes (PlatformPicture&& picture);
+
+    /** A buffer of the JUCE image's size, owned pixels and the next id, converted from the image by its
+        format: RGB gets alpha 255; ARGB is divided back by alpha, min (255, c x 255 / a) in integer division
+        (alpha 255 copies, alpha 0 gives 0, 0, 0, 0); a single channel v gives (255, v, v, v).
+    */
+    explicit SxImageRgbaBytes (const juce::Image& image);
+
+    /** Reads the picture file at path: a new buffer owned by the caller, upright and in straight sRGB.
+        NEF and CR2 files (extension in any case) are developed as camera RAW files; every other file is
+        decoded by its content. Null when a non-RAW file cannot be read (missing, a folder, a read error) or
+        the pixels cannot be allocated; a 0 x 0 buffer when the file is not a picture or a RAW file cannot be
+        developed.
+    */
+    static SxImageRgbaBytes* loadFromFile (const juce::String& path);
+
+    /** A JUCE ARGB image holding a converted copy of the pixels (ImageRGBAPixelData, trunc (c x a / 255)).
+        Later changes to the buffer do not show in it. The buffer must outlive the image if it is cloned.
+    */
+    juce::Image createJuceImage() const;
+
+    /** Converts the buffer's own memory in place to JUCE's premultiplied blue, green, red, alpha and returns
+        a JUCE image over that memory (ImageRGBAPixelDataNoCopy). From then on the buffer's bytes are in
+        JUCE's form: use the buffer only through the image and keep it alive as long as the image.
+    */
+    juce::Image convertToJuceImageInPlace();
+
+    /** The same, assigning the image to image. */
+    void convertToJuceImageInPlace (juce::Image& image);
+
+    /** Writes rect of the buffer into image at the same coordinates, premultiplied with (c x a + 127) >> 8.
+        rect is clipped in place into the buffer (an unset rect means the whole buffer; the caller sees the
+        clipped values), and the pixels written are further limited to the image. Nothing is written unless
+        the image is ARGB. With notify the image's data-changed notification is sent afterwards, written or
+        not.
+    */
+    void copyToJuceImage (juce::Image& image, SxRect& rect, bool notify) const;
+
+    /** The same as buffer.copyToJuceImage (image, region, notify). */
+    static void copyToJuceImage (const SxImageRgbaBytes& buffer, juce::Image& image, SxRect region, bool notify);
+
+    /** The pixels for a picture writer: with copy an owned copy, without it the buffer's own pixels (the
+        buffer must then outlive the view).
+    */
+    SxExportBitmap createCGImage (bool copy) const;
+
+    /** The pixels for a picture writer, always as an owned copy. */
+    SxExportBitmap createBitmapImageRep() const;
+
+    /** A JUCE image of the picture's size holding a copy of it (as createJuceImage). */
+    juce::Image createNSImage() const;
 
     //==============================================================================
     std::uint8_t* pixels = nullptr;        // width * height * 4 bytes, or null

@@ -1,0 +1,147 @@
+#include "core/platform/DecodedRaster.h"
+
+#include "core/image/SxPixelMath.h"
+#include "core/platform/ColourProfileConversion.h"
+#include "core/platform/PictureLimits.h"
+#include "core/platform/PictureOrientation.h"
+
+#include <algorithm>
+#include <cstring>
+
+bool DecodedRaster::allocate (int newWidth, int newHeight, RasterLayout newLayout) noexcept
+{
+    width = newWidth;
+    height = newHeight;
+    layout = newLayout;
+    samples = allocatePictureBytes (getRowBytes() * (std::size_t) height);
+    return samples != nullptr;
+}
+
+namespace
+{
+    // The colour samples of each pixel divided back by its alpha, rounded; alpha 0 leaves colour 0.
+    void unpremultiply (DecodedRaster& raster) noexcept
+    {
+        const int channels = getRasterChannels (raster.layout);
+        const bool alphaFirst = raster.layout == RasterLayout::argb;
+        const std::size_t count = (std::size_t) raster.width * (std::size_t) raster.height;
+        std::uint8_t* p = raster.samples.get();
+
+        for (std::size_t i = 0; i < count; ++i, p += channels)
+        {
+            const int alphaIndex = alphaFirst ? 0 : channels - 1;
+            const int a = p[alphaIndex];
+            if (a == 255)
+                continue;
+
+            for (int c = 0; c < channels; ++c)
+            {
+                if (c == alphaIndex)
+                    continue;
+
+                p[c] = (std::uint8_t) (a == 0 ? 0 : std::min (255, (p[c] * 255 + a / 2) / a));
+            }
+        }
+    }
+
+    void uninvertCmyk (DecodedRaster& raster) noexcept
+    {
+        const int channels = getRasterChannels (raster.layout);
+        const std::size_t count = (std::size_t) raster.width * (std::size_t) raster.height;
+        std::uint8_t* p = raster.samples.get();
+
+        for (std::size_t i = 0; i < count; ++i, p += channels)
+            for (int c = 0; c < 4; ++c)
+                p[c] = (std::uint8_t) (255 - p[c]);
+
+        raster.cmykInverted = false;
+    }
+
+    // The colour model read without a profile: grey as grey, RGB as sRGB, CMYK inks as their naive complement.
+    void convertPlain (const DecodedRaster& raster, std::uint8_t* argb) noexcept
+    {
+        const std::size_t count = (std::size_t) raster.width * (std::size_t) raster.height;
+        const std::uint8_t* s = raster.samples.get();
+        std::uint8_t* d = argb;
+
+        for (std::size_t i = 0; i < count; ++i, d += 4)
+        {
+            switch (raster.layout)
+            {
+                case RasterLayout::grey:       d[0] = 255;  d[1] = d[2] = d[3] = s[0];  s += 1;  break;
+                case RasterLayout::greyAlpha:  d[0] = s[1]; d[1] = d[2] = d[3] = s[0];  s += 2;  break;
+                case RasterLayout::rgb:        d[0] = 255;  d[1] = s[0]; d[2] = s[1]; d[3] = s[2];  s += 3;  break;
+                case RasterLayout::rgba:       d[0] = s[3]; d[1] = s[0]; d[2] = s[1]; d[3] = s[2];  s += 4;  break;
+                case RasterLayout::argb:       std::memcpy (d, s, 4);  s += 4;  break;
+                case RasterLayout::cmyk:
+                case RasterLayout::cmykAlpha:
+                {
+                    const int white = 255 - s[3];
+                    d[0] = raster.layout == RasterLayout::cmykAlpha ? s[4] : 255;
+                    d[1] = (std::uint8_t) div255 ((255 - s[0]) * white);
+                    d[2] = (std::uint8_t) div255 ((255 - s[1]) * white);
+                    d[3] = (std::uint8_t) div255 ((255 - s[2]) * white);
+                    s += getRasterChannels (raster.layout);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+PlatformPicture finishDecodedRaster (DecodedRaster&& raster, CameraData&& camera)
+{
+    if (raster.samples == nullptr || ! isPictureSizeAllowed (raster.width, raster.height))
+        return PlatformPicture::failure (PictureReadStatus::notAPicture);
+
+    if (raster.cmykInverted)
+        uninvertCmyk (raster);
+
+    if (raster.alphaPremultiplied && rasterHasAlpha (raster.layout))
+        unpremultiply (raster);
+
+    const bool hasProfile = raster.iccProfile.getSize() > 0 && ! isSrgbProfile (raster.iccProfile);
+
+    PlatformPicture picture;
+    picture.width = raster.width;
+    picture.height = raster.height;
+
+    if (raster.layout == RasterLayout::argb)
+    {
+        picture.pixels = std::move (raster.samples);
+    }
+    else
+    {
+        picture.pixels = allocatePictureBytes ((std::size_t) raster.width * (std::size_t) raster.height * 4);
+        if (picture.pixels == nullptr)
+            return PlatformPicture::failure (PictureReadStatus::outOfMemory);
+
+        // Alpha (and, when the profile turns out unusable, the colour) comes from the plain conversion.
+        convertPlain (raster, picture.pixels.get());
+    }
+
+    if (hasProfile)
+    {
+        const std::uint8_t* source = raster.layout == RasterLayout::argb ? picture.pixels.get() : raster.samples.get();
+        convertProfileToSrgb (raster.iccProfile, raster.layout, source, picture.pixels.get(), raster.width, raster.height);
+    }
+
+    raster.samples.reset();
+
+    const int orientation = raster.orientation >= 1 && raster.orientation <= 8 ? raster.orientation : camera.orientation;
+
+    if (! turnPixelsUpright (picture.pixels, picture.width, picture.height, orientation))
+        return PlatformPicture::failure (PictureReadStatus::outOfMemory);
+
+    const bool decoderHasResolution = raster.dpiX > 0.0 && raster.dpiY > 0.0;
+    picture.dpiX = decoderHasResolution ? raster.dpiX : camera.dpiX;
+    picture.dpiY = decoderHasResolution ? raster.dpiY : camera.dpiY;
+
+    // The resolution follows the sides when the picture was turned a quarter.
+    if (orientation >= 5 && orientation <= 8)
+        std::swap (picture.dpiX, picture.dpiY);
+
+    picture.exif = std::move (camera.exif);
+    picture.status = PictureReadStatus::decoded;
+    return picture;
+}

@@ -1,0 +1,245 @@
+#include "core/platform/FormatDecoders.h"
+
+#include "core/platform/PictureLimits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include <openjpeg.h>
+
+namespace
+{
+    struct J2kMemory
+    {
+        const std::uint8_t* data = nullptr;
+        OPJ_UINT64 size = 0;
+        OPJ_UINT64 position = 0;
+    };
+
+    OPJ_SIZE_T readMemory (void* out, OPJ_SIZE_T count, void* user)
+    {
+        auto* m = static_cast<J2kMemory*> (user);
+        if (m->position >= m->size)
+            return (OPJ_SIZE_T) -1;  // end of stream
+
+        const auto n = (OPJ_SIZE_T) std::min<OPJ_UINT64> (count, m->size - m->position);
+        std::memcpy (out, m->data + m->position, n);
+        m->position += n;
+        return n;
+    }
+
+    OPJ_OFF_T skipMemory (OPJ_OFF_T count, void* user)
+    {
+        auto* m = static_cast<J2kMemory*> (user);
+        if (count < 0)
+        {
+            const auto back = std::min<OPJ_UINT64> ((OPJ_UINT64) -count, m->position);
+            m->position -= back;
+            return -(OPJ_OFF_T) back;
+        }
+
+        const auto n = std::min<OPJ_UINT64> ((OPJ_UINT64) count, m->size - std::min (m->size, m->position));
+        m->position += n;
+        return (OPJ_OFF_T) n;
+    }
+
+    OPJ_BOOL seekMemory (OPJ_OFF_T offset, void* user)
+    {
+        auto* m = static_cast<J2kMemory*> (user);
+        if (offset < 0 || (OPJ_UINT64) offset > m->size)
+            return OPJ_FALSE;
+
+        m->position = (OPJ_UINT64) offset;
+        return OPJ_TRUE;
+    }
+
+    void ignoreMessage (const char*, void*) {}
+
+    struct OpenJpegParts
+    {
+        opj_codec_t* codec = nullptr;
+        opj_stream_t* stream = nullptr;
+        opj_image_t* image = nullptr;
+
+        ~OpenJpegParts()
+        {
+            if (image != nullptr)   opj_image_destroy (image);
+            if (stream != nullptr)  opj_stream_destroy (stream);
+            if (codec != nullptr)   opj_destroy_codec (codec);
+        }
+    };
+
+    bool isJp2Box (const std::uint8_t* data, std::size_t size) noexcept
+    {
+        static const std::uint8_t signature[] = { 0, 0, 0, 0x0c, 'j', 'P', ' ', ' ', 0x0d, 0x0a, 0x87, 0x0a };
+        return size >= sizeof (signature) && std::memcmp (data, signature, sizeof (signature)) == 0;
+    }
+
+    // One component's sample at (x, y) of the first component's grid, as 8 bits.
+    struct ComponentReader
+    {
+        const opj_image_comp_t* comp = nullptr;
+        std::uint32_t baseDx = 1, baseDy = 1;
+        std::int64_t offset = 0, maximum = 255;
+
+        ComponentReader (const opj_image_comp_t& c, const opj_image_comp_t& base)
+            : comp (&c), baseDx (base.dx), baseDy (base.dy)
+        {
+            const auto precision = std::min<OPJ_UINT32> (std::max<OPJ_UINT32> (c.prec, 1), 31);
+            offset = c.sgnd ? ((std::int64_t) 1 << (precision - 1)) : 0;
+            maximum = ((std::int64_t) 1 << precision) - 1;
+        }
+
+        std::uint8_t at (std::uint32_t x, std::uint32_t y) const noexcept
+        {
+            const auto cx = std::min<std::uint64_t> ((std::uint64_t) x * baseDx / std::max<OPJ_UINT32> (comp->dx, 1), comp->w - 1);
+            const auto cy = std::min<std::uint64_t> ((std::uint64_t) y * baseDy / std::max<OPJ_UINT32> (comp->dy, 1), comp->h - 1);
+            auto v = (std::int64_t) comp->data[cy * comp->w + cx] + offset;
+            v = std::clamp<std::int64_t> (v, 0, maximum);
+            return maximum == 255 ? (std::uint8_t) v : (std::uint8_t) ((v * 255 + maximum / 2) / maximum);
+        }
+    };
+
+    std::uint8_t clampRound (double v) noexcept
+    {
+        return (std::uint8_t) std::clamp ((int) std::lround (v), 0, 255);
+    }
+
+    PictureReadStatus convertImage (const opj_image_t& image, DecodedRaster& raster)
+    {
+        const auto numComps = image.numcomps;
+        if (numComps == 0 || image.comps == nullptr)
+            return PictureReadStatus::notAPicture;
+
+        for (OPJ_UINT32 i = 0; i < numComps; ++i)
+            if (image.comps[i].data == nullptr || image.comps[i].w == 0 || image.comps[i].h == 0)
+                return PictureReadStatus::notAPicture;
+
+        const auto& base = image.comps[0];
+        if (! isPictureSizeAllowed (base.w, base.h))
+            return PictureReadStatus::notAPicture;
+
+        // The alpha component: the one the file marks as opacity, else a component past the colour ones.
+        const bool cmyk = image.color_space == OPJ_CLRSPC_CMYK && numComps >= 4;
+        const OPJ_UINT32 colourComps = cmyk ? 4 : (numComps >= 3 ? 3 : 1);
+        int alpha = -1;
+
+        for (OPJ_UINT32 i = 0; i < numComps; ++i)
+            if (image.comps[i].alpha != 0)
+                alpha = (int) i;
+
+        if (alpha < 0 && numComps > colourComps)
+            alpha = (int) colourComps;
+
+        if (alpha >= 0 && (OPJ_UINT32) alpha < colourComps)
+            return PictureReadStatus::notAPicture;
+
+        raster.alphaPremultiplied = alpha >= 0 && image.comps[alpha].alpha == 2;
+
+        RasterLayout layout = RasterLayout::grey;
+        if (cmyk)                  layout = alpha >= 0 ? RasterLayout::cmykAlpha : RasterLayout::cmyk;
+        else if (colourComps == 3) layout = alpha >= 0 ? RasterLayout::rgba : RasterLayout::rgb;
+        else                       layout = alpha >= 0 ? RasterLayout::greyAlpha : RasterLayout::grey;
+
+        if (! raster.allocate ((int) base.w, (int) base.h, layout))
+            return PictureReadStatus::outOfMemory;
+
+        std::vector<ComponentReader> readers;
+        for (OPJ_UINT32 i = 0; i < colourComps; ++i)
+            readers.emplace_back (image.comps[i], base);
+        if (alpha >= 0)
+            readers.emplace_back (image.comps[alpha], base);
+
+        const bool ycc = colourComps == 3 && (image.color_space == OPJ_CLRSPC_SYCC || image.color_space == OPJ_CLRSPC_EYCC);
+        std::uint8_t* out = raster.samples.get();
+
+        for (std::uint32_t y = 0; y < base.h; ++y)
+        {
+            for (std::uint32_t x = 0; x < base.w; ++x)
+            {
+                for (const auto& r : readers)
+                    *out++ = r.at (x, y);
+
+                if (ycc)
+                {
+                    std::uint8_t* p = out - readers.size();
+                    const double yy = p[0], cb = p[1] - 128.0, cr = p[2] - 128.0;
+                    p[0] = clampRound (yy + 1.402 * cr);
+                    p[1] = clampRound (yy - 0.344136 * cb - 0.714136 * cr);
+                    p[2] = clampRound (yy + 1.772 * cb);
+                }
+            }
+        }
+
+        if (image.icc_profile_buf != nullptr && image.icc_profile_len > 0)
+            raster.iccProfile.replaceAll (image.icc_profile_buf, image.icc_profile_len);
+
+        return PictureReadStatus::decoded;
+    }
+}
+
+DecodeResult decodeJpeg2000 (const std::uint8_t* data, std::size_t size)
+{
+    J2kMemory memory;
+    memory.data = data;
+    memory.size = size;
+
+    OpenJpegParts parts;
+    parts.codec = opj_create_decompress (isJp2Box (data, size) ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
+    if (parts.codec == nullptr)
+        return DecodeResult::failure (PictureReadStatus::outOfMemory);
+
+    opj_set_info_handler (parts.codec, ignoreMessage, nullptr);
+    opj_set_warning_handler (parts.codec, ignoreMessage, nullptr);
+    opj_set_error_handler (parts.codec, ignoreMessage, nullptr);
+
+    opj_dparameters_t parameters;
+    opj_set_default_decoder_parameters (&parameters);
+    if (! opj_setup_decoder (parts.codec, &parameters))
+        return DecodeResult::failure (PictureReadStatus::notAPicture);
+
+    parts.stream = opj_stream_create (OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
+    if (parts.stream == nullptr)
+        return DecodeResult::failure (PictureReadStatus::outOfMemory);
+
+    opj_stream_set_user_data (parts.stream, &memory, nullptr);
+    opj_stream_set_user_data_length (parts.stream, memory.size);
+    opj_stream_set_read_function (parts.stream, readMemory);
+    opj_stream_set_skip_function (parts.stream, skipMemory);
+    opj_stream_set_seek_function (parts.stream, seekMemory);
+
+    if (! opj_read_header (parts.stream, parts.codec, &parts.image) || parts.image == nullptr)
+        return DecodeResult::failure (PictureReadStatus::notAPicture);
+
+    // Refuse oversized pictures before any sample is allocated.
+    const auto& header = *parts.image;
+    if (header.numcomps == 0 || header.comps == nullptr || header.x1 <= header.x0 || header.y1 <= header.y0)
+        return DecodeResult::failure (PictureReadStatus::notAPicture);
+
+    const auto dx = std::max<OPJ_UINT32> (header.comps[0].dx, 1), dy = std::max<OPJ_UINT32> (header.comps[0].dy, 1);
+    const auto width = ((std::int64_t) header.x1 + dx - 1) / dx - ((std::int64_t) header.x0 + dx - 1) / dx;
+    const auto height = ((std::int64_t) header.y1 + dy - 1) / dy - ((std::int64_t) header.y0 + dy - 1) / dy;
+    if (! isPictureSizeAllowed (width, height))
+        return DecodeResult::failure (PictureReadStatus::notAPicture);
+
+    if (! opj_decode (parts.codec, parts.stream, parts.image) || ! opj_end_decompress (parts.codec, parts.stream))
+        return DecodeResult::failure (PictureReadStatus::notAPicture);
+
+    DecodeResult result;
+
+    try
+    {
+        result.status = convertImage (*parts.image, result.raster);
+    }
+    catch (const std::bad_alloc&)
+    {
+        result.status = PictureReadStatus::outOfMemory;
+    }
+
+    if (result.status != PictureReadStatus::decoded)
+        result.raster = DecodedRaster();
+
+    return result;
+}

@@ -1,0 +1,181 @@
+#include "core/platform/FormatDecoders.h"
+
+#include "core/platform/PictureLimits.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+
+namespace
+{
+    struct JpegErrorManager
+    {
+        jpeg_error_mgr pub;
+        std::jmp_buf jump;
+    };
+
+    [[noreturn]] void jumpOnError (j_common_ptr cinfo)
+    {
+        std::longjmp (reinterpret_cast<JpegErrorManager*> (cinfo->err)->jump, 1);
+    }
+
+    // Warnings (premature end of data, corrupt entropy codes) are not shown: libjpeg recovers from them
+    // and the recovered picture is what the reader hands out.
+    void ignoreMessage (j_common_ptr) {}
+    void ignoreWarning (j_common_ptr, int) {}
+
+    // A damaged progressive file can hold endless scans; a real one has a dozen or so.
+    constexpr int maxProgressiveScans = 1000;
+
+    void limitScans (j_common_ptr cinfo)
+    {
+        auto* dinfo = reinterpret_cast<j_decompress_ptr> (cinfo);
+        if (dinfo->is_decompressor && dinfo->input_scan_number > maxProgressiveScans)
+            jumpOnError (cinfo);
+    }
+
+    // Everything the decoding frame changes lives here rather than in its locals, so that nothing is lost
+    // when the error handler jumps back into it.
+    struct JpegJob
+    {
+        const std::uint8_t* data = nullptr;
+        std::size_t size = 0;
+        DecodedRaster* raster = nullptr;
+        PictureReadStatus status = PictureReadStatus::notAPicture;
+        JOCTET* icc = nullptr;  // malloc'd by libjpeg
+        unsigned int iccLength = 0;
+    };
+
+    // This frame holds only C objects: the error handler's longjmp crosses libjpeg's frames and this one,
+    // never a C++ frame with something to destroy.
+    void runJpegDecode (JpegJob& job)
+    {
+        jpeg_decompress_struct cinfo;
+        JpegErrorManager errors;
+        jpeg_progress_mgr progress;
+
+        cinfo.err = jpeg_std_error (&errors.pub);
+        errors.pub.error_exit = jumpOnError;
+        errors.pub.output_message = ignoreMessage;
+        errors.pub.emit_message = ignoreWarning;
+
+        if (setjmp (errors.jump) != 0)
+        {
+            jpeg_destroy_decompress (&cinfo);
+            job.status = job.status == PictureReadStatus::outOfMemory ? job.status : PictureReadStatus::notAPicture;
+            return;
+        }
+
+        jpeg_create_decompress (&cinfo);
+        progress.progress_monitor = limitScans;
+        cinfo.progress = &progress;
+
+        jpeg_mem_src (&cinfo, job.data, (unsigned long) job.size);
+        jpeg_save_markers (&cinfo, JPEG_APP0 + 2, 0xffff);
+
+        if (jpeg_read_header (&cinfo, TRUE) != JPEG_HEADER_OK
+            || ! isPictureSizeAllowed (cinfo.image_width, cinfo.image_height))
+        {
+            jpeg_destroy_decompress (&cinfo);
+            return;
+        }
+
+        jpeg_read_icc_profile (&cinfo, &job.icc, &job.iccLength);
+
+        RasterLayout layout = RasterLayout::argb;
+
+        switch (cinfo.jpeg_color_space)
+        {
+            case JCS_GRAYSCALE:
+                // A grey profile needs grey samples; without one the decoder expands to the final form itself.
+                layout = job.icc != nullptr ? RasterLayout::grey : RasterLayout::argb;
+                break;
+            case JCS_YCbCr:
+            case JCS_RGB:
+                layout = RasterLayout::argb;
+                break;
+            case JCS_CMYK:
+            case JCS_YCCK:
+                layout = RasterLayout::cmyk;
+                job.raster->cmykInverted = cinfo.saw_Adobe_marker != 0;
+                break;
+            default:
+                jpeg_destroy_decompress (&cinfo);
+                return;
+        }
+
+        cinfo.out_color_space = layout == RasterLayout::argb ? JCS_EXT_ARGB
+                              : (layout == RasterLayout::grey ? JCS_GRAYSCALE : JCS_CMYK);
+
+        jpeg_start_decompress (&cinfo);
+
+        if ((int) cinfo.output_components != getRasterChannels (layout)
+            || ! job.raster->allocate ((int) cinfo.output_width, (int) cinfo.output_height, layout))
+        {
+            job.status = job.raster->samples == nullptr && (int) cinfo.output_components == getRasterChannels (layout)
+                           ? PictureReadStatus::outOfMemory : PictureReadStatus::notAPicture;
+            jpeg_destroy_decompress (&cinfo);
+            return;
+        }
+
+        const std::size_t rowBytes = job.raster->getRowBytes();
+        std::uint8_t* const first = job.raster->samples.get();
+
+        while (cinfo.output_scanline < cinfo.output_height)
+        {
+            JSAMPROW rows[16];
+            const JDIMENSION wanted = std::min<JDIMENSION> (16, cinfo.output_height - cinfo.output_scanline);
+
+            for (JDIMENSION i = 0; i < wanted; ++i)
+                rows[i] = first + (std::size_t) (cinfo.output_scanline + i) * rowBytes;
+
+            if (jpeg_read_scanlines (&cinfo, rows, wanted) == 0)
+                break;
+        }
+
+        if (cinfo.output_scanline < cinfo.output_height)
+            std::memset (first + (std::size_t) cinfo.output_scanline * rowBytes, 0,
+                         (std::size_t) (cinfo.output_height - cinfo.output_scanline) * rowBytes);
+
+        if (cinfo.saw_JFIF_marker && cinfo.X_density > 0 && cinfo.Y_density > 0
+            && (cinfo.density_unit == 1 || cinfo.density_unit == 2))
+        {
+            const double perInch = cinfo.density_unit == 1 ? 1.0 : 2.54;
+            job.raster->dpiX = cinfo.X_density * perInch;
+            job.raster->dpiY = cinfo.Y_density * perInch;
+        }
+
+        // Not finished: a truncated file would only report the missing end again.
+        jpeg_destroy_decompress (&cinfo);
+        job.status = PictureReadStatus::decoded;
+    }
+}
+
+DecodeResult decodeJpeg (const std::uint8_t* data, std::size_t size)
+{
+    DecodeResult result;
+
+    JpegJob job;
+    job.data = data;
+    job.size = size;
+    job.raster = &result.raster;
+
+    runJpegDecode (job);
+
+    if (job.icc != nullptr)
+    {
+        if (job.status == PictureReadStatus::decoded)
+            result.raster.iccProfile.replaceAll (job.icc, job.iccLength);
+        std::free (job.icc);
+    }
+
+    result.status = job.status;
+    if (result.status != PictureReadStatus::decoded)
+        result.raster = DecodedRaster();
+
+    return result;
+}
