@@ -1,0 +1,57 @@
+#pragma once
+
+#include <algorithm>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+// Splits the rows of a pixel operation into bands and runs them on all cores. Runs on the calling thread
+// plus short-lived helpers that are joined before it returns.
+//
+// Use it only where every row is computed on its own, so that the bytes written do not depend on how the
+// rows were split: the result is then the same on one core or many.
+
+/** Calls work (bandFirstRow, bandEndRow) for bands that together cover the rows first .. end - 1 exactly
+    once. Small jobs (fewer than minPixelsToSplit pixels, or one core) run in one band on the calling thread.
+    work must be safe to call from several threads at once on different rows.
+*/
+template <typename Work>
+void forEachRowBand (int first, int end, int rowWidth, Work&& work, long long minPixelsToSplit = 1 << 16)
+{
+    if (end <= first)
+        return;
+
+    const int rows = end - first;
+    const long long pixels = (long long) rows * (long long) std::max (rowWidth, 1);
+    const int cores = (int) std::max (1u, std::thread::hardware_concurrency());
+    const int bands = (int) std::min<long long> ({ (long long) cores, (long long) rows,
+                                                    std::max (1LL, pixels / std::max (1LL, minPixelsToSplit)) });
+
+    if (bands <= 1)
+    {
+        work (first, end);
+        return;
+    }
+
+    std::vector<std::thread> helpers;
+    helpers.reserve ((size_t) bands - 1);
+
+    for (int band = 1; band < bands; ++band)
+    {
+        const int bandFirst = first + (int) ((long long) rows * band / bands);
+        const int bandEnd = first + (int) ((long long) rows * (band + 1) / bands);
+        try
+        {
+            helpers.emplace_back ([&work, bandFirst, bandEnd] { work (bandFirst, bandEnd); });
+        }
+        catch (const std::system_error&)
+        {
+            work (bandFirst, bandEnd);   // no thread to be had: this band runs here instead
+        }
+    }
+
+    work (first, first + (int) ((long long) rows / bands));
+
+    for (auto& helper : helpers)
+        helper.join();
+}
