@@ -48,6 +48,21 @@ void setLayoutExpression (juce::Component& component, const juce::String& expres
         component.setPositioner (new PendingLayoutPositioner (component, expression));
 }
 
+void layoutExpressionParentChanged (juce::Component& component)
+{
+    if (component.getParentComponent() != nullptr || component.getPositioner() == nullptr)
+        return;
+
+    // Only JUCE's relative positioner, which the expression made; a positioner set otherwise stays.
+    if (dynamic_cast<juce::RelativeCoordinatePositionerBase*> (component.getPositioner()) == nullptr)
+        return;
+
+    const auto expression = getLayoutExpression (component);
+
+    if (expression.isNotEmpty())
+        component.setPositioner (new PendingLayoutPositioner (component, expression));
+}
+
 juce::String getLayoutExpression (const juce::Component& component)
 {
     return component.getProperties()[layoutExpressionProperty].toString();

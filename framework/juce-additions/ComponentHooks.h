@@ -38,6 +38,11 @@ void setLayoutExpression (juce::Component& component, const juce::String& expres
 /** The text last given to setLayoutExpression, or empty. */
 juce::String getLayoutExpression (const juce::Component& component);
 
+/** Called by hooked components when their parent changes: a component taken off its parent keeps its
+    layout expression pending until it has a parent again, instead of JUCE resolving it against nothing.
+*/
+void layoutExpressionParentChanged (juce::Component& component);
+
 /** setEnabled through the hook when the component is hooked (so overrides run), JUCE's otherwise.
     Nothing for null.
 */
@@ -77,6 +82,12 @@ public:
             return false;
 
         return JuceBase::hitTest (x, y);
+    }
+
+    void parentHierarchyChanged() override
+    {
+        layoutExpressionParentChanged (*this);
+        JuceBase::parentHierarchyChanged();
     }
 
     //==============================================================================

@@ -1,0 +1,162 @@
+#include "tests/support/gui/GuiAppFixture.h"
+
+#include "framework/document/GenericAppDocument.h"
+#include "framework/juce-additions/DesktopGuard.h"
+#include "framework/juce-additions/KeyedImageCache.h"
+
+namespace
+{
+    const char* const pinnedSansSerif = "DejaVu Sans";
+
+    void closeEveryModalComponent()
+    {
+        for (int guard = 0; guard < 32 && juce::Component::getNumCurrentlyModalComponents() > 0; ++guard)
+            if (auto* modal = juce::Component::getCurrentlyModalComponent())
+                modal->exitModalState (0);
+
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    }
+}
+
+void GuiAppFixture::SetUp()
+{
+    ASSERT_EQ (getGlobalAppComponent(), nullptr) << "a previous test left an application component";
+
+    tempData = std::make_unique<TempDataFolder>();
+
+    ASSERT_TRUE (juce::Font::findAllTypefaceNames().contains (pinnedSansSerif))
+        << "the font \"" << pinnedSansSerif << "\" is not installed (fonts-dejavu-core)";
+
+    juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (pinnedSansSerif);
+
+    // Legal without initialise: the test main has set JUCEApplicationBase::createInstance.
+    app.reset (createApplication());
+    app->mainWindow = std::make_unique<QuilMainWindow> (false);
+
+    ASSERT_NE (app->appComponent, nullptr);
+    ASSERT_EQ (getGlobalAppComponent(), app->appComponent);
+    ASSERT_EQ (app->appComponent->getWidth(), 1024);
+    ASSERT_EQ (app->appComponent->getHeight(), 660);
+}
+
+void GuiAppFixture::TearDown()
+{
+    closeEveryModalComponent();
+    pumpFor (10);
+
+    if (app != nullptr)
+    {
+        app->mainWindow.reset();
+        app.reset();
+    }
+
+    closeEveryModalComponent();
+    pumpFor (10);
+
+    KeyedImageCache::clear();
+    juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
+    juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName ({});
+    gAppDocument = nullptr;
+
+    EXPECT_EQ (getGlobalAppComponent(), nullptr) << "the application component was not withdrawn";
+    setGlobalAppComponent (nullptr);
+
+    tempData.reset();
+}
+
+//==============================================================================
+void GuiAppFixture::pumpFor (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+bool GuiAppFixture::pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return condition();
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    return true;
+}
+
+void GuiAppFixture::showOnDesktop()
+{
+    auto& w = window();
+
+    ASSERT_TRUE (addToDesktopGuarded (w, w.getDesktopWindowStyleFlags()));
+    w.setVisible (true);
+    EXPECT_TRUE (pumpUntil ([&w] { return w.isShowing(); }));
+    pumpFor (50);
+}
+
+//==============================================================================
+juce::ComponentPeer& GuiAppFixture::getPeer() const
+{
+    auto* peer = window().getPeer();
+    jassert (peer != nullptr);   // call showOnDesktop first
+    return *peer;
+}
+
+juce::Point<float> GuiAppFixture::toPeerPosition (juce::Component& component, juce::Point<float> localPosition) const
+{
+    return getPeer().getComponent().getLocalPoint (&component, localPosition);
+}
+
+void GuiAppFixture::pressAt (juce::Component& component, juce::Point<float> localPosition)
+{
+    auto& peer = getPeer();
+    const auto position = toPeerPosition (component, localPosition);
+    const auto time = juce::Time::currentTimeMillis();
+
+    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
+                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+
+    const auto mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    juce::ModifierKeys::currentModifiers = mods;
+    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
+                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+}
+
+void GuiAppFixture::releaseAt (juce::Component& component, juce::Point<float> localPosition)
+{
+    auto& peer = getPeer();
+    const auto position = toPeerPosition (component, localPosition);
+
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
+                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                           juce::Time::currentTimeMillis());
+}
+
+void GuiAppFixture::clickAt (juce::Component& component, juce::Point<float> localPosition)
+{
+    pressAt (component, localPosition);
+    releaseAt (component, localPosition);
+}
+
+bool GuiAppFixture::dropFilesAt (juce::Component& component, juce::Point<float> localPosition, const juce::StringArray& files)
+{
+    juce::ComponentPeer::DragInfo info;
+    info.files = files;
+    info.position = toPeerPosition (component, localPosition).roundToInt();
+    return getPeer().handleDragDrop (info);
+}
+
+juce::Image GuiAppFixture::paintToImage (juce::Component& component)
+{
+    return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+}
+
+bool GuiAppFixture::writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    return out.openedOk() && png.writeImageToStream (image, out);
+}

@@ -1,0 +1,63 @@
+// One fixture for GUI tests: a GenericApplication (never initialised), its QuilMainWindow off the desktop
+// holding the skeleton GenericAppComponent at 1024 x 660, settings in a temporary data folder, "DejaVu Sans"
+// as the default sans-serif font, and every global reset afterwards. Input goes through the window's peer,
+// so JUCE's own hit-testing and modal handling run. Message thread (tests).
+#pragma once
+
+#include "framework/app/GenericAppComponent.h"
+#include "framework/app/GenericApplication.h"
+#include "framework/app/QuilMainWindow.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+class GuiAppFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /** The application object to build; tests may return a subclass. */
+    virtual GenericApplication* createApplication()         { return new GenericApplication(); }
+
+    GenericApplication& application() const                { return *app; }
+    QuilMainWindow& window() const                          { return *app->mainWindow; }
+    GenericAppComponent& appComponent() const               { return *app->appComponent; }
+    const TempDataFolder& dataFolder() const                { return *tempData; }
+
+    //==============================================================================
+    /** Runs the message loop for a while. */
+    static void pumpFor (int milliseconds);
+
+    /** Runs the message loop until the condition holds or the time is up; the condition's last answer. */
+    static bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 3000);
+
+    /** Puts the main window on the desktop (through addToDesktopGuarded) and waits until it shows. */
+    void showOnDesktop();
+
+    //==============================================================================
+    /** A left-button press and a release at a point of a component, injected through the window's peer.
+        The window must be on the desktop.
+    */
+    void pressAt (juce::Component& component, juce::Point<float> localPosition);
+    void releaseAt (juce::Component& component, juce::Point<float> localPosition);
+    void clickAt (juce::Component& component, juce::Point<float> localPosition);
+
+    /** A file drop at a point of a component, through the peer's drop handling. The peer's answer. */
+    bool dropFilesAt (juce::Component& component, juce::Point<float> localPosition, const juce::StringArray& files);
+
+    /** The component painted into an image, children included. */
+    static juce::Image paintToImage (juce::Component& component);
+
+    /** Writes the image as a PNG (for looking at what a test drew). */
+    static bool writePng (const juce::Image& image, const juce::File& file);
+
+private:
+    juce::ComponentPeer& getPeer() const;
+    juce::Point<float> toPeerPosition (juce::Component& component, juce::Point<float> localPosition) const;
+
+    std::unique_ptr<TempDataFolder> tempData;
+    std::unique_ptr<GenericApplication> app;
+};
