@@ -44,24 +44,31 @@ juce::Label* LimitedMenuComboBox::findLabel() const
     return nullptr;
 }
 
-juce::Component* LimitedMenuComboBox::createMenuHost()
+juce::Component* LimitedMenuComboBox::createMenuHost (int menuBorder)
 {
     auto* top = getTopLevelComponent();
 
     if (top == nullptr || top == this)
         return nullptr;
 
-    const int hostHeight = maxMenuHeight + menuParentMargin;
-    const auto boxArea = top->getLocalArea (getParentComponent(), getBounds());
+    // JUCE lays a menu out inside its parent's area less the menu border, caps its height at that area's
+    // height less 24, and clips the target box to that area (a box outside it puts the menu at x 0). So the
+    // area is limit + 24 high and keeps a strip of the box inside it; the menu then opens right below the
+    // box (or right above) at most maxMenuHeight high.
+    const auto box = top->getLocalArea (getParentComponent(), getBounds());
+    const int overlap = juce::jlimit (1, juce::jmax (1, box.getHeight()), menuParentMargin - 6);
+    const int areaHeight = maxMenuHeight + menuParentMargin;
 
-    // Below the box; above it when there is no room below.
-    int y = boxArea.getBottom();
+    int areaTop = box.getBottom() - overlap;
 
-    if (y + hostHeight > top->getHeight() && boxArea.getY() - hostHeight >= 0)
-        y = boxArea.getY() - hostHeight;
+    const bool roomBelow = areaTop + areaHeight + menuBorder <= top->getHeight();
+    const bool roomAbove = box.getY() + overlap - areaHeight - menuBorder >= 0;
+
+    if (! roomBelow && roomAbove)
+        areaTop = box.getY() + overlap - areaHeight;
 
     menuHost = std::make_unique<MenuHost>();
-    menuHost->setBounds (0, y, top->getWidth(), hostHeight);
+    menuHost->setBounds (0, areaTop - menuBorder, top->getWidth(), areaHeight + 2 * menuBorder);
     top->addAndMakeVisible (*menuHost);
     return menuHost.get();
 }
@@ -98,7 +105,7 @@ void LimitedMenuComboBox::showPopup()
     menuHost.reset();
 
     if (maxMenuHeight >= 0)
-        if (auto* host = createMenuHost())
+        if (auto* host = createMenuHost (lf.getPopupMenuBorderSizeWithOptions (options)))
             options = options.withParentComponent (host);
 
     juce::Component::SafePointer<LimitedMenuComboBox> safeThis (this);

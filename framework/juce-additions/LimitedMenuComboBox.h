@@ -11,8 +11,8 @@
       asynchronous notification, so an override sees the user's choices as well as the owners' calls.
     - maxMenuHeight limits the menu (it scrolls when its entries need more); -1 opens the menu as JUCE does.
       JUCE 7 bounds a menu only by its parent area (less 24 px), so a limited menu opens inside a
-      transparent, click-through host on the top-level component, maxMenuHeight + 24 high, below the box, or
-      above it when there is no room below.
+      transparent, click-through host on the top-level component whose menu area is maxMenuHeight + 24 high;
+      the menu opens right below the box, or right above it when there is no room below.
     - The label text is coloured by ComboBoxTextColourLook::getComboBoxTextColour after every look change;
       the text editor keeps the box's own text colour.
 */
@@ -37,7 +37,7 @@ public:
 
 private:
     juce::Label* findLabel() const;
-    juce::Component* createMenuHost();
+    juce::Component* createMenuHost (int menuBorder);
     void menuFinished (int result);
     void nudgeSelection (int delta);
 

@@ -79,17 +79,19 @@ TEST_F (LimitedMenuComboBoxTest, LimitedMenuStaysWithinTheLimitAndScrolls)
     ASSERT_NE (box.getMenuHost(), nullptr);
     EXPECT_EQ (menu->getParentComponent(), box.getMenuHost());
     EXPECT_LE (menu->getHeight(), 120);
-    EXPECT_GT (menu->getHeight(), 40);
-    auto* host = box.getMenuHost();
-    const auto boxInHostsParent = host->getParentComponent()->getLocalArea (&appComponent(), box.getBounds());
-    EXPECT_EQ (host->getY(), boxInHostsParent.getBottom()) << "opens below the box when there is room";
-    EXPECT_EQ (host->getHeight(), 120 + 24);
+    EXPECT_GT (menu->getHeight(), 60);
+
+    // Right below the box, at its left edge.
+    const auto menuArea = appComponent().getLocalArea (menu->getParentComponent(), menu->getBounds());
+    EXPECT_EQ (menuArea.getY(), box.getBottom());
+    EXPECT_EQ (menuArea.getX(), box.getX());
 
     // 30 entries of the box's height need far more than 120 px: the menu scrolls.
     EXPECT_GT (30 * box.getHeight(), menu->getHeight());
 
     // The host lets clicks through; only the menu takes them.
-    EXPECT_FALSE (box.getMenuHost()->hitTest (1, 1) && box.getMenuHost()->getComponentAt (1, 1) == box.getMenuHost());
+    auto* host = box.getMenuHost();
+    EXPECT_FALSE (host->hitTest (host->getWidth() - 2, host->getHeight() / 2));
 }
 
 TEST_F (LimitedMenuComboBoxTest, LimitedMenuOpensAboveWithoutRoomBelow)
@@ -103,10 +105,11 @@ TEST_F (LimitedMenuComboBoxTest, LimitedMenuOpensAboveWithoutRoomBelow)
     ASSERT_TRUE (pumpUntil ([] { return findMenuWindow() != nullptr; }));
 
     ASSERT_NE (box.getMenuHost(), nullptr);
-    auto* host = box.getMenuHost();
-    const auto boxInHostsParent = host->getParentComponent()->getLocalArea (&appComponent(), box.getBounds());
-    EXPECT_EQ (host->getBottom(), boxInHostsParent.getY());
-    EXPECT_LE (findMenuWindow()->getHeight(), 120);
+    auto* menu = findMenuWindow();
+    const auto menuArea = appComponent().getLocalArea (menu->getParentComponent(), menu->getBounds());
+    EXPECT_EQ (menuArea.getBottom(), box.getY());
+    EXPECT_EQ (menuArea.getX(), box.getX());
+    EXPECT_LE (menu->getHeight(), 120);
 }
 
 TEST_F (LimitedMenuComboBoxTest, UnlimitedMenuOpensAsJuceDoes)
