@@ -160,3 +160,30 @@ bool GuiAppFixture::writePng (const juce::Image& image, const juce::File& file)
     juce::PNGImageFormat png;
     return out.openedOk() && png.writeImageToStream (image, out);
 }
+
+//==============================================================================
+SxColorComponent& GuiAppFixture::effectControlComponent()
+{
+    auto& content = appComponent();
+
+    if (auto* existing = dynamic_cast<SxColorComponent*> (content.effectControlComponent))
+        return *existing;
+
+    // Stand-ins for the window content's top bar and right-hand column, with their colours and layouts.
+    auto* topBar = new SxColorComponent();
+    topBar->setName ("topBar");
+    topBar->setComponentID ("topBar");
+    topBar->colour = 0x414141ff;
+    content.addAndMakeVisible (topBar);
+    topBar->setBounds ("0, 0, left+parent.width, top+33");
+
+    auto* column = new SxColorComponent();
+    column->setName ("effectControlComponent");
+    column->setComponentID ("effectControlComponent");
+    column->colour = 0x343434ff;
+    content.addAndMakeVisible (column);
+    column->setBounds ("parent.width - 256, topBar.height, left + 256, parent.height");
+
+    content.effectControlComponent = column;
+    return *column;
+}

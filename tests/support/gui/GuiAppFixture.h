@@ -7,6 +7,7 @@
 #include "framework/app/GenericAppComponent.h"
 #include "framework/app/GenericApplication.h"
 #include "framework/app/QuilMainWindow.h"
+#include "toolkit/base/SxColorComponent.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,14 @@ protected:
 
     /** Writes the image as a PNG (for looking at what a test drew). */
     static bool writePng (const juce::Image& image, const juce::File& file);
+
+    //==============================================================================
+    /** The right-hand column of the window content, made on first use: an SxColorComponent named, and with
+        the ID, "effectControlComponent", 256 wide, in view at "parent.width - 256, topBar.height,
+        left + 256, parent.height" below a "topBar" stand-in 33 high, and set as the application
+        component's effectControlComponent. Slide-in panels and image lists attach to it.
+    */
+    SxColorComponent& effectControlComponent();
 
 private:
     juce::ComponentPeer& getPeer() const;
