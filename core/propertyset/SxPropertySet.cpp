@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 namespace
 {
@@ -132,6 +133,50 @@ namespace
         juce::HeapBlock<char> buffer;
         int position = 0, length = 0;
         std::string pending;
+    };
+
+    /** Stores pairs the way StringPairArray::set does (an existing key is replaced in place, a new one is
+        appended) without its linear search per key, which makes reading 10,000 pairs take seconds.
+    */
+    class PairStore
+    {
+    public:
+        explicit PairStore (juce::StringPairArray& target)
+            : pairs (target),
+              // The key and value arrays are the pair array's own members; appending to both keeps them in step.
+              keys (const_cast<juce::StringArray&> (target.getAllKeys())),
+              values (const_cast<juce::StringArray&> (target.getAllValues()))
+        {
+            for (int i = 0; i < keys.size(); ++i)
+                index.emplace (keys[i], i);
+        }
+
+        void set (const juce::String& key, const juce::String& value)
+        {
+            if (pairs.getIgnoresCase())
+            {
+                pairs.set (key, value);
+                return;
+            }
+
+            const auto found = index.find (key);
+
+            if (found != index.end())
+            {
+                values.set (found->second, value);
+                return;
+            }
+
+            index.emplace (key, keys.size());
+            keys.add (key);
+            values.add (value);
+        }
+
+    private:
+        juce::StringPairArray& pairs;
+        juce::StringArray& keys;
+        juce::StringArray& values;
+        std::unordered_map<juce::String, int> index;
     };
 
     const juce::XmlElement* nextElement (const juce::XmlElement* e) noexcept
@@ -376,10 +421,10 @@ void SxPropertySet::restoreFromXml (const juce::XmlElement& root)
     clear();
 
     // The first child element, whatever its tag, holds key and value elements in turns; tags are not checked.
-    auto& values = getAllProperties();
-
     if (auto* dict = nextElement (root.getFirstChildElement()))
     {
+        PairStore values (getAllProperties());
+
         for (auto* keyElement = nextElement (dict->getFirstChildElement()); keyElement != nullptr;)
         {
             auto* valueElement = nextElement (keyElement->getNextElement());
@@ -393,7 +438,8 @@ void SxPropertySet::restoreFromXml (const juce::XmlElement& root)
 
     // Every stored image has a value of its own, so a count above the number of values is a lie; bounding it
     // keeps a crafted count from spinning through billions of missing keys.
-    const auto imageCount = juce::jmin (getIntValue ("propertyImageCount", 0), values.size());
+    const auto numValues = getAllProperties().size();
+    const auto imageCount = juce::jmin (getIntValue ("propertyImageCount", 0), numValues);
 
     for (int i = 0; i < imageCount; ++i)
     {
@@ -410,7 +456,7 @@ void SxPropertySet::restoreFromXml (const juce::XmlElement& root)
         removeValue (pathKey);
     }
 
-    const auto alphaCount = juce::jmin (getIntValue ("propertyAlphaImageCount", 0), values.size());
+    const auto alphaCount = juce::jmin (getIntValue ("propertyAlphaImageCount", 0), numValues);
 
     for (int i = 0; i < alphaCount; ++i)
     {
@@ -478,7 +524,7 @@ void SxPropertySet::readPairs (juce::InputStream& input, int nestingDepth)
     }
 
     NulTerminatedTextReader reader (input);
-    auto& values = getAllProperties();
+    PairStore values (getAllProperties());
     juce::String key, value;
 
     for (int i = 0; i < count; ++i)
