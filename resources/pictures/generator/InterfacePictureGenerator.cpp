@@ -125,7 +125,7 @@ namespace
         const int width = margin + nameColumn + 2 * (tileSide + margin) + zoomSide + margin;
         juce::Image sheet (juce::Image::RGB, width, height, true, juce::SoftwareImageType());
         juce::Graphics g (sheet);
-        const juce::Font nameFont ("DejaVu Sans", 15.0f, juce::Font::bold);
+        const juce::Font nameFont ("DejaVu Sans", 16.0f, juce::Font::plain);
         const juce::Font noteFont ("DejaVu Sans", 12.0f, juce::Font::plain);
 
         g.fillAll (juce::Colour (24, 24, 24));

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "framework/app/GenericAppComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class ActivityIndicator;
+class GenericAppComponentStretchableLayoutResizerBar;
+
+//==============================================================================
+/**
+    The gallery page: each toolkit widget in a captioned section on the panels' dark grey. An application
+    component, so the splitter bar in it has its owner to lay out. Message thread.
+
+    New widgets get a section: a build function called from the constructor, which adds its components and
+    returns the height it used.
+*/
+class ToolkitGalleryComponent : public GenericAppComponent
+{
+public:
+    ToolkitGalleryComponent();
+    ~ToolkitGalleryComponent() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    /** Starts the indicators that turn (the screenshot leaves them at their set frames). */
+    void startAnimations();
+
+private:
+    int addCaption (const juce::String& text, int x, int y, int width);
+
+    int buildColourAndFrameSection (int x, int y);
+    int buildTileAndLabelSection (int x, int y);
+    int buildRoundedBoxSection (int x, int y);
+    int buildIndicatorSection (int x, int y);
+    int buildSplitterSection (int x, int y);
+
+    juce::Array<ActivityIndicator*> turningIndicators;
+
+    // The splitter section's column: layers panel, bar, effect panel.
+    juce::StretchableLayoutManager columnLayout;
+    juce::Component* column = nullptr;
+    juce::Component* columnPanels[3] = {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToolkitGalleryComponent)
+};
