@@ -262,96 +262,179 @@ inline void blendPixel (const ModeInfo& info, const KTable* table, float factor,
 //==============================================================================
 #if SX_HAS_AVX2_PATHS
 
-/** Eight pixels of the mixed and over families. */
-template <Family family, bool linearLight>
-SX_AVX2 inline __m256i blendEightAvx2 (__m256i base, __m256i layer, const KTable* table, const float* reciprocals) noexcept
+// The vector path computes each mode function from the same integer and single-precision steps as the plain
+// formula where that is cheaper than a table look-up (tables of 65,536 entries do not stay in the first-level
+// cache). Where it uses another but equal integer form, the test over all (s, b) pairs proves them equal.
+
+/** floor (v / 255) for v in 0..65535. */
+SX_AVX2 inline __m256i floorDiv255OfEight (__m256i v) noexcept
 {
-    const __m256i byteMask = _mm256_set1_epi32 (0xff);
-    const __m256i zero = _mm256_setzero_si256();
+    return _mm256_srli_epi32 (_mm256_mulhi_epu16 (v, _mm256_set1_epi32 (0x8081)), 7);
+}
+
+/** floor (2x / 255) for x in 0..65025, as 2 floor (x / 255) plus one when twice the remainder reaches 255. */
+SX_AVX2 inline __m256i floorTwiceDiv255OfEight (__m256i x) noexcept
+{
+    const __m256i q = floorDiv255OfEight (x);
+    const __m256i twiceRest = _mm256_slli_epi32 (_mm256_sub_epi32 (x, _mm256_mullo_epi16 (q, _mm256_set1_epi32 (255))), 1);
+    return _mm256_sub_epi32 (_mm256_slli_epi32 (q, 1), _mm256_cmpgt_epi32 (twiceRest, _mm256_set1_epi32 (254)));
+}
+
+/** x / 255 (reciprocal 1 / 255) or x / -255 (reciprocal -1 / 255) in single precision for bytes x: the
+    product with the double reciprocal, rounded once to float, is the float quotient for every byte, and it
+    needs no division.
+*/
+SX_AVX2 inline __m256 bytesOver255OfEight (__m256i x, double reciprocal) noexcept
+{
+    const __m256d r = _mm256_set1_pd (reciprocal);
+    const __m128 lo = _mm256_cvtpd_ps (_mm256_mul_pd (_mm256_cvtepi32_pd (_mm256_castsi256_si128 (x)), r));
+    const __m128 hi = _mm256_cvtpd_ps (_mm256_mul_pd (_mm256_cvtepi32_pd (_mm256_extracti128_si256 (x, 1)), r));
+    return _mm256_insertf128_ps (_mm256_castps128_ps256 (lo), hi, 1);
+}
+
+/** Color Burn's k from float b / 255 and s / 255, the rest in double, four lanes at a time. */
+SX_AVX2 inline __m128i colourBurnOfFour (__m128 bFraction, __m128 sFraction) noexcept
+{
+    const __m256d one = _mm256_set1_pd (1.0);
+    const __m256d v = _mm256_sub_pd (one, _mm256_div_pd (_mm256_sub_pd (one, _mm256_cvtps_pd (bFraction)), _mm256_cvtps_pd (sFraction)));
+    // v <= 0 truncates to 0 or below and is clamped to 0; s = 0 (the only way to NaN) is masked by the caller.
+    const __m128i k = _mm256_cvttpd_epi32 (_mm256_min_pd (_mm256_mul_pd (v, _mm256_set1_pd (255.0)), _mm256_set1_pd (255.0)));
+    return _mm_max_epi32 (k, _mm_setzero_si128());
+}
+
+SX_AVX2 inline __m256i clampBytesOfEight (__m256i v) noexcept
+{
+    return _mm256_min_epi32 (_mm256_max_epi32 (v, _mm256_setzero_si256()), _mm256_set1_epi32 (255));
+}
+
+/** min (255, (b * 256) / (256 - s)): numerator and divisor are small enough that the truncated float quotient
+    is the integer quotient.
+*/
+SX_AVX2 inline __m256i colourDodgeOfEight (__m256i s, __m256i b) noexcept
+{
+    const __m256 q = _mm256_div_ps (_mm256_cvtepi32_ps (_mm256_slli_epi32 (b, 8)),
+                                    _mm256_cvtepi32_ps (_mm256_sub_epi32 (_mm256_set1_epi32 (256), s)));
+    return _mm256_min_epi32 (_mm256_cvttps_epi32 (q), _mm256_set1_epi32 (255));
+}
+
+template <SxBlendMode mode>
+SX_AVX2 inline __m256i modeFunctionOfEight (__m256i s, __m256i b, __m256 layerAlpha, const KTable* table) noexcept
+{
     const __m256i v255 = _mm256_set1_epi32 (255);
 
-    const __m256i as = channelOfEight (layer, 0);
-    const __m256i ab = channelOfEight (base, 0);
-
-    __m256i s[3], b[3], m[3];
-    for (int c = 0; c < 3; ++c)
+    if constexpr (mode == SxBlendMode::darken)
     {
-        s[c] = channelOfEight (layer, c + 1);
-        b[c] = channelOfEight (base, c + 1);
+        return _mm256_min_epi32 (s, b);
     }
-
-    if constexpr (family == Family::over)
+    else if constexpr (mode == SxBlendMode::multiply)
     {
-        for (int c = 0; c < 3; ++c)
-            m[c] = s[c];
+        return _mm256_srli_epi32 (_mm256_mullo_epi16 (s, b), 8);
+    }
+    else if constexpr (mode == SxBlendMode::screen)
+    {
+        // trunc (255 - x / 255) with x = (255 - s) (255 - b) is 255 - ceil (x / 255).
+        const __m256i x = _mm256_mullo_epi16 (_mm256_sub_epi32 (v255, s), _mm256_sub_epi32 (v255, b));
+        return _mm256_sub_epi32 (v255, floorDiv255OfEight (_mm256_add_epi32 (x, _mm256_set1_epi32 (254))));
+    }
+    else if constexpr (mode == SxBlendMode::colorDodge)
+    {
+        return colourDodgeOfEight (s, b);
+    }
+    else if constexpr (mode == SxBlendMode::overlay || mode == SxBlendMode::hardLight)
+    {
+        const __m256i inverse = _mm256_mullo_epi16 (_mm256_sub_epi32 (v255, s), _mm256_sub_epi32 (v255, b));
+        const __m256i upper = _mm256_max_epi32 (_mm256_sub_epi32 (v255, floorTwiceDiv255OfEight (inverse)), _mm256_setzero_si256());
+        const __m256i lower = _mm256_min_epi32 (floorTwiceDiv255OfEight (_mm256_mullo_epi16 (s, b)), v255);
+        const __m256i selector = mode == SxBlendMode::overlay ? b : s;
+        return _mm256_blendv_epi8 (lower, upper, _mm256_cmpgt_epi32 (selector, _mm256_set1_epi32 (127)));
+    }
+    else if constexpr (mode == SxBlendMode::softLight)
+    {
+        const __m256i p = div255OfEight (_mm256_mullo_epi16 (s, b));
+        const __m256i q = div255OfEight (_mm256_mullo_epi16 (_mm256_sub_epi32 (v255, b), p));
+        const __m256i screenPart = div255OfEight (_mm256_mullo_epi16 (_mm256_sub_epi32 (v255, s), _mm256_sub_epi32 (v255, b)));
+        const __m256i u = div255OfEight (_mm256_mullo_epi16 (b, _mm256_sub_epi32 (v255, screenPart)));
+        return _mm256_and_si256 (_mm256_add_epi32 (q, u), v255);
+    }
+    else if constexpr (mode == SxBlendMode::vividLight)
+    {
+        // One division for both halves: ((255 - b) * 255) / (2s) below the middle, (b * 255) / (511 - 2s) above.
+        const __m256i below = _mm256_cmpgt_epi32 (_mm256_set1_epi32 (128), s);
+        const __m256i twiceS = _mm256_slli_epi32 (s, 1);
+        const __m256i numerator = _mm256_blendv_epi8 (_mm256_mullo_epi16 (b, v255),
+                                                      _mm256_mullo_epi16 (_mm256_sub_epi32 (v255, b), v255), below);
+        const __m256i divisor = _mm256_blendv_epi8 (_mm256_sub_epi32 (_mm256_set1_epi32 (511), twiceS),
+                                                    _mm256_max_epi32 (twiceS, _mm256_set1_epi32 (1)), below);
+        const __m256i q = _mm256_cvttps_epi32 (_mm256_div_ps (_mm256_cvtepi32_ps (numerator), _mm256_cvtepi32_ps (divisor)));
+        const __m256i burn = _mm256_andnot_si256 (_mm256_cmpeq_epi32 (s, _mm256_setzero_si256()),
+                                                  _mm256_max_epi32 (_mm256_sub_epi32 (v255, q), _mm256_setzero_si256()));
+        return _mm256_blendv_epi8 (_mm256_min_epi32 (q, v255), burn, below);
+    }
+    else if constexpr (mode == SxBlendMode::linearLight)
+    {
+        const __m256 one = _mm256_set1_ps (1.0f);
+        const __m256i dodge = clampBytesOfEight (_mm256_cvttps_epi32 (_mm256_mul_ps (_mm256_cvtepi32_ps (colourDodgeOfEight (s, b)), layerAlpha)));
+        const __m256 sOverMinus255 = bytesOver255OfEight (s, 1.0 / -255.0);
+        const __m256 baseTerm = _mm256_mul_ps (_mm256_add_ps (one, bytesOver255OfEight (b, 1.0 / -255.0)), _mm256_set1_ps (-255.0f));
+        const __m256 burnValue = _mm256_add_ps (_mm256_mul_ps (baseTerm, _mm256_add_ps (one, sOverMinus255)), _mm256_cvtepi32_ps (b));
+        const __m256i burn = clampBytesOfEight (_mm256_cvttps_epi32 (_mm256_mul_ps (_mm256_cvtepi32_ps (clampBytesOfEight (_mm256_cvttps_epi32 (burnValue))),
+                                                                                     layerAlpha)));
+        const __m256 share = _mm256_sub_ps (_mm256_setzero_ps(), sOverMinus255);   // s / 255 is exactly -(s / -255)
+        const __m256 mixed = _mm256_add_ps (_mm256_mul_ps (_mm256_cvtepi32_ps (dodge), share),
+                                            _mm256_mul_ps (_mm256_cvtepi32_ps (burn), _mm256_sub_ps (one, share)));
+        return _mm256_and_si256 (_mm256_cvttps_epi32 (mixed), v255);
     }
     else
     {
-        const __m256 abf = _mm256_cvtepi32_ps (ab);
-        const __m256 w = _mm256_add_ps (_mm256_set1_ps (1.0f), _mm256_div_ps (abf, _mm256_set1_ps (-255.0f)));
-        const __m256 keep = _mm256_sub_ps (_mm256_set1_ps (1.0f), w);
-        const __m256 alpha = _mm256_div_ps (_mm256_cvtepi32_ps (as), _mm256_set1_ps (255.0f));
+        juce::ignoreUnused (table);
+        const __m256 bFraction = bytesOver255OfEight (b, 1.0 / 255.0);
+        const __m256 sFraction = bytesOver255OfEight (s, 1.0 / 255.0);
+        const __m128i lo = colourBurnOfFour (_mm256_castps256_ps128 (bFraction), _mm256_castps256_ps128 (sFraction));
+        const __m128i hi = colourBurnOfFour (_mm256_extractf128_ps (bFraction, 1), _mm256_extractf128_ps (sFraction, 1));
+        const __m256i k = _mm256_inserti128_si256 (_mm256_castsi128_si256 (lo), hi, 1);
+        return _mm256_andnot_si256 (_mm256_cmpeq_epi32 (s, _mm256_setzero_si256()), k);
+    }
+}
 
-        for (int c = 0; c < 3; ++c)
-        {
-            const __m256i index = _mm256_or_si256 (_mm256_slli_epi32 (s[c], 8), b[c]);
-            const __m256i entry = _mm256_i32gather_epi32 ((const int*) (const void*) table->values, index, 2);
-            __m256i k;
+/** Eight pixels of a mixed-family mode. */
+template <SxBlendMode mode>
+SX_AVX2 inline __m256i mixEightAvx2 (__m256i base, __m256i layer, const KTable* table) noexcept
+{
+    const __m256i as = channelOfEight (layer, 0);
+    const __m256 w = _mm256_add_ps (_mm256_set1_ps (1.0f), bytesOver255OfEight (channelOfEight (base, 0), 1.0 / -255.0));
+    const __m256 keep = _mm256_sub_ps (_mm256_set1_ps (1.0f), w);
+    const __m256 layerAlpha = mode == SxBlendMode::linearLight ? bytesOver255OfEight (as, 1.0 / 255.0) : _mm256_setzero_ps();
+    __m256i m[3];
 
-            if constexpr (linearLight)
-            {
-                const __m256i dodgeHalf = _mm256_and_si256 (entry, byteMask);
-                const __m256i burnHalf = _mm256_and_si256 (_mm256_srli_epi32 (entry, 8), byteMask);
-                __m256i dodge = _mm256_cvttps_epi32 (_mm256_mul_ps (_mm256_cvtepi32_ps (dodgeHalf), alpha));
-                __m256i burn = _mm256_cvttps_epi32 (_mm256_mul_ps (_mm256_cvtepi32_ps (burnHalf), alpha));
-                dodge = _mm256_min_epi32 (_mm256_max_epi32 (dodge, zero), v255);
-                burn = _mm256_min_epi32 (_mm256_max_epi32 (burn, zero), v255);
-                const __m256 sf = _mm256_div_ps (_mm256_cvtepi32_ps (s[c]), _mm256_set1_ps (255.0f));
-                const __m256 mixed = _mm256_add_ps (_mm256_mul_ps (_mm256_cvtepi32_ps (dodge), sf),
-                                                    _mm256_mul_ps (_mm256_cvtepi32_ps (burn),
-                                                                   _mm256_sub_ps (_mm256_set1_ps (1.0f), sf)));
-                k = _mm256_and_si256 (_mm256_cvttps_epi32 (mixed), byteMask);
-            }
-            else
-            {
-                k = _mm256_and_si256 (entry, _mm256_set1_epi32 (0xffff));
-            }
-
-            const __m256 v = _mm256_add_ps (_mm256_mul_ps (_mm256_cvtepi32_ps (k), keep),
-                                            _mm256_mul_ps (_mm256_cvtepi32_ps (s[c]), w));
-            m[c] = _mm256_min_epi32 (_mm256_max_epi32 (_mm256_cvttps_epi32 (v), zero), v255);
-        }
+    for (int c = 0; c < 3; ++c)
+    {
+        const __m256i s = channelOfEight (layer, c + 1);
+        const __m256i k = modeFunctionOfEight<mode> (s, channelOfEight (base, c + 1), layerAlpha, table);
+        const __m256 v = _mm256_add_ps (_mm256_mul_ps (_mm256_cvtepi32_ps (k), keep), _mm256_mul_ps (_mm256_cvtepi32_ps (s), w));
+        m[c] = clampBytesOfEight (_mm256_cvttps_epi32 (v));
     }
 
-    return overEightAvx2 (base, as, m[0], m[1], m[2], reciprocals);
+    return overEightAvx2 (base, as, m[0], m[1], m[2]);
 }
 
 /** Eight pixels of Lighten; o is the output before the kernel. */
 SX_AVX2 inline __m256i lerpEightAvx2 (__m256i o, __m256i base, __m256i layer, float factor) noexcept
 {
-    const __m256i byteMask = _mm256_set1_epi32 (0xff);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i v255 = _mm256_set1_epi32 (255);
-    const __m256 alpha = _mm256_div_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (layer, byteMask)), _mm256_set1_ps (255.0f));
+    const __m256 alpha = bytesOver255OfEight (channelOfEight (layer, 0), 1.0 / 255.0);
     const __m256 keep = _mm256_sub_ps (_mm256_set1_ps (1.0f), alpha);
     const __m256 f = _mm256_set1_ps (factor);
     const __m256 lo = _mm256_set1_ps (-16777216.0f), hi = _mm256_set1_ps (16777216.0f);
 
-    const __m256 oa = _mm256_cvtepi32_ps (_mm256_and_si256 (o, byteMask));
-    __m256i a = _mm256_cvttps_epi32 (_mm256_add_ps (_mm256_mul_ps (oa, keep), _mm256_mul_ps (oa, alpha)));
-    __m256i result = _mm256_min_epi32 (_mm256_max_epi32 (a, zero), v255);
+    const __m256 oa = _mm256_cvtepi32_ps (channelOfEight (o, 0));
+    __m256i result = clampBytesOfEight (_mm256_cvttps_epi32 (_mm256_add_ps (_mm256_mul_ps (oa, keep), _mm256_mul_ps (oa, alpha))));
 
     for (int c = 1; c < 4; ++c)
     {
-        const __m256i s = _mm256_and_si256 (_mm256_srli_epi32 (layer, 8 * c), byteMask);
-        const __m256i b = _mm256_and_si256 (_mm256_srli_epi32 (base, 8 * c), byteMask);
-        const __m256i oc = _mm256_and_si256 (_mm256_srli_epi32 (o, 8 * c), byteMask);
-        const __m256 scaledF = _mm256_min_ps (_mm256_max_ps (_mm256_mul_ps (_mm256_cvtepi32_ps (s), f), lo), hi);
-        const __m256i n = _mm256_max_epi32 (b, _mm256_cvttps_epi32 (scaledF));
-        const __m256 v = _mm256_add_ps (_mm256_mul_ps (_mm256_cvtepi32_ps (oc), keep),
+        const __m256 scaled = _mm256_min_ps (_mm256_max_ps (_mm256_mul_ps (_mm256_cvtepi32_ps (channelOfEight (layer, c)), f), lo), hi);
+        const __m256i n = _mm256_max_epi32 (channelOfEight (base, c), _mm256_cvttps_epi32 (scaled));
+        const __m256 v = _mm256_add_ps (_mm256_mul_ps (_mm256_cvtepi32_ps (channelOfEight (o, c)), keep),
                                         _mm256_mul_ps (_mm256_cvtepi32_ps (n), alpha));
-        const __m256i channel = _mm256_min_epi32 (_mm256_max_epi32 (_mm256_cvttps_epi32 (v), zero), v255);
-        result = _mm256_or_si256 (result, _mm256_slli_epi32 (channel, 8 * c));
+        result = _mm256_or_si256 (result, _mm256_slli_epi32 (clampBytesOfEight (_mm256_cvttps_epi32 (v)), 8 * c));
     }
 
     return result;
@@ -360,13 +443,13 @@ SX_AVX2 inline __m256i lerpEightAvx2 (__m256i o, __m256i base, __m256i layer, fl
 /** A row of n pixels whose layer pixels are all inside the layer. layerColumns, when not null, gives the
     layer column of each pixel (Overlay over a base of another size).
 */
-template <Family family, bool linearLight>
+template <SxBlendMode mode>
 SX_AVX2 void blendRowAvx2 (std::uint8_t* out, const std::uint8_t* base, const std::uint8_t* layerRow,
                            const int* layerColumns, int n, const KTable* table, float factor) noexcept
 {
-    const float* reciprocals = getOverReciprocals();
+    constexpr Family family = mode == SxBlendMode::normal ? Family::over
+                            : mode == SxBlendMode::lighten ? Family::lerp : Family::mixed;
     const bool inPlace = out == base;
-    const __m256i byteMask = _mm256_set1_epi32 (0xff);
     int i = 0;
 
     for (; i + 8 <= n; i += 8)
@@ -375,9 +458,9 @@ SX_AVX2 void blendRowAvx2 (std::uint8_t* out, const std::uint8_t* base, const st
                                 ? _mm256_i32gather_epi32 ((const int*) (const void*) layerRow,
                                                           _mm256_loadu_si256 ((const __m256i*) (layerColumns + i)), 4)
                                 : _mm256_loadu_si256 ((const __m256i*) (layerRow + i * 4));
-        const __m256i as = _mm256_and_si256 (layer, byteMask);
+        const __m256i as = channelOfEight (layer, 0);
 
-        // The common runs: a transparent layer leaves everything; an opaque one is stored as it is.
+        // The common runs: a transparent layer leaves everything; an opaque one over Normal is stored as it is.
         if (_mm256_testz_si256 (as, as))
         {
             if (! inPlace && family != Family::lerp)
@@ -399,16 +482,15 @@ SX_AVX2 void blendRowAvx2 (std::uint8_t* out, const std::uint8_t* base, const st
 
         if constexpr (family == Family::lerp)
             result = lerpEightAvx2 (_mm256_loadu_si256 ((const __m256i*) (out + i * 4)), b, layer, factor);
+        else if constexpr (family == Family::over)
+            result = overEightAvx2 (b, as, channelOfEight (layer, 1), channelOfEight (layer, 2), channelOfEight (layer, 3));
         else
-            result = blendEightAvx2<family, linearLight> (b, layer, table, reciprocals);
+            result = mixEightAvx2<mode> (b, layer, table);
 
         _mm256_storeu_si256 ((__m256i*) (out + i * 4), result);
     }
 
-    const ModeInfo info = family == Family::over ? getModeInfo (SxBlendMode::normal)
-                        : family == Family::lerp ? getModeInfo (SxBlendMode::lighten)
-                        : linearLight ? getModeInfo (SxBlendMode::linearLight)
-                                      : ModeInfo { Family::mixed, nullptr, false, false };
+    const ModeInfo info = getModeInfo (mode);
 
     for (; i < n; ++i)
     {
@@ -420,14 +502,22 @@ SX_AVX2 void blendRowAvx2 (std::uint8_t* out, const std::uint8_t* base, const st
 using RowFunction = void (*) (std::uint8_t*, const std::uint8_t*, const std::uint8_t*, const int*, int,
                               const KTable*, float) noexcept;
 
-RowFunction getAvx2RowFunction (const ModeInfo& info) noexcept
+RowFunction getAvx2RowFunction (SxBlendMode mode) noexcept
 {
-    switch (info.family)
+    switch (mode)
     {
-        case Family::over:  return blendRowAvx2<Family::over, false>;
-        case Family::lerp:  return blendRowAvx2<Family::lerp, false>;
-        case Family::mixed: return info.usesLayerAlpha ? blendRowAvx2<Family::mixed, true>
-                                                       : blendRowAvx2<Family::mixed, false>;
+        case SxBlendMode::normal:      return blendRowAvx2<SxBlendMode::normal>;
+        case SxBlendMode::darken:      return blendRowAvx2<SxBlendMode::darken>;
+        case SxBlendMode::multiply:    return blendRowAvx2<SxBlendMode::multiply>;
+        case SxBlendMode::colorBurn:   return blendRowAvx2<SxBlendMode::colorBurn>;
+        case SxBlendMode::lighten:     return blendRowAvx2<SxBlendMode::lighten>;
+        case SxBlendMode::screen:      return blendRowAvx2<SxBlendMode::screen>;
+        case SxBlendMode::colorDodge:  return blendRowAvx2<SxBlendMode::colorDodge>;
+        case SxBlendMode::overlay:     return blendRowAvx2<SxBlendMode::overlay>;
+        case SxBlendMode::softLight:   return blendRowAvx2<SxBlendMode::softLight>;
+        case SxBlendMode::hardLight:   return blendRowAvx2<SxBlendMode::hardLight>;
+        case SxBlendMode::vividLight:  return blendRowAvx2<SxBlendMode::vividLight>;
+        case SxBlendMode::linearLight: return blendRowAvx2<SxBlendMode::linearLight>;
     }
 
     return nullptr;
@@ -488,7 +578,7 @@ void applyBlend (SxBlendMode mode, SxImageRgbaBytes& output, const SxImageRgbaBy
     }
 
    #if SX_HAS_AVX2_PATHS
-    const RowFunction rowFunction = vectorPath ? getAvx2RowFunction (info) : nullptr;
+    const RowFunction rowFunction = vectorPath ? getAvx2RowFunction (mode) : nullptr;
    #endif
 
     const std::uint8_t transparent[4] = { 0, 0, 0, 0 };
@@ -535,24 +625,6 @@ void runBlend (SxBlendMode mode, SxImageRgbaBytes& output, const SxImageRgbaByte
 }
 
 } // namespace
-
-const float* getOverReciprocals() noexcept
-{
-    struct Table
-    {
-        float values[512];
-
-        Table() noexcept
-        {
-            values[0] = 0.0f;
-            for (int n = 1; n < 512; ++n)
-                values[n] = (float) (1.0 / (double) n);
-        }
-    };
-
-    static const Table table;
-    return table.values;
-}
 
 //==============================================================================
 void SxImageRgbaBytes::compositeOver (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,

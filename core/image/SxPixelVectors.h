@@ -15,9 +15,6 @@
  #define SX_HAS_AVX2_PATHS 0
 #endif
 
-/** float (1.0 / n) for n = 0..511 (entry 0 is 0): the over step's reciprocal of the new alpha. */
-const float* getOverReciprocals() noexcept;
-
 #if SX_HAS_AVX2_PATHS
 
 /** Channel c (0 alpha, 1 red, 2 green, 3 blue) of eight packed pixels, one pixel a 32-bit lane. */
@@ -41,8 +38,7 @@ SX_AVX2 inline __m256i div255OfEight (__m256i v) noexcept
     laid over the base pixels. Alpha 0 gives the base, alpha 255 the colour opaque, otherwise
     r = div255 (ab * (255 - as)), alpha as + r, each channel trunc (float (c * as + b * r) * float (1.0 / (as + r))).
 */
-SX_AVX2 inline __m256i overEightAvx2 (__m256i base, __m256i as, __m256i red, __m256i green, __m256i blue,
-                                      const float* reciprocals) noexcept
+SX_AVX2 inline __m256i overEightAvx2 (__m256i base, __m256i as, __m256i red, __m256i green, __m256i blue) noexcept
 {
     const __m256i v255 = _mm256_set1_epi32 (255);
     const __m256i ab = channelOfEight (base, 0);
@@ -50,7 +46,9 @@ SX_AVX2 inline __m256i overEightAvx2 (__m256i base, __m256i as, __m256i red, __m
     // Every product below fits 16 bits, so the cheaper 16-bit multiply gives the 32-bit result.
     const __m256i r = div255OfEight (_mm256_mullo_epi16 (ab, _mm256_sub_epi32 (v255, as)));
     const __m256i n = _mm256_add_epi32 (as, r);
-    const __m256 t = _mm256_i32gather_ps (reciprocals, n, 4);
+    // float (1.0 / n) in double is the float quotient 1.0f / n for every n up to 511, and a division costs
+    // less than a table gather.
+    const __m256 t = _mm256_div_ps (_mm256_set1_ps (1.0f), _mm256_cvtepi32_ps (n));
 
     const __m256i colour[3] = { red, green, blue };
     __m256i result = n;

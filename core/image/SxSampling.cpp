@@ -621,7 +621,6 @@ SX_AVX2 void overWithMaskRowAvx2 (std::uint8_t* d, const std::uint8_t* s, const 
 SX_AVX2 void colourOverRowAvx2 (std::uint8_t* d, const std::uint8_t* coverage, int n, SxPixel colour,
                                  const std::uint8_t* coverageOfMask) noexcept
 {
-    const float* reciprocals = getOverReciprocals();
     const __m256i red = _mm256_set1_epi32 (getSxPixelRed (colour));
     const __m256i green = _mm256_set1_epi32 (getSxPixelGreen (colour));
     const __m256i blue = _mm256_set1_epi32 (getSxPixelBlue (colour));
@@ -640,7 +639,7 @@ SX_AVX2 void colourOverRowAvx2 (std::uint8_t* d, const std::uint8_t* coverage, i
 
         const __m256i as = _mm256_cvtepu8_epi32 (_mm_cvtsi64_si128 (fBytes));
         const __m256i base = _mm256_loadu_si256 ((const __m256i*) (const void*) (d + i * 4));
-        _mm256_storeu_si256 ((__m256i*) (void*) (d + i * 4), overEightAvx2 (base, as, red, green, blue, reciprocals));
+        _mm256_storeu_si256 ((__m256i*) (void*) (d + i * 4), overEightAvx2 (base, as, red, green, blue));
     }
 
     for (; i < n; ++i)
@@ -654,7 +653,6 @@ SX_AVX2 void colourOverRowAvx2 (std::uint8_t* d, const std::uint8_t* coverage, i
 /** Eight pixels laid over a solid colour. */
 SX_AVX2 void flattenRowAvx2 (std::uint8_t* d, int n, SxPixel colour) noexcept
 {
-    const float* reciprocals = getOverReciprocals();
     const __m256i base = _mm256_set1_epi32 ((int) colour);
     int i = 0;
 
@@ -666,7 +664,7 @@ SX_AVX2 void flattenRowAvx2 (std::uint8_t* d, int n, SxPixel colour) noexcept
             continue;
 
         _mm256_storeu_si256 ((__m256i*) (void*) (d + i * 4),
-                             overEightAvx2 (base, a, channelOfEight (p, 1), channelOfEight (p, 2), channelOfEight (p, 3), reciprocals));
+                             overEightAvx2 (base, a, channelOfEight (p, 1), channelOfEight (p, 2), channelOfEight (p, 3)));
     }
 
     std::uint8_t background[4];
