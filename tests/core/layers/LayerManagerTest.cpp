@@ -48,6 +48,7 @@ public:
     {
         Layer::render (request);
         ++renders;
+        sawRendering = layerManager != nullptr && layerManager->isRendering();
 
         if (outputImage != nullptr)
         {
@@ -96,6 +97,7 @@ public:
     int tag = 0;
     int renders = 0, loads = 0, randomizations = 0, secondPasses = 0;
     bool background = false, alwaysVisible = false, secondPass = false, givesNoImage = false;
+    bool sawRendering = false;
 };
 
 /** A second registered class, so class names can differ between layers. */
@@ -191,13 +193,13 @@ TEST (LayerManager, StructuralOperations)
     StackTestLayer stranger;
     for (auto* l : manager.layers) l->dirty = false;
     manager.removeLayer (&stranger);
-    manager.insertLayerBefore (new StackTestLayer(), &stranger) ;
+    auto refused = std::make_unique<StackTestLayer>();
+    manager.insertLayerBefore (refused.get(), &stranger);
     EXPECT_EQ (manager.layers.size(), 4);
     EXPECT_EQ (deletions, 0);
     EXPECT_FALSE (stack.at (3)->dirty);
     EXPECT_EQ (manager.findLayer (&stranger), 4);
 
-    // insertLayerBefore with a layer that is not in the stack leaks nothing: the test keeps ownership.
     auto* inserted = new StackTestLayer();
     manager.insertLayerBefore (inserted, two);
     EXPECT_EQ (manager.findLayer (inserted), 2);
@@ -506,6 +508,14 @@ TEST (LayerManager, ALayerWithoutImagePassesTheImageBelowThrough)
 TEST (LayerManager, AThreadAskedToStopGetsNothingAndRenderingIsReported)
 {
     TestStack stack (2);
+    juce::WaitableEvent finished;
+    juce::Thread::launch ([&stack, &finished] { stack.manager.renderLayers (nullptr, false, false); finished.signal(); });
+    ASSERT_TRUE (finished.wait (5000));
+
+    EXPECT_TRUE (stack.at (2)->sawRendering);
+    EXPECT_FALSE (stack.manager.isRendering());
+
+    stack.manager.invalidateAllLayers();
     stack.at (1)->givesNoImage = true;
 
     struct RenderThread : public juce::Thread
