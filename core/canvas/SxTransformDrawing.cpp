@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <type_traits>
 
 namespace
 {
@@ -79,48 +82,70 @@ bool SxTransform::getDrawRegion (int width, int height, const SxRect* clip, floa
 }
 
 //==============================================================================
-void SxTransform::drawImage (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, const SxRect* clip,
-                             bool softEdges, bool interpolate, float opacity)
+namespace
 {
-    updateCorners();
-
-    if (destination.pixels == nullptr || source.pixels == nullptr || source.width <= 0 || source.height <= 0)
-        return;
-
-    int left, top, right, bottom;
-
-    // Around a turned corner the fall-off band reaches up to sqrt 2 pixels out, past the truncated bounds
-    // grown by 2 on the right and bottom.
-    const float growth = softEdges ? 3.0f : 2.0f;
-
-    if (! getDrawRegion (destination.width, destination.height, clip, growth, left, top, right, bottom))
-        return;
-
-    const float sourceWidth = (float) source.width;
-    const float sourceHeight = (float) source.height;
-    const bool scalesAlpha = opacity != 1.0f;
-
-    forEachRowBand (top, bottom + 1, right - left + 1, [&] (int firstRow, int endRow)
+    struct DrawImageJob
     {
+        const SxTransform* quad;
+        SxImageRgbaBytes* destination;
+        const SxImageRgbaBytes* source;
+        int left, right;
+        bool softEdges;
+        float opacity;
+    };
+
+    /** mapToUnit, except that a division whose coefficient (k2 for u, k3 for v) is exactly 0 is left out:
+        its divisor is then exactly 1 whenever the other value is finite, and a non-finite one still gives NaN.
+    */
+    template <bool divideU, bool divideV>
+    inline void mapToUnitSkippingOnes (const SxTransform& t, float& x, float& y) noexcept
+    {
+        const float dx = x - t.unitOrigin.x;
+        const float dy = y - t.unitOrigin.y;
+        const float vPrime = (dy * t.edgeDirection[0] - dx * t.edgeDirection[1]) * t.invCross;
+        const float uPrime = (dx * t.edgeDirection[0] + dy * t.edgeDirection[1]) * t.invEdgeLength;
+        const float g = uPrime + t.k1 * vPrime;
+        constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+
+        if constexpr (divideU)
+            x = (float) ((double) g / (double) (vPrime * t.k2 + 1.0f));
+        else
+            x = vPrime - vPrime == 0.0f ? g : nan;
+
+        if constexpr (divideV)
+            y = (float) ((double) vPrime / (double) (g * t.k3 + 1.0f));
+        else
+            y = g - g == 0.0f ? vPrime : nan;
+    }
+
+    template <bool interpolate, bool divideU, bool divideV>
+    void drawImageRows (const DrawImageJob& job, int firstRow, int endRow) noexcept
+    {
+        const SxTransform& quad = *job.quad;
+        const SxImageRgbaBytes& source = *job.source;
+        const float sourceWidth = (float) source.width;
+        const float sourceHeight = (float) source.height;
+        const bool scalesAlpha = job.opacity != 1.0f;
+
         for (int y = firstRow; y < endRow; ++y)
         {
-            std::uint8_t* row = destination.getLinePointer (y);
+            std::uint8_t* row = job.destination->getLinePointer (y);
 
-            for (int x = left; x <= right; ++x)
+            for (int x = job.left; x <= job.right; ++x)
             {
                 float u = (float) x;
                 float v = (float) y;
-                mapToUnit (u, v);
+                mapToUnitSkippingOnes<divideU, divideV> (quad, u, v);
 
                 const bool inside = u >= 0.0f && u < 1.0f && v >= 0.0f && v < 1.0f;
                 float coverage = 1.0f;
 
                 if (! inside)
                 {
-                    if (! softEdges)
+                    if (! job.softEdges)
                         continue;
 
-                    coverage = getCoverageOfUnitPoint (u, v, true);
+                    coverage = quad.getCoverageAt ((float) x, (float) y, true);
 
                     if (! (coverage > 0.0f))
                         continue;
@@ -132,12 +157,15 @@ void SxTransform::drawImage (SxImageRgbaBytes& destination, const SxImageRgbaByt
 
                 SxPixel sample;
 
-                if (interpolate)
+                if constexpr (interpolate)
                 {
                     sample = sampleBilinear (source, u * sourceWidth, v * sourceHeight);
                 }
                 else
                 {
+                    // u and v lie in 0 .. 1 here; a product that rounds up to the full size reads as
+                    // transparent inside the quad (as a read outside the source does) and as the last
+                    // pixel in the fall-off band.
                     int sx = (int) (u * sourceWidth);
                     int sy = (int) (v * sourceHeight);
 
@@ -147,13 +175,18 @@ void SxTransform::drawImage (SxImageRgbaBytes& destination, const SxImageRgbaByt
                         sy = std::min (sy, source.height - 1);
                     }
 
-                    sample = source.getPixel (sx, sy);
+                    if (sx >= source.width || sy >= source.height)
+                        continue;
+
+                    std::uint32_t word;
+                    std::memcpy (&word, source.pixels + ((size_t) sy * (size_t) source.width + (size_t) sx) * 4, 4);
+                    sample = (SxPixel) word;
                 }
 
                 int alpha = getSxPixelAlpha (sample);
 
                 if (scalesAlpha)
-                    alpha = scaleAlpha (alpha, opacity);
+                    alpha = scaleAlpha (alpha, job.opacity);
 
                 if (! inside)
                     alpha = scaleAlpha (alpha, coverage);
@@ -183,6 +216,45 @@ void SxTransform::drawImage (SxImageRgbaBytes& destination, const SxImageRgbaByt
                 pixel[3] = (std::uint8_t) (int) ((float) (getSxPixelBlue (sample) * alpha + pixel[3] * rest) * factor);
             }
         }
+    }
+
+    template <bool interpolate>
+    void drawImageRows (const DrawImageJob& job, int firstRow, int endRow) noexcept
+    {
+        const bool divideU = job.quad->k2 != 0.0f;
+        const bool divideV = job.quad->k3 != 0.0f;
+
+        if (divideU && divideV)   drawImageRows<interpolate, true, true> (job, firstRow, endRow);
+        else if (divideU)         drawImageRows<interpolate, true, false> (job, firstRow, endRow);
+        else if (divideV)         drawImageRows<interpolate, false, true> (job, firstRow, endRow);
+        else                      drawImageRows<interpolate, false, false> (job, firstRow, endRow);
+    }
+}
+
+void SxTransform::drawImage (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, const SxRect* clip,
+                             bool softEdges, bool interpolate, float opacity)
+{
+    updateCorners();
+
+    if (destination.pixels == nullptr || source.pixels == nullptr || source.width <= 0 || source.height <= 0)
+        return;
+
+    // Around a turned corner the fall-off band reaches up to sqrt 2 pixels out, past the truncated bounds
+    // grown by 2 on the right and bottom.
+    const float growth = softEdges ? 3.0f : 2.0f;
+    int left, top, right, bottom;
+
+    if (! getDrawRegion (destination.width, destination.height, clip, growth, left, top, right, bottom))
+        return;
+
+    const DrawImageJob job { this, &destination, &source, left, right, softEdges, opacity };
+
+    forEachRowBand (top, bottom + 1, right - left + 1, [&job, interpolate] (int firstRow, int endRow)
+    {
+        if (interpolate)
+            drawImageRows<true> (job, firstRow, endRow);
+        else
+            drawImageRows<false> (job, firstRow, endRow);
     });
 }
 
@@ -204,7 +276,7 @@ void SxTransform::drawCoverageMask (SxImageAlphaByte& mask, const SxRect* clip, 
     const float bandWidth = std::max (width, height) * 20.0f * 0.004f * amount;
     const bool hasBand = ! (amount <= 0.05f);
 
-    forEachRowBand (top, bottom + 1, right - left + 1, [&] (int firstRow, int endRow)
+    const auto drawRows = [&] (int firstRow, int endRow, auto divideU, auto divideV)
     {
         for (int y = firstRow; y < endRow; ++y)
         {
@@ -214,7 +286,7 @@ void SxTransform::drawCoverageMask (SxImageAlphaByte& mask, const SxRect* clip, 
             {
                 float u = (float) x;
                 float v = (float) y;
-                mapToUnit (u, v);
+                mapToUnitSkippingOnes<decltype (divideU)::value, decltype (divideV)::value> (*this, u, v);
 
                 const float outer = getCoverageOfUnitPoint (u, v, true);
                 const float du = std::min (u, 1.0f - u) * width;
@@ -244,5 +316,19 @@ void SxTransform::drawCoverageMask (SxImageAlphaByte& mask, const SxRect* clip, 
                 row[x] = (std::uint8_t) (int) (outer * (float) band);
             }
         }
+    };
+
+    const bool divideU = k2 != 0.0f;
+    const bool divideV = k3 != 0.0f;
+
+    forEachRowBand (top, bottom + 1, right - left + 1, [&] (int firstRow, int endRow)
+    {
+        using Yes = std::true_type;
+        using No = std::false_type;
+
+        if (divideU && divideV)   drawRows (firstRow, endRow, Yes(), Yes());
+        else if (divideU)         drawRows (firstRow, endRow, Yes(), No());
+        else if (divideV)         drawRows (firstRow, endRow, No(), Yes());
+        else                      drawRows (firstRow, endRow, No(), No());
     });
 }
