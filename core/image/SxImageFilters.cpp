@@ -2,12 +2,20 @@
 
 #include "core/image/SxParallelRows.h"
 #include "core/image/SxPixelMath.h"
+#include "core/image/SxPixelVectors.h"
+#include "core/image/SxVectorPaths.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
+
+#if defined (__SSE2__)
+ #include <immintrin.h>
+#endif
 
 // Every fast path below computes each byte with the same float, double and integer steps, in the same order,
 // as the plain version in SxPlainFilters; the speed comes from doing those steps for several channels,
@@ -36,25 +44,11 @@ namespace
     */
     inline std::uint8_t clampedByte (int v) noexcept   { return (std::uint8_t) clampByte (v); }
 
-    inline f32x4 bytesToFloats (const std::uint8_t* p) noexcept
-    {
-        u8x4 b;
-        std::memcpy (&b, p, 4);
-        return __builtin_convertvector (b, f32x4);
-    }
-
     inline i32x4 pixelToInts (std::uint32_t p) noexcept
     {
         u8x4 b;
         std::memcpy (&b, &p, 4);
         return __builtin_convertvector (b, i32x4);
-    }
-
-    inline i32x4 clampInts (i32x4 v) noexcept
-    {
-        const i32x4 zero = { 0, 0, 0, 0 }, top = { 255, 255, 255, 255 };
-        v = v < zero ? zero : v;
-        return v > top ? top : v;
     }
 
     inline std::uint32_t intsToPixel (i32x4 v) noexcept
@@ -66,6 +60,33 @@ namespace
     }
 
     inline int channelOf (std::uint32_t p, int c) noexcept   { return (int) ((p >> (8 * c)) & 0xff); }
+
+   #if defined (__SSE2__)
+    /** The four bytes of a pixel as four 32-bit lanes. */
+    inline __m128i pixelToLanes (std::uint32_t p) noexcept
+    {
+        const __m128i zero = _mm_setzero_si128();
+        return _mm_unpacklo_epi16 (_mm_unpacklo_epi8 (_mm_cvtsi32_si128 ((int) p), zero), zero);
+    }
+
+    /** Four 32-bit lanes clamped into bytes, as one pixel. */
+    inline std::uint32_t lanesToPixel (__m128i v) noexcept
+    {
+        v = _mm_packs_epi32 (v, v);
+        return (std::uint32_t) _mm_cvtsi128_si32 (_mm_packus_epi16 (v, v));
+    }
+
+    /** roundedByte of four doubles (two halves), as one pixel: min (255, v + 0.5) truncated, with NaN and
+        anything at or below 0 giving 0.
+    */
+    inline std::uint32_t roundedLanesToPixel (__m128d low, __m128d high) noexcept
+    {
+        const __m128d half = _mm_set1_pd (0.5), top = _mm_set1_pd (255.0);
+        const __m128i a = _mm_cvttpd_epi32 (_mm_min_pd (top, _mm_add_pd (low, half)));
+        const __m128i b = _mm_cvttpd_epi32 (_mm_min_pd (top, _mm_add_pd (high, half)));
+        return lanesToPixel (_mm_unpacklo_epi64 (a, b));
+    }
+   #endif
 
     /** How many threads the machine offers; bands are never cut finer than that. */
     int getCoreCount() noexcept
@@ -188,236 +209,251 @@ namespace
     }
 
     //==============================================================================
-    // Fast box blur. The column sums are the same running sums as above; a band of rows starts from a
-    // snapshot of them taken by a first sweep (split by columns, each column on its own), so every column
-    // sees the same additions in the same order. The row sums run along each row as above, four channels,
-    // or four mask rows, in the lanes of one vector.
+    // Fast box blur.
+    //
+    // Column sums: every partial sum of a column is a whole number of at most 255 x height, so while that
+    // stays below 2^24 the plain float sums are exact and equal the same sums kept in integers, which are
+    // cheaper to step; taller pictures keep float sums. Each band of rows starts from a snapshot of the
+    // column sums taken by a first sweep down the columns (split by columns, each on its own), so the
+    // bands do not wait on each other. Row sums: the plain float running sums, step for step, with two
+    // colour rows (or four mask rows) side by side so that a row's additions wait less on each other.
 
-    /** Adds row y of the source to the column sums of columns x0..x1-1, or subtracts it. */
-    template <int channels>
-    inline void addSourceRow (const BoxArea& a, float* columns, int y, int x0, int x1, bool add) noexcept
+    constexpr long long exactFloatLimit = 1 << 24;
+
+    /** to = from moved from the window of row y - 1 to the window of row y, for sum indices first..end-1;
+        to may be from.
+    */
+    template <typename Sum>
+    inline void stepColumnsInto (const BoxArea& a, const Sum* from, Sum* to, int y, int first, int end) noexcept
     {
-        const std::uint8_t* row = a.source + (size_t) y * a.sourceStride;
-        const int first = x0 * channels, end = x1 * channels;
+        const std::uint8_t* in = y + a.r < a.height ? a.source + (size_t) (y + a.r) * a.sourceStride : nullptr;
+        const std::uint8_t* out = y - a.r - 1 >= 0 ? a.source + (size_t) (y - a.r - 1) * a.sourceStride : nullptr;
 
-        if (add)
+        if (in != nullptr && out != nullptr)
+        {
+            if constexpr (std::is_integral_v<Sum>)
+                for (int i = first; i < end; ++i)
+                    to[i] = from[i] + ((int) in[i] - (int) out[i]);
+            else
+                for (int i = first; i < end; ++i)
+                    to[i] = (from[i] + (float) in[i]) - (float) out[i];
+        }
+        else if (in != nullptr)
+        {
             for (int i = first; i < end; ++i)
-                columns[i] = columns[i] + (float) row[i];
-        else
+                to[i] = from[i] + (Sum) in[i];
+        }
+        else if (out != nullptr)
+        {
             for (int i = first; i < end; ++i)
-                columns[i] = columns[i] - (float) row[i];
+                to[i] = from[i] - (Sum) out[i];
+        }
+        else if (from != to)
+        {
+            std::copy (from + first, from + end, to + first);
+        }
     }
 
-    /** The column sums before row 0 is output: rows 0..r-1. */
-    template <int channels>
-    void startColumnSums (const BoxArea& a, float* columns, int x0, int x1) noexcept
+    /** The column sums before row 0 is output (rows 0..r-1), for sum indices first..end-1. */
+    template <typename Sum>
+    void startColumns (const BoxArea& a, Sum* columns, int first, int end) noexcept
     {
-        std::fill (columns + x0 * channels, columns + x1 * channels, 0.0f);
+        std::fill (columns + first, columns + end, (Sum) 0);
         for (int y = 0; y < std::min (a.r, a.height); ++y)
-            addSourceRow<channels> (a, columns, y, x0, x1, true);
+        {
+            const std::uint8_t* row = a.source + (size_t) y * a.sourceStride;
+            for (int i = first; i < end; ++i)
+                columns[i] = columns[i] + (Sum) row[i];
+        }
     }
 
-    /** Moves the column sums from the window of row y - 1 to the window of row y. */
-    template <int channels>
-    inline void stepColumnSums (const BoxArea& a, float* columns, int y, int x0, int x1) noexcept
+   #if defined (__SSE2__)
+    inline __m128 loadSums (const float* p) noexcept          { return _mm_loadu_ps (p); }
+    inline __m128 loadSums (const std::int32_t* p) noexcept   { return _mm_cvtepi32_ps (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (p))); }
+
+    /** Four means trunc (sum / count), clamped into bytes, as the low four bytes. */
+    inline std::uint32_t packMeans (__m128 sum, __m128 count) noexcept
     {
-        if (y + a.r < a.height)
-            addSourceRow<channels> (a, columns, y + a.r, x0, x1, true);
-        if (y - a.r - 1 >= 0)
-            addSourceRow<channels> (a, columns, y - a.r - 1, x0, x1, false);
+        __m128i v = _mm_cvttps_epi32 (_mm_div_ps (sum, count));
+        v = _mm_packs_epi32 (v, v);
+        return (std::uint32_t) _mm_cvtsi128_si32 (_mm_packus_epi16 (v, v));
     }
 
-    /** One output row of the colour blur from the column sums of that row. */
-    void fastRowPassRgba (const BoxArea& a, const float* columns, int y, const WrittenSpan& span) noexcept
+    /** (float) (countX x countY) for every count of a row: the float product of two exact whole numbers is
+        the rounded exact product, as the conversion of the integer product is.
+    */
+    inline __m128 countOf (int countX, __m128 countY) noexcept
+    {
+        return _mm_mul_ps (_mm_set1_ps ((float) countX), countY);
+    }
+
+    /** Output rows y (sums a) and y + 1 (sums b) of the colour blur; with one row, b is a and only row y is
+        stored.
+    */
+    template <typename Sum>
+    void rowPassRgba (const BoxArea& a, const Sum* sumsA, const Sum* sumsB, int y, bool twoRows) noexcept
     {
         const int w = a.width, r = a.r;
-        const int countY = windowCount (y, r, a.height);
-        std::uint8_t* out = a.destination + (size_t) y * a.destinationStride;
-        auto column = [columns] (int x) { f32x4 v; std::memcpy (&v, columns + 4 * x, sizeof (v)); return v; };
+        const __m128 countYA = _mm_set1_ps ((float) windowCount (y, r, a.height));
+        const __m128 countYB = _mm_set1_ps ((float) windowCount (twoRows ? y + 1 : y, r, a.height));
+        std::uint8_t* outA = a.destination + (size_t) y * a.destinationStride;
+        std::uint8_t* outB = twoRows ? outA + a.destinationStride : outA;
 
-        f32x4 sum = { 0.0f, 0.0f, 0.0f, 0.0f };
+        __m128 sumA = _mm_setzero_ps(), sumB = _mm_setzero_ps();
         for (int x = 0; x < std::min (r, w); ++x)
-            sum += column (x);
-
-        auto emit = [&] (int x)
         {
-            const float count = (float) (windowCount (x, r, w) * countY);
-            const i32x4 v = clampInts (__builtin_convertvector (sum / count, i32x4));
-            const std::uint32_t p = intsToPixel (v);
-            std::memcpy (out + 4 * x, &p, 4);
+            sumA = _mm_add_ps (sumA, loadSums (sumsA + 4 * x));
+            sumB = _mm_add_ps (sumB, loadSums (sumsB + 4 * x));
+        }
+
+        auto emit = [&] (int x, __m128 countA, __m128 countB)
+        {
+            const std::uint32_t pa = packMeans (sumA, countA), pb = packMeans (sumB, countB);
+            std::memcpy (outB + 4 * x, &pb, 4);
+            std::memcpy (outA + 4 * x, &pa, 4);
         };
 
-        // Left edge, where columns only enter the window, then the middle where one enters and one leaves
-        // at a fixed count, then the right edge; each x takes the same steps as in the plain loop.
         const int middleFirst = std::min (r + 1, w);
         const int middleEnd = std::max (middleFirst, w - r);
 
-        for (int x = 0; x < middleFirst && x <= span.right; ++x)
+        for (int x = 0; x < middleFirst; ++x)
         {
             if (x + r < w)
-                sum += column (x + r);
-            if (x >= span.left)
-                emit (x);
-        }
-
-        const float middleCount = (float) ((2 * r + 1) * countY);
-        for (int x = middleFirst; x < middleEnd && x <= span.right; ++x)
-        {
-            sum += column (x + r);
-            sum -= column (x - r - 1);
-            if (x >= span.left)
             {
-                const i32x4 v = clampInts (__builtin_convertvector (sum / middleCount, i32x4));
-                const std::uint32_t p = intsToPixel (v);
-                std::memcpy (out + 4 * x, &p, 4);
+                sumA = _mm_add_ps (sumA, loadSums (sumsA + 4 * (x + r)));
+                sumB = _mm_add_ps (sumB, loadSums (sumsB + 4 * (x + r)));
             }
+            const int countX = windowCount (x, r, w);
+            emit (x, countOf (countX, countYA), countOf (countX, countYB));
         }
 
-        for (int x = middleEnd; x < w && x <= span.right; ++x)
+        const __m128 middleA = countOf (2 * r + 1, countYA), middleB = countOf (2 * r + 1, countYB);
+        for (int x = middleFirst; x < middleEnd; ++x)
         {
-            if (x + r < w)
-                sum += column (x + r);
-            sum -= column (x - r - 1);
-            if (x >= span.left)
-                emit (x);
+            sumA = _mm_sub_ps (_mm_add_ps (sumA, loadSums (sumsA + 4 * (x + r))), loadSums (sumsA + 4 * (x - r - 1)));
+            sumB = _mm_sub_ps (_mm_add_ps (sumB, loadSums (sumsB + 4 * (x + r))), loadSums (sumsB + 4 * (x - r - 1)));
+            emit (x, middleA, middleB);
+        }
+
+        for (int x = middleEnd; x < w; ++x)
+        {
+            sumA = _mm_sub_ps (sumA, loadSums (sumsA + 4 * (x - r - 1)));
+            sumB = _mm_sub_ps (sumB, loadSums (sumsB + 4 * (x - r - 1)));
+            const int countX = windowCount (x, r, w);
+            emit (x, countOf (countX, countYA), countOf (countX, countYB));
         }
     }
 
-    /** Four output rows y..y+3 of the mask blur at once, one row per lane; columns4 holds, for every x, the
-        column sums of the four rows side by side.
+    /** Output rows y .. y + rows - 1 (up to four) of the mask blur; lanes holds, for every x, the column sums
+        of the four rows side by side (lanes past rows repeat the last row and are not stored).
     */
-    void fastRowPassAlphaFour (const BoxArea& a, const float* columns4, int y, const WrittenSpan& span) noexcept
+    template <typename Sum>
+    void rowPassAlpha (const BoxArea& a, const Sum* lanes, int y, int rows, const WrittenSpan& span) noexcept
     {
         const int w = a.width, r = a.r;
-        const i32x4 countY = { windowCount (y, r, a.height), windowCount (y + 1, r, a.height),
-                               windowCount (y + 2, r, a.height), windowCount (y + 3, r, a.height) };
+        float countY[4];
         std::uint8_t* out[4];
         for (int k = 0; k < 4; ++k)
-            out[k] = a.destination + (size_t) (y + k) * a.destinationStride;
-
-        auto column = [columns4] (int x) { f32x4 v; std::memcpy (&v, columns4 + 4 * x, sizeof (v)); return v; };
-
-        f32x4 sum = { 0.0f, 0.0f, 0.0f, 0.0f };
-        for (int x = 0; x < std::min (r, w); ++x)
-            sum += column (x);
-
-        auto emit = [&] (int x, f32x4 count)
         {
-            const i32x4 v = clampInts (__builtin_convertvector (sum / count, i32x4));
-            out[0][x] = (std::uint8_t) v[0];
-            out[1][x] = (std::uint8_t) v[1];
-            out[2][x] = (std::uint8_t) v[2];
-            out[3][x] = (std::uint8_t) v[3];
+            const int row = y + std::min (k, rows - 1);
+            countY[k] = (float) windowCount (row, r, a.height);
+            out[k] = a.destination + (size_t) row * a.destinationStride;
+        }
+        const __m128 countYs = _mm_loadu_ps (countY);
+
+        __m128 sum = _mm_setzero_ps();
+        for (int x = 0; x < std::min (r, w); ++x)
+            sum = _mm_add_ps (sum, loadSums (lanes + 4 * x));
+
+        auto emit = [&] (int x, __m128 count)
+        {
+            if (x < span.left)
+                return;
+            const std::uint32_t p = packMeans (sum, count);
+            for (int k = 0; k < rows; ++k)
+                out[k][x] = (std::uint8_t) (p >> (8 * k));
         };
-        auto countAt = [&] (int x) { return __builtin_convertvector (countY * windowCount (x, r, w), f32x4); };
 
-        const int middleFirst = std::min (r + 1, w);
-        const int middleEnd = std::max (middleFirst, w - r);
+        const int end = span.right + 1;
+        const int middleFirst = std::min (r + 1, end);
+        const int middleEnd = std::min (end, std::max (std::min (r + 1, w), w - r));
 
-        for (int x = 0; x < middleFirst && x <= span.right; ++x)
+        for (int x = 0; x < middleFirst; ++x)
         {
             if (x + r < w)
-                sum += column (x + r);
-            if (x >= span.left)
-                emit (x, countAt (x));
+                sum = _mm_add_ps (sum, loadSums (lanes + 4 * (x + r)));
+            emit (x, countOf (windowCount (x, r, w), countYs));
         }
 
-        const f32x4 middleCount = __builtin_convertvector (countY * (2 * r + 1), f32x4);
-        for (int x = middleFirst; x < middleEnd && x <= span.right; ++x)
+        const __m128 middle = countOf (2 * r + 1, countYs);
+        for (int x = middleFirst; x < middleEnd; ++x)
         {
-            sum += column (x + r);
-            sum -= column (x - r - 1);
-            if (x >= span.left)
-                emit (x, middleCount);
+            sum = _mm_sub_ps (_mm_add_ps (sum, loadSums (lanes + 4 * (x + r))), loadSums (lanes + 4 * (x - r - 1)));
+            emit (x, middle);
         }
 
-        for (int x = middleEnd; x < w && x <= span.right; ++x)
+        for (int x = std::max (middleFirst, middleEnd); x < end; ++x)
         {
             if (x + r < w)
-                sum += column (x + r);
-            sum -= column (x - r - 1);
-            if (x >= span.left)
-                emit (x, countAt (x));
-        }
-    }
-
-    /** One output row of the mask blur. */
-    void fastRowPassAlphaOne (const BoxArea& a, const float* columns, int y, const WrittenSpan& span) noexcept
-    {
-        const int w = a.width, r = a.r;
-        const int countY = windowCount (y, r, a.height);
-        std::uint8_t* out = a.destination + (size_t) y * a.destinationStride;
-
-        float sum = 0.0f;
-        for (int x = 0; x < std::min (r, w); ++x)
-            sum += columns[x];
-
-        for (int x = 0; x <= span.right; ++x)
-        {
-            if (x + r < w)
-                sum += columns[x + r];
+                sum = _mm_add_ps (sum, loadSums (lanes + 4 * (x + r)));
             if (x - r - 1 >= 0)
-                sum -= columns[x - r - 1];
-            if (x >= span.left)
-                out[x] = boxMean (sum, windowCount (x, r, w) * countY);
+                sum = _mm_sub_ps (sum, loadSums (lanes + 4 * (x - r - 1)));
+            emit (x, countOf (windowCount (x, r, w), countYs));
         }
     }
 
-    /** Runs the output rows first..end-1 of a band, starting from the column sums of the row before first. */
-    template <int channels, typename AfterRow>
-    void runBoxBand (const BoxArea& a, const WrittenSpan& span, float* columns, int first, int end,
+    /** Runs the output rows first..end-1 of a band from the column sums of the row before first (in cur). */
+    template <int channels, typename Sum, typename AfterRow>
+    void runBoxBand (const BoxArea& a, const WrittenSpan& span, std::vector<Sum>& cur, int first, int end,
                      AfterRow& afterRow)
     {
-        const int w = a.width;
+        const int w = a.width, n = w * channels;
+        std::vector<Sum> other ((size_t) n);
 
         if constexpr (channels == 4)
         {
-            for (int y = first; y < end; ++y)
+            for (int y = first; y < end; y += 2)
             {
-                stepColumnSums<4> (a, columns, y, 0, w);
-                fastRowPassRgba (a, columns, y, span);
+                const bool twoRows = y + 1 < end;
+                stepColumnsInto (a, cur.data(), other.data(), y, 0, n);
+                if (twoRows)
+                    stepColumnsInto (a, other.data(), cur.data(), y + 1, 0, n);
+                else
+                    cur.swap (other);
+
+                rowPassRgba (a, twoRows ? other.data() : cur.data(), cur.data(), y, twoRows);
                 afterRow (y);
+                if (twoRows)
+                    afterRow (y + 1);
             }
         }
         else
         {
-            std::vector<float> columns4 ((size_t) w * 4);
-            int y = first;
+            std::vector<Sum> lanes ((size_t) w * 4);
 
-            for (; y + 4 <= end; y += 4)
+            for (int y = first; y < end; y += 4)
             {
+                const int rows = std::min (4, end - y);
                 for (int k = 0; k < 4; ++k)
                 {
-                    stepColumnSums<1> (a, columns, y + k, 0, w);
+                    if (k < rows)
+                        stepColumnsInto (a, cur.data(), cur.data(), y + k, 0, w);
                     for (int x = 0; x < w; ++x)
-                        columns4[(size_t) (4 * x + k)] = columns[x];
+                        lanes[(size_t) (4 * x + k)] = cur[(size_t) x];
                 }
 
-                fastRowPassAlphaFour (a, columns4.data(), y, span);
-                for (int k = 0; k < 4; ++k)
+                rowPassAlpha (a, lanes.data(), y, rows, span);
+                for (int k = 0; k < rows; ++k)
                     afterRow (y + k);
-            }
-
-            for (; y < end; ++y)
-            {
-                stepColumnSums<1> (a, columns, y, 0, w);
-                fastRowPassAlphaOne (a, columns, y, span);
-                afterRow (y);
             }
         }
     }
 
-    /** The fast box blur of the area into the span's pixels; afterRow (y) runs once each output row of the
-        span is written (on the thread that wrote it).
-    */
-    template <int channels, typename AfterRow>
-    void fastBoxBlurArea (const BoxArea& a, const WrittenSpan& span, AfterRow&& afterRow)
+    template <int channels, typename Sum, typename AfterRow>
+    void fastBoxBlurWithSums (const BoxArea& a, const WrittenSpan& span, AfterRow& afterRow)
     {
         const int w = a.width;
         const int rows = span.bottom - span.top + 1;
-        if (rows <= 0 || span.right < span.left)
-            return;
-
         const long long pixels = (long long) rows * w;
         const int bands = (int) std::max (1LL, std::min<long long> ({ (long long) getCoreCount(),
                                                                       (long long) (rows + 3) / 4,
@@ -427,35 +463,53 @@ namespace
         for (int b = 0; b <= bands; ++b)
             bandStart[(size_t) b] = span.top + (int) ((long long) rows * b / bands);
 
-        // Snapshots of the column sums before each band's first row, by one sweep down every column.
-        const size_t rowFloats = (size_t) w * channels;
-        std::vector<float> snapshots (rowFloats * (size_t) bands);
-        const int sweepEnd = bandStart[(size_t) bands - 1];
+        // The column sums before each band's first row, by one sweep down every column.
+        const int n = w * channels;
+        std::vector<std::vector<Sum>> snapshots ((size_t) bands, std::vector<Sum> ((size_t) n));
         const int strips = std::max (1, std::min (getCoreCount(), w / 64));
 
-        forEachIndexInBands (0, strips, (long long) sweepEnd * w / strips + 1, [&] (int strip)
+        forEachIndexInBands (0, strips, (long long) bandStart[(size_t) bands - 1] * w / strips + 1, [&] (int strip)
         {
-            const int x0 = (int) ((long long) w * strip / strips), x1 = (int) ((long long) w * (strip + 1) / strips);
-            std::vector<float> columns (rowFloats);
-            startColumnSums<channels> (a, columns.data(), x0, x1);
+            const int first = (int) ((long long) w * strip / strips) * channels;
+            const int end = (int) ((long long) w * (strip + 1) / strips) * channels;
+            std::vector<Sum> columns ((size_t) n);
+            startColumns (a, columns.data(), first, end);
 
             for (int b = 0, y = 0; b < bands; ++b)
             {
                 for (; y < bandStart[(size_t) b]; ++y)
-                    stepColumnSums<channels> (a, columns.data(), y, x0, x1);
-
-                std::copy (columns.begin() + x0 * channels, columns.begin() + x1 * channels,
-                           snapshots.begin() + (long) (rowFloats * (size_t) b) + x0 * channels);
+                    stepColumnsInto (a, columns.data(), columns.data(), y, first, end);
+                std::copy (columns.begin() + first, columns.begin() + end, snapshots[(size_t) b].begin() + first);
             }
         });
 
         forEachIndexInBands (0, bands, pixels / bands + 1, [&] (int b)
         {
-            std::vector<float> columns (snapshots.begin() + (long) (rowFloats * (size_t) b),
-                                        snapshots.begin() + (long) (rowFloats * (size_t) (b + 1)));
-            runBoxBand<channels> (a, span, columns.data(), bandStart[(size_t) b], bandStart[(size_t) b + 1],
+            runBoxBand<channels> (a, span, snapshots[(size_t) b], bandStart[(size_t) b], bandStart[(size_t) b + 1],
                                   afterRow);
         });
+    }
+   #endif
+
+    /** The fast box blur of the area into the span's pixels; afterRow (y) runs once each output row of the
+        span is written, on the thread that wrote it.
+    */
+    template <int channels, typename AfterRow>
+    void fastBoxBlurArea (const BoxArea& a, const WrittenSpan& span, AfterRow&& afterRow)
+    {
+        if (span.bottom < span.top || span.right < span.left)
+            return;
+
+       #if defined (__SSE2__)
+        if (255LL * a.height < exactFloatLimit)
+            fastBoxBlurWithSums<channels, std::int32_t> (a, span, afterRow);
+        else
+            fastBoxBlurWithSums<channels, float> (a, span, afterRow);
+       #else
+        plainBoxBlurArea<channels> (a, span);
+        for (int y = span.top; y <= span.bottom; ++y)
+            afterRow (y);
+       #endif
     }
 
     BoxArea makeRgbaArea (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination)
@@ -530,34 +584,79 @@ namespace
     };
 
     //==============================================================================
-    // The sharpening mix as a per-call table over (unblurred, blurred): 64 KB, worth it from this many pixels.
+    // The sharpening mix: with AVX2 the double steps of sharpenChannel for sixteen bytes at once; without, a
+    // per-call table over (unblurred, blurred) filled with sharpenChannel (64 KB, worth it from this many
+    // pixels), or the step itself.
+
+   #if SX_HAS_AVX2_PATHS
+    SX_AVX2 inline __m128i sharpenFourAvx2 (__m128i u, __m128i b, __m256d amount) noexcept
+    {
+        const __m256d v = _mm256_add_pd (_mm256_mul_pd (_mm256_cvtepi32_pd (_mm_sub_epi32 (u, b)), amount),
+                                         _mm256_cvtepi32_pd (u));
+        return _mm256_cvttpd_epi32 (_mm256_min_pd (_mm256_set1_pd (255.0), v));
+    }
+
+    SX_AVX2 void sharpenBytesAvx2 (const std::uint8_t* unblurred, const std::uint8_t* blurred, std::uint8_t* out,
+                                   size_t n, double amount) noexcept
+    {
+        const __m256d a = _mm256_set1_pd (amount);
+        size_t i = 0;
+        for (; i + 16 <= n; i += 16)
+        {
+            const __m128i u = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (unblurred + i));
+            const __m128i b = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (blurred + i));
+            const __m128i q0 = sharpenFourAvx2 (_mm_cvtepu8_epi32 (u), _mm_cvtepu8_epi32 (b), a);
+            const __m128i q1 = sharpenFourAvx2 (_mm_cvtepu8_epi32 (_mm_srli_si128 (u, 4)), _mm_cvtepu8_epi32 (_mm_srli_si128 (b, 4)), a);
+            const __m128i q2 = sharpenFourAvx2 (_mm_cvtepu8_epi32 (_mm_srli_si128 (u, 8)), _mm_cvtepu8_epi32 (_mm_srli_si128 (b, 8)), a);
+            const __m128i q3 = sharpenFourAvx2 (_mm_cvtepu8_epi32 (_mm_srli_si128 (u, 12)), _mm_cvtepu8_epi32 (_mm_srli_si128 (b, 12)), a);
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + i), _mm_packus_epi16 (_mm_packs_epi32 (q0, q1), _mm_packs_epi32 (q2, q3)));
+        }
+        for (; i < n; ++i)
+            out[i] = (std::uint8_t) SxPlainFilters::sharpenChannel (unblurred[i], blurred[i], amount);
+    }
+   #endif
 
     constexpr long long mixTablePixels = 16384;
 
-    std::vector<std::uint8_t> makeSharpenTable (double amount)
+    class Sharpener
     {
-        std::vector<std::uint8_t> table (256 * 256);
-        for (int u = 0; u < 256; ++u)
-            for (int b = 0; b < 256; ++b)
-                table[(size_t) (u * 256 + b)] = (std::uint8_t) SxPlainFilters::sharpenChannel (u, b, amount);
-        return table;
-    }
+    public:
+        Sharpener (double mixAmount, long long pixels)
+            : amount (mixAmount), vectorPaths (sxUseVectorPaths())
+        {
+            if (vectorPaths || pixels < mixTablePixels)
+                return;
 
-    /** out[i] = sharpen (unblurred[i], blurred[i]) for n bytes; out may be blurred. */
-    void sharpenBytes (const std::uint8_t* unblurred, const std::uint8_t* blurred, std::uint8_t* out, size_t n,
-                       const std::vector<std::uint8_t>& table, double amount) noexcept
-    {
-        if (! table.empty())
-        {
-            for (size_t i = 0; i < n; ++i)
-                out[i] = table[(size_t) unblurred[i] * 256 + blurred[i]];
+            table.resize (256 * 256);
+            for (int u = 0; u < 256; ++u)
+                for (int b = 0; b < 256; ++b)
+                    table[(size_t) (u * 256 + b)] = (std::uint8_t) SxPlainFilters::sharpenChannel (u, b, amount);
         }
-        else
+
+        /** out[i] = sharpenChannel (unblurred[i], blurred[i]) for n bytes; out may be either input. */
+        void apply (const std::uint8_t* unblurred, const std::uint8_t* blurred, std::uint8_t* out, size_t n) const noexcept
         {
-            for (size_t i = 0; i < n; ++i)
-                out[i] = (std::uint8_t) SxPlainFilters::sharpenChannel (unblurred[i], blurred[i], amount);
+           #if SX_HAS_AVX2_PATHS
+            if (vectorPaths)
+                return sharpenBytesAvx2 (unblurred, blurred, out, n, amount);
+           #endif
+            if (! table.empty())
+            {
+                for (size_t i = 0; i < n; ++i)
+                    out[i] = table[(size_t) unblurred[i] * 256 + blurred[i]];
+            }
+            else
+            {
+                for (size_t i = 0; i < n; ++i)
+                    out[i] = (std::uint8_t) SxPlainFilters::sharpenChannel (unblurred[i], blurred[i], amount);
+            }
         }
-    }
+
+    private:
+        double amount;
+        bool vectorPaths;
+        std::vector<std::uint8_t> table;
+    };
 
     //==============================================================================
     // Gaussian blur helpers.
@@ -624,8 +723,19 @@ namespace
         return d > cap ? cap + (d & 1) : d;
     }
 
-    /** One box pass down the columns of a strip: input and output are strips of stripWidth pixels, rows
-        height, with their own strides in bytes. All channels of a row step at once.
+    /** Asks for the bytes of a row segment ahead of their use: rows of a strip lie a whole picture row
+        apart, a stride the hardware does not follow on its own.
+    */
+    inline void prefetchSegment (const std::uint8_t* p, size_t bytes) noexcept
+    {
+        for (size_t i = 0; i < bytes; i += 64)
+            __builtin_prefetch (p + i);
+    }
+
+    constexpr int prefetchRows = 8;
+
+    /** One box pass down the columns of a strip: input and output are strips of stripWidth pixels and height
+        rows, with their own strides in bytes. All channels of a row step at once.
     */
     void boxPassDownStrip (int boxWidth, int offset, const std::uint8_t* in, size_t inStride, std::uint8_t* out,
                            size_t outStride, int stripWidth, int height, std::vector<std::int32_t>& sums)
@@ -644,32 +754,68 @@ namespace
 
         for (int j = 0; j < height; ++j)
         {
-            if (j + hi < height)
+            const bool entering = j + hi < height, leaving = j - lo - 1 >= 0;
+            const std::uint8_t* rowIn = entering ? in + (size_t) (j + hi) * inStride : nullptr;
+            const std::uint8_t* rowOut = leaving ? in + (size_t) (j - lo - 1) * inStride : nullptr;
+
+            if (j + hi + prefetchRows < height)
+                prefetchSegment (in + (size_t) (j + hi + prefetchRows) * inStride, (size_t) n);
+            if (j - lo - 1 + prefetchRows >= 0 && j - lo - 1 + prefetchRows < height)
+                prefetchSegment (in + (size_t) (j - lo - 1 + prefetchRows) * inStride, (size_t) n);
+
+            int i = 0;
+           #if defined (__SSE2__)
+            if (entering && leaving)
             {
-                const std::uint8_t* row = in + (size_t) (j + hi) * inStride;
-                for (int i = 0; i < n; ++i)
-                    s[i] += row[i];
+                const __m128i zero = _mm_setzero_si128();
+                for (; i + 16 <= n; i += 16)
+                {
+                    const __m128i a = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (rowIn + i));
+                    const __m128i b = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (rowOut + i));
+                    const __m128i dLow = _mm_sub_epi16 (_mm_unpacklo_epi8 (a, zero), _mm_unpacklo_epi8 (b, zero));
+                    const __m128i dHigh = _mm_sub_epi16 (_mm_unpackhi_epi8 (a, zero), _mm_unpackhi_epi8 (b, zero));
+                    __m128i* sums4 = reinterpret_cast<__m128i*> (s + i);
+                    const __m128i d[4] = { _mm_srai_epi32 (_mm_unpacklo_epi16 (dLow, dLow), 16),
+                                           _mm_srai_epi32 (_mm_unpackhi_epi16 (dLow, dLow), 16),
+                                           _mm_srai_epi32 (_mm_unpacklo_epi16 (dHigh, dHigh), 16),
+                                           _mm_srai_epi32 (_mm_unpackhi_epi16 (dHigh, dHigh), 16) };
+                    for (int k = 0; k < 4; ++k)
+                        _mm_storeu_si128 (sums4 + k, _mm_add_epi32 (_mm_loadu_si128 (sums4 + k), d[k]));
+                }
             }
-            if (j - lo - 1 >= 0)
-            {
-                const std::uint8_t* row = in + (size_t) (j - lo - 1) * inStride;
-                for (int i = 0; i < n; ++i)
-                    s[i] -= row[i];
-            }
+           #endif
+            for (; i < n; ++i)
+                s[i] += (entering ? (int) rowIn[i] : 0) - (leaving ? (int) rowOut[i] : 0);
 
             const int count = windowCount (j, lo, hi, height);
             std::uint8_t* o = out + (size_t) j * outStride;
+            i = 0;
 
             if (count <= SxBoxDivision::maxCount)
             {
                 const int half = count / 2;
                 const float reciprocal = SxBoxDivision::reciprocal (count);
-                for (int i = 0; i < n; ++i)
+               #if defined (__SSE2__)
+                const __m128i halves = _mm_set1_epi32 (half);
+                const __m128 pointFive = _mm_set1_ps (0.5f), r = _mm_set1_ps (reciprocal);
+                for (; i + 16 <= n; i += 16)
+                {
+                    __m128i q[4];
+                    for (int k = 0; k < 4; ++k)
+                    {
+                        const __m128i v = _mm_add_epi32 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (s + i + 4 * k)), halves);
+                        q[k] = _mm_cvttps_epi32 (_mm_mul_ps (_mm_add_ps (_mm_cvtepi32_ps (v), pointFive), r));
+                    }
+                    const __m128i packed = _mm_packus_epi16 (_mm_packs_epi32 (q[0], q[1]), _mm_packs_epi32 (q[2], q[3]));
+                    _mm_storeu_si128 (reinterpret_cast<__m128i*> (o + i), packed);
+                }
+               #endif
+                for (; i < n; ++i)
                     o[i] = (std::uint8_t) (int) (((float) (s[i] + half) + 0.5f) * reciprocal);
             }
             else
             {
-                for (int i = 0; i < n; ++i)
+                for (; i < n; ++i)
                     o[i] = (std::uint8_t) ((s[i] + count / 2) / count);
             }
         }
@@ -763,58 +909,212 @@ namespace
                 sum.high += kernel[t] * in[j - h + t].high;
             }
 
-            if (tFirst == 0 && tLast == n - 1)
-            {
-                out[j] = roundedPixel (sum);
-            }
-            else
+            if (tFirst != 0 || tLast != n - 1)
             {
                 double used = 0.0;
                 for (int t = tFirst; t <= tLast; ++t)
                     used += kernel[t];
-                out[j] = roundedPixel ({ sum.low / used, sum.high / used });
+                sum = { sum.low / used, sum.high / used };
             }
+
+           #if defined (__SSE2__)
+            out[j] = roundedLanesToPixel ((__m128d) sum.low, (__m128d) sum.high);
+           #else
+            out[j] = roundedPixel (sum);
+           #endif
         }
     }
 
-    /** convolveLine down the columns of a strip, every channel of a row at once. */
+    /** One output row of a convolution down a strip: out[i] = roundedByte (sum over taps t of kernel[t] x
+        rows[t][i], divided by divisor unless it is 1), for m doubles (m a multiple of 4). The sum of each
+        lane starts at 0 and takes the taps in order, as convolveLine does.
+    */
+    void convolveRowsAt (const double* kernel, int tFirst, int tLast, const double* const* rows, double divisor,
+                         std::uint8_t* out, int m) noexcept
+    {
+        int i = 0;
+       #if defined (__SSE2__)
+        const __m128d d = _mm_set1_pd (divisor);
+        for (; i + 8 <= m; i += 8)
+        {
+            __m128d a[4] = { _mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd() };
+            for (int t = tFirst; t <= tLast; ++t)
+            {
+                const __m128d w = _mm_set1_pd (kernel[t]);
+                for (int k = 0; k < 4; ++k)
+                    a[k] = _mm_add_pd (a[k], _mm_mul_pd (w, _mm_loadu_pd (rows[t] + i + 2 * k)));
+            }
+            if (divisor != 1.0)
+                for (auto& v : a)
+                    v = _mm_div_pd (v, d);
+
+            const std::uint32_t p0 = roundedLanesToPixel (a[0], a[1]), p1 = roundedLanesToPixel (a[2], a[3]);
+            std::memcpy (out + i, &p0, 4);
+            std::memcpy (out + i + 4, &p1, 4);
+        }
+       #endif
+        for (; i < m; ++i)
+        {
+            double sum = 0.0;
+            for (int t = tFirst; t <= tLast; ++t)
+                sum += kernel[t] * rows[t][i];
+            out[i] = (std::uint8_t) roundedByte (divisor != 1.0 ? sum / divisor : sum);
+        }
+    }
+
+   #if SX_HAS_AVX2_PATHS
+    SX_AVX2 inline __m128i roundedFourAvx2 (__m256d v) noexcept
+    {
+        return _mm256_cvttpd_epi32 (_mm256_min_pd (_mm256_set1_pd (255.0), _mm256_add_pd (v, _mm256_set1_pd (0.5))));
+    }
+
+    SX_AVX2 void convolveRowsAtAvx2 (const double* kernel, int tFirst, int tLast, const double* const* rows,
+                                     double divisor, std::uint8_t* out, int m) noexcept
+    {
+        int i = 0;
+        const __m256d d = _mm256_set1_pd (divisor);
+        for (; i + 16 <= m; i += 16)
+        {
+            __m256d a[4] = { _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd() };
+            for (int t = tFirst; t <= tLast; ++t)
+            {
+                const __m256d w = _mm256_set1_pd (kernel[t]);
+                for (int k = 0; k < 4; ++k)
+                    a[k] = _mm256_add_pd (a[k], _mm256_mul_pd (w, _mm256_loadu_pd (rows[t] + i + 4 * k)));
+            }
+            if (divisor != 1.0)
+                for (auto& v : a)
+                    v = _mm256_div_pd (v, d);
+
+            const __m128i packed = _mm_packus_epi16 (_mm_packs_epi32 (roundedFourAvx2 (a[0]), roundedFourAvx2 (a[1])),
+                                                     _mm_packs_epi32 (roundedFourAvx2 (a[2]), roundedFourAvx2 (a[3])));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + i), packed);
+        }
+        for (; i < m; i += 4)
+        {
+            __m256d a = _mm256_setzero_pd();
+            for (int t = tFirst; t <= tLast; ++t)
+                a = _mm256_add_pd (a, _mm256_mul_pd (_mm256_set1_pd (kernel[t]), _mm256_loadu_pd (rows[t] + i)));
+            if (divisor != 1.0)
+                a = _mm256_div_pd (a, d);
+            const std::uint32_t p = lanesToPixel (roundedFourAvx2 (a));
+            std::memcpy (out + i, &p, 4);
+        }
+    }
+
+    SX_AVX2 void convolveDoublesAvx2 (const double* kernel, int n, const PixelDoubles* in, std::uint32_t* out,
+                                      int length) noexcept
+    {
+        const int h = n / 2;
+
+        // Where the whole kernel lies on the line, four pixels at a time: four sums that do not wait on
+        // each other, each still taking its taps in order.
+        const int interiorFirst = std::min (h, length), interiorEnd = std::max (interiorFirst, length - (n - 1 - h));
+        for (int j = interiorFirst; j + 4 <= interiorEnd; j += 4)
+        {
+            __m256d a[4] = { _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd() };
+            for (int t = 0; t < n; ++t)
+            {
+                const __m256d w = _mm256_set1_pd (kernel[t]);
+                const double* p = reinterpret_cast<const double*> (in + j - h + t);
+                for (int k = 0; k < 4; ++k)
+                    a[k] = _mm256_add_pd (a[k], _mm256_mul_pd (w, _mm256_loadu_pd (p + 4 * k)));
+            }
+            for (int k = 0; k < 4; ++k)
+                out[j + k] = lanesToPixel (roundedFourAvx2 (a[k]));
+        }
+        const int blockedEnd = interiorFirst + (interiorEnd - interiorFirst) / 4 * 4;
+
+        for (int j = 0; j < length; ++j)
+        {
+            if (j == interiorFirst && blockedEnd > interiorFirst)
+                j = blockedEnd;
+            if (j >= length)
+                break;
+
+            const int tFirst = std::max (0, h - j);
+            const int tLast = std::min (n - 1, length - 1 - j + h);
+
+            __m256d sum = _mm256_setzero_pd();
+            for (int t = tFirst; t <= tLast; ++t)
+                sum = _mm256_add_pd (sum, _mm256_mul_pd (_mm256_set1_pd (kernel[t]),
+                                                         _mm256_loadu_pd (reinterpret_cast<const double*> (in + j - h + t))));
+
+            if (tFirst != 0 || tLast != n - 1)
+            {
+                double used = 0.0;
+                for (int t = tFirst; t <= tLast; ++t)
+                    used += kernel[t];
+                sum = _mm256_div_pd (sum, _mm256_set1_pd (used));
+            }
+
+            out[j] = lanesToPixel (roundedFourAvx2 (sum));
+        }
+    }
+   #endif
+
+    void convolvePixelDoubles (const double* kernel, int n, const PixelDoubles* in, std::uint32_t* out, int length,
+                               bool vectorPaths) noexcept
+    {
+       #if SX_HAS_AVX2_PATHS
+        if (vectorPaths)
+            return convolveDoublesAvx2 (kernel, n, in, out, length);
+       #else
+        juce::ignoreUnused (vectorPaths);
+       #endif
+        convolveDoubles (kernel, n, in, out, length);
+    }
+
+    /** convolveLine down the columns of a strip, every channel of a row at once. Each input row is turned
+        into doubles once, into a ring of kernel-length rows.
+    */
     void convolveDownStrip (const double* kernel, int n, const std::uint8_t* in, size_t inStride,
-                            std::uint8_t* out, size_t outStride, int stripWidth, int height, std::vector<double>& sums)
+                            std::uint8_t* out, size_t outStride, int stripWidth, int height,
+                            std::vector<double>& ring, bool vectorPaths)
     {
         const int h = n / 2;
         const int m = stripWidth * bytesPerPixel;
-        sums.resize ((size_t) m);
-        double* s = sums.data();
+        ring.resize ((size_t) m * (size_t) n);
+        std::vector<const double*> rows ((size_t) n);
+        int converted = 0;   // rows 0..converted-1 have been put into the ring
 
         for (int j = 0; j < height; ++j)
         {
             const int tFirst = std::max (0, h - j);
             const int tLast = std::min (n - 1, height - 1 - j + h);
 
-            std::fill (s, s + m, 0.0);
-            for (int t = tFirst; t <= tLast; ++t)
+            for (; converted <= j - h + tLast; ++converted)
             {
-                const double weight = kernel[t];
-                const std::uint8_t* row = in + (size_t) (j - h + t) * inStride;
+                if (converted + prefetchRows < height)
+                    prefetchSegment (in + (size_t) (converted + prefetchRows) * inStride, (size_t) m);
+                const std::uint8_t* row = in + (size_t) converted * inStride;
+                double* slot = ring.data() + (size_t) (converted % n) * (size_t) m;
                 for (int i = 0; i < m; ++i)
-                    s[i] += weight * (double) row[i];
+                    slot[i] = (double) row[i];
+            }
+
+            for (int t = tFirst; t <= tLast; ++t)
+                rows[(size_t) t] = ring.data() + (size_t) ((j - h + t) % n) * (size_t) m;
+
+            double used = 1.0;
+            if (tFirst != 0 || tLast != n - 1)
+            {
+                used = 0.0;
+                for (int t = tFirst; t <= tLast; ++t)
+                    used += kernel[t];
             }
 
             std::uint8_t* o = out + (size_t) j * outStride;
-
-            if (tFirst == 0 && tLast == n - 1)
+           #if SX_HAS_AVX2_PATHS
+            if (vectorPaths)
             {
-                for (int i = 0; i < m; ++i)
-                    o[i] = (std::uint8_t) roundedByte (s[i]);
+                convolveRowsAtAvx2 (kernel, tFirst, tLast, rows.data(), used, o, m);
+                continue;
             }
-            else
-            {
-                double used = 0.0;
-                for (int t = tFirst; t <= tLast; ++t)
-                    used += kernel[t];
-                for (int i = 0; i < m; ++i)
-                    o[i] = (std::uint8_t) roundedByte (s[i] / used);
-            }
+           #else
+            juce::ignoreUnused (vectorPaths);
+           #endif
+            convolveRowsAt (kernel, tFirst, tLast, rows.data(), used, o, m);
         }
     }
 
@@ -1038,14 +1338,13 @@ void applyUnsharpMask (SxImageRgbaBytes& destination, const SxImageRgbaBytes& so
     if (! hasPixels (a))
         return;
 
-    const auto table = (long long) a.width * a.height >= mixTablePixels ? makeSharpenTable (amount)
-                                                                       : std::vector<std::uint8_t>();
+    const Sharpener sharpener (amount, (long long) a.width * a.height);
     const size_t rowBytes = (size_t) a.width * bytesPerPixel;
     auto sharpenRow = [&] (int y)
     {
         std::uint8_t* out = a.destination + (size_t) y * a.destinationStride;
         const std::uint8_t* unblurred = a.source + (size_t) y * a.sourceStride;
-        sharpenBytes (unblurred, out, out, rowBytes, table, amount);
+        sharpener.apply (unblurred, out, out, rowBytes);
     };
 
     const float boxRadius = (float) (radius * 1.75);
@@ -1058,8 +1357,7 @@ void applyUnsharpMask (SxImageRgbaBytes& destination, const SxImageRgbaBytes& so
             for (int y = first; y < end; ++y)
             {
                 const std::uint8_t* unblurred = a.source + (size_t) y * a.sourceStride;
-                sharpenBytes (unblurred, unblurred, a.destination + (size_t) y * a.destinationStride, rowBytes, table,
-                              amount);
+                sharpener.apply (unblurred, unblurred, a.destination + (size_t) y * a.destinationStride, rowBytes);
             }
         });
         return;
@@ -1142,12 +1440,60 @@ void runningBoxPass (int boxWidth, int offset, const std::uint32_t* input, std::
     if (length <= 0 || ! boxWindowFor (boxWidth, offset, lo, hi))
         return;
 
+   #if defined (__SSE2__)
+    __m128i sum = _mm_setzero_si128();
+    for (int i = 0; i < std::min (hi, length); ++i)
+        sum = _mm_add_epi32 (sum, pixelToLanes (input[i]));
+
+    auto divided = [&sum] (int count, __m128 reciprocal) -> std::uint32_t
+    {
+        if (count > SxBoxDivision::maxCount)
+        {
+            alignas (16) std::int32_t lanes[4];
+            _mm_store_si128 (reinterpret_cast<__m128i*> (lanes), sum);
+            for (auto& v : lanes)
+                v = (v + count / 2) / count;
+            return lanesToPixel (_mm_load_si128 (reinterpret_cast<const __m128i*> (lanes)));
+        }
+
+        const __m128 numerator = _mm_add_ps (_mm_cvtepi32_ps (_mm_add_epi32 (sum, _mm_set1_epi32 (count / 2))),
+                                             _mm_set1_ps (0.5f));
+        return lanesToPixel (_mm_cvttps_epi32 (_mm_mul_ps (numerator, reciprocal)));
+    };
+    auto dividedAt = [&] (int j)
+    {
+        const int count = windowCount (j, lo, hi, length);
+        return divided (count, _mm_set1_ps (SxBoxDivision::reciprocal (count)));
+    };
+
+    // Ends where the window is cut by the line, and the middle where it lies whole on it.
+    const int middleFirst = std::min (lo + 1, length);
+    const int middleEnd = std::max (middleFirst, length - hi);
+
+    for (int j = 0; j < middleFirst; ++j)
+    {
+        if (j + hi < length)
+            sum = _mm_add_epi32 (sum, pixelToLanes (input[j + hi]));
+        output[j] = dividedAt (j);
+    }
+
+    const int count = lo + hi + 1;
+    const __m128 reciprocal = _mm_set1_ps (SxBoxDivision::reciprocal (count));
+    for (int j = middleFirst; j < middleEnd; ++j)
+    {
+        sum = _mm_sub_epi32 (_mm_add_epi32 (sum, pixelToLanes (input[j + hi])), pixelToLanes (input[j - lo - 1]));
+        output[j] = divided (count, reciprocal);
+    }
+
+    for (int j = middleEnd; j < length; ++j)
+    {
+        sum = _mm_sub_epi32 (sum, pixelToLanes (input[j - lo - 1]));
+        output[j] = dividedAt (j);
+    }
+   #else
     i32x4 sum = { 0, 0, 0, 0 };
     for (int i = 0; i < std::min (hi, length); ++i)
         sum += pixelToInts (input[i]);
-
-    int lastCount = 0;
-    float reciprocal = 1.0f;
 
     for (int j = 0; j < length; ++j)
     {
@@ -1157,14 +1503,9 @@ void runningBoxPass (int boxWidth, int offset, const std::uint32_t* input, std::
             sum -= pixelToInts (input[j - lo - 1]);
 
         const int count = windowCount (j, lo, hi, length);
-        if (count != lastCount)
-        {
-            lastCount = count;
-            reciprocal = SxBoxDivision::reciprocal (count);
-        }
-
-        output[j] = intsToPixel (roundedDivide (sum, count, reciprocal));
+        output[j] = intsToPixel (roundedDivide (sum, count, SxBoxDivision::reciprocal (count)));
     }
+   #endif
 }
 
 void SxPlainFilters::runningBoxPass (int boxWidth, int offset, const std::uint32_t* input, std::uint32_t* output,
@@ -1207,7 +1548,7 @@ void convolveLine (const double* kernel, int kernelLength, const std::uint32_t* 
     for (int j = 0; j < length; ++j)
         line[(size_t) j] = pixelToDoubles (input[j]);
 
-    convolveDoubles (kernel, kernelLength, line.data(), output, length);
+    convolvePixelDoubles (kernel, kernelLength, line.data(), output, length, sxUseVectorPaths());
 }
 
 void SxPlainFilters::convolveLine (const double* kernel, int kernelLength, const std::uint32_t* input,
@@ -1250,7 +1591,8 @@ void gaussianBlur (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source
         return;
 
     const GaussianPlan plan = planGaussian (radius, std::max (w, h));
-    const auto table = (long long) w * h >= mixTablePixels ? makeSharpenTable (amount) : std::vector<std::uint8_t>();
+    const Sharpener sharpener (amount, (long long) w * h);
+    const bool vectorPaths = sxUseVectorPaths();
     const size_t sourceStride = (size_t) source.width * bytesPerPixel;
     const size_t destinationStride = (size_t) destination.width * bytesPerPixel;
 
@@ -1259,9 +1601,8 @@ void gaussianBlur (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source
         forEachRowBand (0, h, w, [&] (int first, int end)
         {
             for (int y = first; y < end; ++y)
-                sharpenBytes (source.pixels + (size_t) y * sourceStride, source.pixels + (size_t) y * sourceStride,
-                              destination.pixels + (size_t) y * destinationStride, (size_t) w * bytesPerPixel, table,
-                              amount);
+                sharpener.apply (source.pixels + (size_t) y * sourceStride, source.pixels + (size_t) y * sourceStride,
+                                 destination.pixels + (size_t) y * destinationStride, (size_t) w * bytesPerPixel);
         });
         return;
     }
@@ -1277,12 +1618,12 @@ void gaussianBlur (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source
     {
         std::vector<std::uint32_t> in ((size_t) w), out ((size_t) w), scratch ((size_t) w);
         std::vector<PixelDoubles> doubles;
-        auto convolve = [&doubles] (const double* k, int n, const std::uint32_t* line, std::uint32_t* o, int length)
+        auto convolve = [&doubles, vectorPaths] (const double* k, int n, const std::uint32_t* line, std::uint32_t* o, int length)
         {
             doubles.resize ((size_t) length);
             for (int j = 0; j < length; ++j)
                 doubles[(size_t) j] = pixelToDoubles (line[j]);
-            convolveDoubles (k, n, doubles.data(), o, length);
+            convolvePixelDoubles (k, n, doubles.data(), o, length, vectorPaths);
         };
 
         for (int y = first; y < end; ++y)
@@ -1294,38 +1635,50 @@ void gaussianBlur (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source
     });
 
     // Columns in strips, every channel of a strip row at once, each strip mixed into the destination.
-    constexpr int stripWidth = 64;
+    constexpr int stripWidth = 128;
     const int strips = (w + stripWidth - 1) / stripWidth;
 
-    forEachIndexInBands (0, strips, (long long) h * stripWidth, [&] (int strip)
+    forEachRowBand (0, strips, h * stripWidth, [&] (int firstStrip, int endStrip)
     {
-        const int x0 = strip * stripWidth, sw = std::min (stripWidth, w - x0);
-        const size_t stripStride = (size_t) sw * bytesPerPixel;
-        std::vector<std::uint8_t> first ((size_t) h * stripStride), second ((size_t) h * stripStride);
-        const std::uint8_t* in = rows + (size_t) x0 * bytesPerPixel;
+        const size_t stripBytes = (size_t) h * stripWidth * bytesPerPixel;
+        std::unique_ptr<std::uint8_t[]> first (new std::uint8_t[stripBytes]), second (new std::uint8_t[stripBytes]);
+        std::vector<double> ring;
+        std::vector<std::int32_t> boxSums;
 
-        if (plan.kind == GaussianPlan::Kind::kernel)
+        for (int strip = firstStrip; strip < endStrip; ++strip)
         {
-            std::vector<double> sums;
-            convolveDownStrip (plan.kernel.data(), (int) plan.kernel.size(), in, rowsStride, first.data(), stripStride,
-                               sw, h, sums);
-        }
-        else
-        {
-            std::vector<std::int32_t> sums;
-            boxPassDownStrip (plan.passes.width[0], plan.passes.offset[0], in, rowsStride, first.data(), stripStride,
-                              sw, h, sums);
-            boxPassDownStrip (plan.passes.width[1], plan.passes.offset[1], first.data(), stripStride, second.data(),
-                              stripStride, sw, h, sums);
-            boxPassDownStrip (plan.passes.width[2], plan.passes.offset[2], second.data(), stripStride, first.data(),
-                              stripStride, sw, h, sums);
-        }
+            const int x0 = strip * stripWidth, sw = std::min (stripWidth, w - x0);
+            const size_t stripStride = (size_t) sw * bytesPerPixel;
+            const std::uint8_t* in = rows + (size_t) x0 * bytesPerPixel;
 
-        for (int y = 0; y < h; ++y)
-            sharpenBytes (source.pixels + (size_t) y * sourceStride + (size_t) x0 * bytesPerPixel,
-                          first.data() + (size_t) y * stripStride,
-                          destination.pixels + (size_t) y * destinationStride + (size_t) x0 * bytesPerPixel,
-                          stripStride, table, amount);
+            if (plan.kind == GaussianPlan::Kind::kernel)
+            {
+                convolveDownStrip (plan.kernel.data(), (int) plan.kernel.size(), in, rowsStride, first.get(),
+                                   stripStride, sw, h, ring, vectorPaths);
+            }
+            else
+            {
+                boxPassDownStrip (plan.passes.width[0], plan.passes.offset[0], in, rowsStride, first.get(), stripStride,
+                                  sw, h, boxSums);
+                boxPassDownStrip (plan.passes.width[1], plan.passes.offset[1], first.get(), stripStride, second.get(),
+                                  stripStride, sw, h, boxSums);
+                boxPassDownStrip (plan.passes.width[2], plan.passes.offset[2], second.get(), stripStride, first.get(),
+                                  stripStride, sw, h, boxSums);
+            }
+
+            for (int y = 0; y < h; ++y)
+            {
+                if (y + prefetchRows < h)
+                {
+                    prefetchSegment (source.pixels + (size_t) (y + prefetchRows) * sourceStride + (size_t) x0 * bytesPerPixel, stripStride);
+                    prefetchSegment (destination.pixels + (size_t) (y + prefetchRows) * destinationStride + (size_t) x0 * bytesPerPixel, stripStride);
+                }
+                sharpener.apply (source.pixels + (size_t) y * sourceStride + (size_t) x0 * bytesPerPixel,
+                                 first.get() + (size_t) y * stripStride,
+                                 destination.pixels + (size_t) y * destinationStride + (size_t) x0 * bytesPerPixel,
+                                 stripStride);
+            }
+        }
     });
 }
 
