@@ -106,7 +106,8 @@ SxImageAlphaByte* SxImageAlphaByte::loadFromPropertySet (const SxPropertySet& se
         {
             juce::MemoryBlock decoded;
             SxImageStoredForm::decodeBase64 (text, decoded);
-            std::memcpy (mask->pixels, decoded.getData(), juce::jmin (decoded.getSize(), mask->getNumBytes()));
+            if (decoded.getSize() > 0)
+                std::memcpy (mask->pixels, decoded.getData(), juce::jmin (decoded.getSize(), mask->getNumBytes()));
         }
 
         return mask;

@@ -393,12 +393,14 @@ SxRect SxImageRgbaBytes::getOpaqueBounds (std::uint8_t threshold) const noexcept
 //==============================================================================
 void setImageRow (SxImageRgbaBytes& image, const std::uint8_t* source, int y) noexcept
 {
-    std::memcpy (image.getLinePointer (y), source, (size_t) image.width * bytesPerPixel);
+    if (image.pixels != nullptr && image.width > 0)
+        std::memcpy (image.getLinePointer (y), source, (size_t) image.width * bytesPerPixel);
 }
 
 void getImageRow (const SxImageRgbaBytes& image, std::uint8_t* destination, int y) noexcept
 {
-    std::memcpy (destination, image.getLinePointer (y), (size_t) image.width * bytesPerPixel);
+    if (image.pixels != nullptr && image.width > 0)
+        std::memcpy (destination, image.getLinePointer (y), (size_t) image.width * bytesPerPixel);
 }
 
 void getImageColumn (const SxImageRgbaBytes& image, std::uint32_t* destination, int x) noexcept
@@ -467,7 +469,8 @@ SxImageRgbaBytes* SxImageRgbaBytes::loadFromPropertySet (const SxPropertySet& se
         {
             juce::MemoryBlock decoded;
             SxImageStoredForm::decodeBase64 (text, decoded);
-            std::memcpy (image->pixels, decoded.getData(), juce::jmin (decoded.getSize(), image->getNumBytes()));
+            if (decoded.getSize() > 0)
+                std::memcpy (image->pixels, decoded.getData(), juce::jmin (decoded.getSize(), image->getNumBytes()));
         }
 
         return image;

@@ -48,7 +48,8 @@ TEST (SxImageStoredForm, Base64MatchesTheFrameworksTextBothWays)
 
         juce::MemoryBlock decoded;
         ASSERT_TRUE (SxImageStoredForm::decodeBase64 (ours, decoded));
-        EXPECT_EQ (decoded, block) << size;
+        ASSERT_EQ (decoded.getSize(), size);
+        EXPECT_TRUE (size == 0 || std::memcmp (decoded.getData(), block.getData(), size) == 0) << size;
     }
 }
 
