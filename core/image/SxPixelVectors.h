@@ -1,6 +1,7 @@
 // Vector building blocks shared by the fast paths of the pixel code (blend kernels, masked composites,
 // resampling). Each gives exactly the bytes of the plain per-pixel step it replaces. Callers check
-// sxUseVectorPaths() before calling anything marked SX_AVX2.
+// sxUseVectorPaths() before calling anything marked SX_AVX2. The project builds with -ffp-contract=off,
+// and nothing here fuses a multiply with an add: every float step rounds as the plain code's does.
 //
 // Thread: any.
 #pragma once

@@ -73,15 +73,22 @@ inline int clampIndex (int v, int size) noexcept
 
 struct BilinearAxis
 {
-    std::vector<int> offset0, offset1;   // byte offsets (x * 4) for columns, indices for rows
-    std::vector<float> fraction, rest;   // f and 1 - f
+    std::vector<int> offset0, offset1;     // byte offsets (x * 4) for columns, indices for rows
+    std::vector<float> fraction, rest;     // f and 1 - f
+    std::vector<float> fraction4, rest4;   // the same, four times each (one per channel), for the vector path
 
-    void resize (size_t n)
+    void resize (size_t n, bool forVectors = false)
     {
         offset0.resize (n);
         offset1.resize (n);
         fraction.resize (n);
         rest.resize (n);
+
+        if (forVectors)
+        {
+            fraction4.resize (n * 4);
+            rest4.resize (n * 4);
+        }
     }
 
     void set (size_t i, float position, int size, int scale) noexcept
@@ -93,6 +100,13 @@ struct BilinearAxis
         offset1[i] = (i0 < size - 1 ? i0 + 1 : i0) * scale;
         fraction[i] = f;
         rest[i] = 1.0f - f;
+
+        if (! fraction4.empty())
+            for (size_t k = 0; k < 4; ++k)
+            {
+                fraction4[i * 4 + k] = f;
+                rest4[i * 4 + k] = 1.0f - f;
+            }
     }
 };
 
@@ -119,46 +133,48 @@ void bilinearRowScalar (std::uint8_t* out, const std::uint8_t* row0, const std::
 
 #if SX_HAS_AVX2_PATHS
 
-SX_AVX2 inline __m256 twoPixelsAsFloats (const std::uint8_t* a, const std::uint8_t* b) noexcept
-{
-    int va, vb;
-    std::memcpy (&va, a, 4);
-    std::memcpy (&vb, b, 4);
-    return _mm256_cvtepi32_ps (_mm256_cvtepu8_epi32 (_mm_set_epi32 (0, 0, vb, va)));
-}
-
-SX_AVX2 inline __m256 twoWeights (float a, float b) noexcept
-{
-    return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_set1_ps (a)), _mm_set1_ps (b), 1);
-}
-
 SX_AVX2 inline __m256i truncClampToBytes (__m256 v) noexcept
 {
     return _mm256_min_epi32 (_mm256_max_epi32 (_mm256_cvttps_epi32 (v), _mm256_setzero_si256()), _mm256_set1_epi32 (255));
 }
 
-/** Two pixels an iteration, four channels each, the same single-precision steps as bilinearPixel. */
+/** Two output pixels from one source row: their left and right neighbours (side by side in memory, so one
+    8-byte load each) weighted by rest and fraction and truncated, channels in lanes.
+*/
+SX_AVX2 inline __m256i twoRowSamples (const std::uint8_t* a, const std::uint8_t* b, __m256 rest, __m256 fraction) noexcept
+{
+    // [left a, right a, left b, right b] -> [left a, left b, right a, right b]
+    const __m128i both = _mm_castpd_si128 (_mm_loadh_pd (_mm_castsi128_pd (_mm_loadl_epi64 ((const __m128i*) (const void*) a)),
+                                                         (const double*) (const void*) b));
+    const __m128i grouped = _mm_shuffle_epi8 (both, _mm_setr_epi8 (0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7, 12, 13, 14, 15));
+    const __m256 left = _mm256_cvtepi32_ps (_mm256_cvtepu8_epi32 (grouped));
+    const __m256 right = _mm256_cvtepi32_ps (_mm256_cvtepu8_epi32 (_mm_unpackhi_epi64 (grouped, grouped)));
+    return truncClampToBytes (_mm256_add_ps (_mm256_mul_ps (left, rest), _mm256_mul_ps (right, fraction)));
+}
+
+/** Two pixels an iteration, four channels each, the same single-precision steps as bilinearPixel. Pairs whose
+    right neighbour is not the next pixel (the last column) take the scalar steps.
+*/
 SX_AVX2 void bilinearRowAvx2 (std::uint8_t* out, const std::uint8_t* row0, const std::uint8_t* row1,
                               const BilinearAxis& columns, size_t n, float fy, float gy) noexcept
 {
     const __m256 vfy = _mm256_set1_ps (fy), vgy = _mm256_set1_ps (gy);
     const int* o0 = columns.offset0.data();
     const int* o1 = columns.offset1.data();
-    const float* fx = columns.fraction.data();
-    const float* gx = columns.rest.data();
     size_t j = 0;
 
     for (; j + 2 <= n; j += 2)
     {
-        const __m256 p00 = twoPixelsAsFloats (row0 + o0[j], row0 + o0[j + 1]);
-        const __m256 p10 = twoPixelsAsFloats (row0 + o1[j], row0 + o1[j + 1]);
-        const __m256 p01 = twoPixelsAsFloats (row1 + o0[j], row1 + o0[j + 1]);
-        const __m256 p11 = twoPixelsAsFloats (row1 + o1[j], row1 + o1[j + 1]);
-        const __m256 wf = twoWeights (fx[j], fx[j + 1]);
-        const __m256 wg = twoWeights (gx[j], gx[j + 1]);
+        if (o1[j] != o0[j] + 4 || o1[j + 1] != o0[j + 1] + 4)
+        {
+            bilinearRowScalar (out, row0, row1, columns, j, j + 2, fy, gy);
+            continue;
+        }
 
-        const __m256i top = truncClampToBytes (_mm256_add_ps (_mm256_mul_ps (p00, wg), _mm256_mul_ps (p10, wf)));
-        const __m256i bottom = truncClampToBytes (_mm256_add_ps (_mm256_mul_ps (p01, wg), _mm256_mul_ps (p11, wf)));
+        const __m256 fraction = _mm256_loadu_ps (columns.fraction4.data() + j * 4);
+        const __m256 rest = _mm256_loadu_ps (columns.rest4.data() + j * 4);
+        const __m256i top = twoRowSamples (row0 + o0[j], row0 + o0[j + 1], rest, fraction);
+        const __m256i bottom = twoRowSamples (row1 + o0[j], row1 + o0[j + 1], rest, fraction);
         const __m256i v = truncClampToBytes (_mm256_add_ps (_mm256_mul_ps (_mm256_cvtepi32_ps (top), vgy),
                                                             _mm256_mul_ps (_mm256_cvtepi32_ps (bottom), vfy)));
 
@@ -280,7 +296,7 @@ void resampleBilinear (PixelView dest, const SxImageRgbaBytes& source, const Map
     }
 
     BilinearAxis columns;
-    columns.resize (n);
+    columns.resize (n, true);
     for (int j = map.left; j <= map.right; ++j)
         columns.set ((size_t) (j - map.left), map.sourceX (j), source.width, 4);
 
@@ -353,50 +369,68 @@ void resampleAreaPlain (PixelView dest, const SxImageRgbaBytes& source, const Ma
     }
 }
 
-/** Adds the bytes of one source row into 32-bit column sums. */
-void accumulateRow (std::uint32_t* sums, const std::uint8_t* row, size_t bytes, bool vectorPath) noexcept;
+struct ColumnSpan
+{
+    int first, last, count;   // inside columns first..last; count includes columns before the source
+    bool valid;
+};
 
 #if SX_HAS_AVX2_PATHS
-SX_AVX2 void accumulateRowAvx2 (std::uint32_t* sums, const std::uint8_t* row, size_t bytes) noexcept
+
+/** Widens one source row into 32-bit column sums, replacing them (first row of a span) or adding to them. */
+SX_AVX2 void accumulateRowAvx2 (std::uint32_t* sums, const std::uint8_t* row, size_t bytes, bool replace) noexcept
 {
     size_t k = 0;
     for (; k + 16 <= bytes; k += 16)
     {
         const __m128i b = _mm_loadu_si128 ((const __m128i*) (const void*) (row + k));
+        __m256i lo = _mm256_cvtepu8_epi32 (b);
+        __m256i hi = _mm256_cvtepu8_epi32 (_mm_srli_si128 (b, 8));
         __m256i* s0 = (__m256i*) (void*) (sums + k);
         __m256i* s1 = (__m256i*) (void*) (sums + k + 8);
-        _mm256_storeu_si256 (s0, _mm256_add_epi32 (_mm256_loadu_si256 (s0), _mm256_cvtepu8_epi32 (b)));
-        _mm256_storeu_si256 (s1, _mm256_add_epi32 (_mm256_loadu_si256 (s1), _mm256_cvtepu8_epi32 (_mm_srli_si128 (b, 8))));
+
+        if (! replace)
+        {
+            lo = _mm256_add_epi32 (lo, _mm256_loadu_si256 (s0));
+            hi = _mm256_add_epi32 (hi, _mm256_loadu_si256 (s1));
+        }
+
+        _mm256_storeu_si256 (s0, lo);
+        _mm256_storeu_si256 (s1, hi);
     }
 
     for (; k < bytes; ++k)
-        sums[k] += row[k];
-}
-#endif
-
-void accumulateRow (std::uint32_t* sums, const std::uint8_t* row, size_t bytes, bool vectorPath) noexcept
-{
-   #if SX_HAS_AVX2_PATHS
-    if (vectorPath)
-    {
-        accumulateRowAvx2 (sums, row, bytes);
-        return;
-    }
-   #endif
-    juce::ignoreUnused (vectorPath);
-    for (size_t k = 0; k < bytes; ++k)
-        sums[k] += row[k];
+        sums[k] = (replace ? 0u : sums[k]) + row[k];
 }
 
-/** The same averages from per-column sums of each destination row's source rows: every source byte is
-    read once per destination row that covers it.
+/** One destination row from the column sums: each pixel sums its columns' four channels and scales them by
+    1 / count, as the plain path does in single precision.
 */
+SX_AVX2 void averageRowAvx2 (std::uint8_t* out, const std::uint32_t* sums, int lowest, const ColumnSpan* spans,
+                             size_t n, int rowCount) noexcept
+{
+    for (size_t j = 0; j < n; ++j)
+    {
+        const ColumnSpan& s = spans[j];
+        __m128i total = _mm_setzero_si128();
+
+        if (s.valid)
+            for (int c = s.first; c <= s.last; ++c)
+                total = _mm_add_epi32 (total, _mm_loadu_si128 ((const __m128i*) (const void*) (sums + (size_t) (c - lowest) * 4)));
+
+        const float inverse = s.valid ? 1.0f / (float) ((long long) rowCount * s.count) : 0.0f;
+        const __m128i v = _mm_cvttps_epi32 (_mm_mul_ps (_mm_cvtepi32_ps (total), _mm_set1_ps (inverse)));
+        const __m128i words = _mm_packus_epi32 (v, v);
+        storePixel (out + j * 4, (SxPixel) _mm_cvtsi128_si32 (_mm_packus_epi16 (words, words)));
+    }
+}
+
+/** The same averages from per-column sums of each destination row's source rows. */
 void resampleAreaFast (PixelView dest, const SxImageRgbaBytes& source, const Mapping& map)
 {
     const int sw = source.width, sh = source.height;
     const size_t n = (size_t) (map.right - map.left + 1);
 
-    struct ColumnSpan { int first, last, count; bool valid; };
     std::vector<ColumnSpan> spans (n);
     int lowest = sw, highest = -1;
     long long widest = 1;
@@ -420,8 +454,8 @@ void resampleAreaFast (PixelView dest, const SxImageRgbaBytes& source, const Map
         }
     }
 
-    // Column sums are 32-bit and the averaging converts signed 32-bit sums: spans that could overflow take
-    // the plain path.
+    // The sums are 32-bit and the averaging converts them as signed 32-bit values: spans that could overflow
+    // take the plain path.
     long long tallest = 1;
     for (int i = map.top; i <= map.bottom; ++i)
     {
@@ -444,33 +478,17 @@ void resampleAreaFast (PixelView dest, const SxImageRgbaBytes& source, const Map
         if (! getAreaSpan (map.sourceY (i), map.sourceYEnd (i), sh, r0, r1))
             continue;
 
-        std::fill (sums.begin(), sums.end(), 0u);
+        if (r1 < 0)
+            std::fill (sums.begin(), sums.end(), 0u);   // only rows before the source: transparent black
+
         for (int r = std::max (r0, 0); r <= r1; ++r)
-            accumulateRow (sums.data(), rowOf (source, r) + lowest * 4, sums.size(), true);
+            accumulateRowAvx2 (sums.data(), rowOf (source, r) + lowest * 4, sums.size(), r == std::max (r0, 0));
 
-        const int rowCount = r1 - r0 + 1;
-        std::uint8_t* out = dest.row (i) + map.left * 4;
-
-        for (size_t j = 0; j < n; ++j)
-        {
-            const ColumnSpan& s = spans[j];
-            if (! s.valid)
-            {
-                storePixel (out + j * 4, 0);
-                continue;
-            }
-
-            std::uint32_t total[4] = { 0, 0, 0, 0 };
-            for (int c = s.first; c <= s.last; ++c)
-                for (int k = 0; k < 4; ++k)
-                    total[k] += sums[(size_t) (c - lowest) * 4 + (size_t) k];
-
-            const float inverse = 1.0f / (float) ((long long) rowCount * s.count);
-            for (int k = 0; k < 4; ++k)
-                out[j * 4 + (size_t) k] = (std::uint8_t) (int) ((float) (int) total[k] * inverse);
-        }
+        averageRowAvx2 (dest.row (i) + map.left * 4, sums.data(), lowest, spans.data(), n, r1 - r0 + 1);
     }
 }
+
+#endif
 
 void resampleInto (PixelView dest, const SxImageRgbaBytes& source, const SxRect& sourceRect, const SxRect& destRect,
                    int mode, bool vectorPath)
@@ -516,7 +534,14 @@ void resampleInto (PixelView dest, const SxImageRgbaBytes& source, const SxRect&
     if (mode == 0)
         resampleNearest (dest, source, map);
     else if (mode == 3 || (mode == 4 && ! enlarging))
-        vectorPath && ! isEmpty (source) ? resampleAreaFast (dest, source, map) : resampleAreaPlain (dest, source, map);
+    {
+       #if SX_HAS_AVX2_PATHS
+        if (vectorPath && ! isEmpty (source))
+            resampleAreaFast (dest, source, map);
+        else
+       #endif
+            resampleAreaPlain (dest, source, map);
+    }
     else
         resampleBilinear (dest, source, map, vectorPath);
 }
@@ -846,7 +871,7 @@ void SxImageRgbaBytes::fillWithTiledImage (const SxImageRgbaBytes& texture, floa
     }
 
     BilinearAxis columns;
-    columns.resize ((size_t) width);
+    columns.resize ((size_t) width, true);
     for (int x = 0; x < width; ++x)
         columns.set ((size_t) x, wrap (x, texture.width), texture.width, 4);
 

@@ -516,6 +516,36 @@ TEST (SxSampling, MaskedOverEqualsItsStepsOnBothPaths)
     }
 }
 
+// Every destination alpha against every coverage 1..255 (mask byte f over an opaque source gives coverage f),
+// so every value the double-precision steps can take is checked on both paths.
+TEST (SxSampling, MaskedOverEqualsItsStepsForEveryAlphaAndCoverage)
+{
+    const RgbaPtr dest = makeRandomPicture (256, 255, 27);
+    const RgbaPtr source = makeRandomPicture (256, 255, 28);
+    SxImageAlphaByte mask (256, 255);
+
+    for (int y = 0; y < 255; ++y)
+        for (int x = 0; x < 256; ++x)
+        {
+            pixelAt (*dest, x, y)[0] = (std::uint8_t) x;
+            pixelAt (*source, x, y)[0] = 255;
+            mask.pixels[y * 256 + x] = (std::uint8_t) (y + 1);
+        }
+
+    RgbaPtr expected = copyOf (*dest);
+    for (int y = 0; y < 255; ++y)
+        for (int x = 0; x < 256; ++x)
+            oracle::overWithMask (pixelAt (*expected, x, y), pixelAt (*source, x, y), *maskAt (mask, x, y));
+
+    for (bool plain : { false, true })
+    {
+        std::unique_ptr<PlainPathsOnly> plainOnly (plain ? new PlainPathsOnly() : nullptr);
+        RgbaPtr out = copyOf (*dest);
+        out->compositeOverWithMask (*source, mask);
+        EXPECT_EQ (firstDifference (*out, *expected), "") << (plain ? "plain" : "fast");
+    }
+}
+
 TEST (SxSampling, MaskedOverBelowOneStepOfCoverageChangesNothing)
 {
     SxImageRgbaBytes dest (1, 1), source (1, 1);
