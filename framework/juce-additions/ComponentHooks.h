@@ -60,6 +60,8 @@ void setComponentEnabled (juce::Component* component, bool shouldBeEnabled);
     - setEnabled and addAndMakeVisible are virtual here (they hide JUCE's non-virtual ones); callers holding a
       juce::Component* use setComponentEnabled.
     - setBounds (expression) sets a layout expression (see setLayoutExpression).
+
+    A subclass that overrides hitTest or parentHierarchyChanged calls this template's version as well.
 */
 template <typename JuceBase>
 class WithComponentHooks : public JuceBase,

@@ -10,6 +10,8 @@ SxInputCloseComponent::SxInputCloseComponent (const juce::String& componentName)
 
     if (auto* app = getGlobalAppComponent())
         app->showModalOverlay (this, false);
+    else
+        enterModalState (false, nullptr, false);    // without an application (tools, tests) it is modal all the same
 }
 
 SxInputCloseComponent::~SxInputCloseComponent()

@@ -375,3 +375,16 @@ TEST_F (SxInputCloseComponentTest, ADelegateThatDeletesTheComponentIsSafe)
     box->dismiss();
     EXPECT_EQ (safe.getComponent(), nullptr);
 }
+
+TEST (SxInputCloseComponentWithoutApplicationTest, IsModalAndClosesAllTheSame)
+{
+    ASSERT_EQ (getGlobalAppComponent(), nullptr);
+
+    auto* box = new SxInputCloseComponent ("bubble");
+    juce::Component::SafePointer<SxInputCloseComponent> safe (box);
+    EXPECT_TRUE (box->isCurrentlyModal (false));
+
+    box->dismiss();
+    EXPECT_EQ (safe.getComponent(), nullptr);
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+}
