@@ -1,6 +1,8 @@
 #include "core/image/SxColorAdjustments.h"
 
 #include "core/image/SxParallelRows.h"
+#include "core/image/SxPixelVectors.h"
+#include "core/image/SxVectorPaths.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -158,47 +160,250 @@ float SxPlainColor::getRangeOverlap (const HueSaturationSettings& settings) noex
     return (float) (settings.overlap / 100 * 21);
 }
 
+SxPlainColor::RangeChoice SxPlainColor::chooseRange (int hue, float ov) noexcept
+{
+    int k = 0;
+    while (k < 7 && ! ((float) rangeThresholds[k] + ov > (float) hue))
+        ++k;
+
+    if (k < 6 && ov > 1 && (float) hue > (float) rangeThresholds[k] - ov)
+    {
+        const float w = (float) (hue - rangeThresholds[k]) + ov;
+        return { k, k + 1 == 6 ? 0 : k + 1, true, w / (2 * ov) };
+    }
+
+    return { k < 6 ? k : 0, 0, false, 0.0f };
+}
+
+SxPlainColor::Hsl SxPlainColor::transferHsl (const HueSaturationSettings& settings, const RangeChoice& choice,
+                                             Hsl hsl) noexcept
+{
+    const auto& hues = settings.transferTables[HueSaturationSettings::hueTable];
+    const auto& lights = settings.transferTables[HueSaturationSettings::lightnessTable];
+    const auto& sats = settings.transferTables[HueSaturationSettings::saturationTable];
+    const int k = choice.range;
+
+    if (! choice.blend)
+        return { hues[k][hsl.hue], sats[k][hsl.saturation], lights[k][hsl.lightness] };
+
+    const int next = choice.next;
+    const float weight = choice.weight;
+    const int p = hues[k][hsl.hue], s = hues[next][hsl.hue];
+
+    Hsl result;
+    if (std::abs (p - s) <= 127)
+        result.hue = (int) ((float) p * (1 - weight) + (float) s * weight);
+    else
+        result.hue = (int) ((float) p * (1 - weight) + (float) (s + 255) * weight) % 255;
+
+    result.lightness = (int) ((float) lights[k][hsl.lightness] * (1 - weight) + (float) lights[next][hsl.lightness] * weight);
+    result.saturation = (int) ((float) sats[k][hsl.saturation] * (1 - weight) + (float) sats[next][hsl.saturation] * weight);
+    return result;
+}
+
 void SxPlainColor::hueSaturationPixel (const HueSaturationSettings& settings, float ov, const std::uint8_t* in,
                                        std::uint8_t* out) noexcept
 {
     const Hsl hsl = rgbToHsl (in[1], in[2], in[3]);
-    const auto& hues = settings.transferTables[HueSaturationSettings::hueTable];
-    const auto& lights = settings.transferTables[HueSaturationSettings::lightnessTable];
-    const auto& sats = settings.transferTables[HueSaturationSettings::saturationTable];
-
-    int k = 0;
-    while (k < 7 && ! ((float) rangeThresholds[k] + ov > (float) hsl.hue))
-        ++k;
-
-    int hue, lightness, saturation;
-
-    if (k < 6 && ov > 1 && (float) hsl.hue > (float) rangeThresholds[k] - ov)
-    {
-        const int next = k + 1 == 6 ? 0 : k + 1;
-        const float w = (float) (hsl.hue - rangeThresholds[k]) + ov;
-        const float weight = w / (2 * ov);
-        const int p = hues[k][hsl.hue], s = hues[next][hsl.hue];
-
-        if (std::abs (p - s) <= 127)
-            hue = (int) ((float) p * (1 - weight) + (float) s * weight);
-        else
-            hue = (int) ((float) p * (1 - weight) + (float) (s + 255) * weight) % 255;
-
-        lightness = (int) ((float) lights[k][hsl.lightness] * (1 - weight) + (float) lights[next][hsl.lightness] * weight);
-        saturation = (int) ((float) sats[k][hsl.saturation] * (1 - weight) + (float) sats[next][hsl.saturation] * weight);
-    }
-    else
-    {
-        const int range = k < 6 ? k : 0;
-        hue = hues[range][hsl.hue];
-        lightness = lights[range][hsl.lightness];
-        saturation = sats[range][hsl.saturation];
-    }
+    const Hsl changed = transferHsl (settings, chooseRange (hsl.hue, ov), hsl);
 
     const std::uint8_t alpha = in[0];
-    hslToRgb (hue, saturation, lightness, out + 1);
+    hslToRgb (changed.hue, changed.saturation, changed.lightness, out + 1);
     out[0] = alpha;
 }
+
+//==============================================================================
+// The AVX2 path of applyHueSaturation: the two conversions of the plain steps for four pixels at once, one
+// pixel a 64-bit lane, with every double step the plain code takes; the table step in between runs pixel by
+// pixel through transferHsl.
+
+#if SX_HAS_AVX2_PATHS
+namespace
+{
+    SX_AVX2 inline __m256d laneMask (__m128i mask32) noexcept
+    {
+        return _mm256_castsi256_pd (_mm256_cvtepi32_epi64 (mask32));
+    }
+
+    SX_AVX2 inline __m128i select32 (__m128i mask, __m128i ifTrue, __m128i ifFalse) noexcept
+    {
+        return _mm_blendv_epi8 (ifFalse, ifTrue, mask);
+    }
+
+    SX_AVX2 inline __m128i roundedTruncate (__m256d v) noexcept
+    {
+        return _mm256_cvttpd_epi32 (_mm256_add_pd (v, _mm256_set1_pd (0.5)));
+    }
+
+    /** rgbToHsl of four pixels (alpha, red, green, blue bytes a 32-bit lane). */
+    SX_AVX2 void rgbToHslFour (__m128i pixels, __m128i& hue, __m128i& saturation, __m128i& lightness) noexcept
+    {
+        const __m128i byteMask = _mm_set1_epi32 (0xff);
+        const __m128i r = _mm_and_si128 (_mm_srli_epi32 (pixels, 8), byteMask);
+        const __m128i g = _mm_and_si128 (_mm_srli_epi32 (pixels, 16), byteMask);
+        const __m128i b = _mm_srli_epi32 (pixels, 24);
+
+        const __m128i mx = _mm_max_epi32 (_mm_max_epi32 (r, g), b);
+        const __m128i mn = _mm_min_epi32 (_mm_min_epi32 (r, g), b);
+        const __m128i sum = _mm_add_epi32 (mx, mn);
+        const __m128i d = _mm_sub_epi32 (mx, mn);
+        const __m256d l = _mm256_mul_pd (_mm256_cvtepi32_pd (sum), _mm256_set1_pd (0.5));
+
+        // l < 128 exactly when mx + mn < 256.
+        const __m128i below = _mm_cmplt_epi32 (sum, _mm_set1_epi32 (256));
+        const __m128i den = select32 (below, sum, _mm_sub_epi32 (_mm_set1_epi32 (511), sum));
+        __m256d sat = _mm256_div_pd (_mm256_cvtepi32_pd (_mm_mullo_epi32 (d, _mm_set1_epi32 (255))), _mm256_cvtepi32_pd (den));
+
+        const __m128i isRed = _mm_cmpeq_epi32 (mx, r);
+        const __m128i isGreen = _mm_andnot_si128 (isRed, _mm_cmpeq_epi32 (mx, g));
+        const __m128i numerator = select32 (isRed, _mm_sub_epi32 (g, b),
+                                            select32 (isGreen, _mm_sub_epi32 (b, r), _mm_sub_epi32 (r, g)));
+        const __m128i offset = select32 (isRed, _mm_setzero_si128(),
+                                         select32 (isGreen, _mm_set1_epi32 (2), _mm_set1_epi32 (4)));
+        const __m256d sector = _mm256_add_pd (_mm256_div_pd (_mm256_cvtepi32_pd (numerator), _mm256_cvtepi32_pd (d)),
+                                              _mm256_cvtepi32_pd (offset));
+        __m256d h = _mm256_mul_pd (_mm256_set1_pd (42.5), sector);
+
+        const __m256d zero = _mm256_setzero_pd(), turn = _mm256_set1_pd (255.0);
+        const __m256d negative = _mm256_cmp_pd (h, zero, _CMP_LT_OQ);
+        const __m256d above = _mm256_cmp_pd (h, turn, _CMP_GT_OQ);
+        h = _mm256_blendv_pd (_mm256_blendv_pd (h, _mm256_sub_pd (h, turn), above), _mm256_add_pd (h, turn), negative);
+
+        const __m256d grey = laneMask (_mm_cmpeq_epi32 (d, _mm_setzero_si128()));
+        h = _mm256_blendv_pd (h, zero, grey);
+        sat = _mm256_blendv_pd (sat, zero, grey);
+
+        hue = roundedTruncate (h);
+        saturation = roundedTruncate (sat);
+        lightness = roundedTruncate (l);
+    }
+
+    /** m2 of hslToRgb for lightness above 127: (s + l - s x l / 255) / 255. */
+    SX_AVX2 inline __m256d m2AboveMiddle (__m128i s, __m128i l) noexcept
+    {
+        const __m256d v255 = _mm256_set1_pd (255.0);
+        return _mm256_div_pd (_mm256_sub_pd (_mm256_cvtepi32_pd (_mm_add_epi32 (s, l)),
+                                             _mm256_div_pd (_mm256_cvtepi32_pd (_mm_mullo_epi32 (s, l)), v255)), v255);
+    }
+
+    /** m2 of hslToRgb up to lightness 127: (s + 255) x l / 65025. */
+    SX_AVX2 inline __m256d m2BelowMiddle (__m128i s, __m128i l) noexcept
+    {
+        return _mm256_div_pd (_mm256_cvtepi32_pd (_mm_mullo_epi32 (_mm_add_epi32 (s, _mm_set1_epi32 (255)), l)),
+                              _mm256_set1_pd (65025.0));
+    }
+
+    /** hslToRgb of four pixels whose hues lie in 0..255, as red | green << 8 | blue << 16 a lane. */
+    SX_AVX2 __m128i hslToRgbFour (__m128i h, __m128i s, __m128i l) noexcept
+    {
+        const __m256d ld = _mm256_cvtepi32_pd (l);
+        const __m128i high = _mm_cmpgt_epi32 (l, _mm_set1_epi32 (127));
+        const int highLanes = _mm_movemask_ps (_mm_castsi128_ps (high));
+
+        // Only the forms some lane needs: photos mostly keep to one side of the middle lightness.
+        __m256d m2;
+        if (highLanes == 0xf)
+            m2 = m2AboveMiddle (s, l);
+        else if (highLanes == 0)
+            m2 = m2BelowMiddle (s, l);
+        else
+            m2 = _mm256_blendv_pd (m2BelowMiddle (s, l), m2AboveMiddle (s, l), laneMask (high));
+
+        const __m256d m1 = _mm256_sub_pd (_mm256_div_pd (ld, _mm256_set1_pd (127.5)), m2);
+
+        // Channel hues, each wrapped once; exactly one of the three can lie on a slope.
+        const __m128i turn = _mm_set1_epi32 (255), zero = _mm_setzero_si128();
+        __m128i hc[3] = { _mm_add_epi32 (h, _mm_set1_epi32 (85)), h, _mm_sub_epi32 (h, _mm_set1_epi32 (85)) };
+        __m128i slopedAt[3], topAt[3], u = zero;
+
+        for (int c = 0; c < 3; ++c)
+        {
+            hc[c] = select32 (_mm_cmpgt_epi32 (hc[c], turn), _mm_sub_epi32 (hc[c], turn),
+                              select32 (_mm_cmplt_epi32 (hc[c], zero), _mm_add_epi32 (hc[c], turn), hc[c]));
+            const __m128i rising = _mm_cmplt_epi32 (hc[c], _mm_set1_epi32 (43));          // h < 42.5
+            const __m128i belowTop = _mm_cmplt_epi32 (hc[c], _mm_set1_epi32 (128));       // h < 127.5
+            const __m128i belowEnd = _mm_cmplt_epi32 (hc[c], _mm_set1_epi32 (170));       // h < 170
+            const __m128i falling = _mm_andnot_si128 (belowTop, belowEnd);
+            slopedAt[c] = _mm_or_si128 (rising, falling);
+            topAt[c] = _mm_andnot_si128 (rising, belowTop);
+            const __m128i uc = select32 (rising, hc[c], _mm_sub_epi32 (_mm_set1_epi32 (170), hc[c]));
+            u = _mm_or_si128 (u, _mm_and_si128 (slopedAt[c], uc));
+        }
+
+        const __m256d slope = _mm256_add_pd (m1, _mm256_div_pd (_mm256_mul_pd (_mm256_sub_pd (m2, m1), _mm256_cvtepi32_pd (u)),
+                                                                _mm256_set1_pd (42.5)));
+        __m128i rgb = zero;
+        for (int c = 0; c < 3; ++c)
+        {
+            const __m256d value = _mm256_blendv_pd (_mm256_blendv_pd (m1, m2, laneMask (topAt[c])), slope, laneMask (slopedAt[c]));
+            const __m128 f = _mm_add_ps (_mm_mul_ps (_mm256_cvtpd_ps (value), _mm_set1_ps (255.0f)), _mm_set1_ps (0.5f));
+            rgb = _mm_or_si128 (rgb, _mm_slli_epi32 (_mm_and_si128 (_mm_cvttps_epi32 (f), _mm_set1_epi32 (0xff)), 8 * c));
+        }
+
+        // Grey: all three channels the lightness.
+        const __m128i grey = _mm_or_si128 (_mm_or_si128 (l, _mm_slli_epi32 (l, 8)), _mm_slli_epi32 (l, 16));
+        return select32 (_mm_cmpeq_epi32 (s, zero), grey, rgb);
+    }
+
+    SX_AVX2 void hueSaturationRowAvx2 (const HueSaturationSettings& settings, const SxPlainColor::RangeChoice* choices,
+                                       float ov, const std::uint8_t* in, std::uint8_t* out, int count) noexcept
+    {
+        int x = 0;
+        for (; x + 4 <= count; x += 4)
+        {
+            const __m128i pixels = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (in + 4 * x));
+            __m128i hue, saturation, lightness;
+            rgbToHslFour (pixels, hue, saturation, lightness);
+
+            alignas (16) std::int32_t h[4], s[4], l[4];
+            _mm_store_si128 (reinterpret_cast<__m128i*> (h), hue);
+            _mm_store_si128 (reinterpret_cast<__m128i*> (s), saturation);
+            _mm_store_si128 (reinterpret_cast<__m128i*> (l), lightness);
+
+            bool hueInRange = true;
+            for (int k = 0; k < 4; ++k)
+            {
+                const auto& choice = choices[h[k]];
+                if (choice.blend)
+                {
+                    const auto changed = SxPlainColor::transferHsl (settings, choice, { h[k], s[k], l[k] });
+                    h[k] = changed.hue;
+                    s[k] = changed.saturation;
+                    l[k] = changed.lightness;
+                }
+                else
+                {
+                    const auto& tables = settings.transferTables;
+                    h[k] = tables[HueSaturationSettings::hueTable][choice.range][h[k]];
+                    s[k] = tables[HueSaturationSettings::saturationTable][choice.range][s[k]];
+                    l[k] = tables[HueSaturationSettings::lightnessTable][choice.range][l[k]];
+                }
+                hueInRange = hueInRange && (unsigned) h[k] <= 255u;
+            }
+
+            if (! hueInRange)
+            {
+                // A hue shift past a full turn: the plain conversion, which takes any hue.
+                for (int k = 0; k < 4; ++k)
+                {
+                    out[4 * (x + k)] = in[4 * (x + k)];
+                    SxPlainColor::hslToRgb (h[k], s[k], l[k], out + 4 * (x + k) + 1);
+                }
+                continue;
+            }
+
+            const __m128i rgb = hslToRgbFour (_mm_load_si128 (reinterpret_cast<const __m128i*> (h)),
+                                              _mm_load_si128 (reinterpret_cast<const __m128i*> (s)),
+                                              _mm_load_si128 (reinterpret_cast<const __m128i*> (l)));
+            const __m128i result = _mm_or_si128 (_mm_and_si128 (pixels, _mm_set1_epi32 (0xff)), _mm_slli_epi32 (rgb, 8));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + 4 * x), result);
+        }
+
+        for (; x < count; ++x)
+            SxPlainColor::hueSaturationPixel (settings, ov, in + 4 * x, out + 4 * x);
+    }
+}
+#endif
 
 //==============================================================================
 void buildHueSaturationTables (HueSaturationSettings& settings)
@@ -241,6 +446,13 @@ void applyHueSaturation (const HueSaturationSettings& settings, const SxImageRgb
     const HueSaturationSettings filled = withTables (settings);
     const float ov = SxPlainColor::getRangeOverlap (filled);
 
+    // The range of each hue, chosen once for the call.
+    SxPlainColor::RangeChoice choices[256];
+    for (int hue = 0; hue < 256; ++hue)
+        choices[hue] = SxPlainColor::chooseRange (hue, ov);
+
+    const bool vectorPaths = sxUseVectorPaths();
+
     forEachRowBand (0, h, w, [&] (int first, int end)
     {
         for (int y = first; y < end; ++y)
@@ -248,8 +460,24 @@ void applyHueSaturation (const HueSaturationSettings& settings, const SxImageRgb
             const std::uint8_t* in = source.pixels + (size_t) y * (size_t) source.width * bytesPerPixel;
             std::uint8_t* out = destination.pixels + (size_t) y * (size_t) destination.width * bytesPerPixel;
 
-            for (int x = 0; x < w; ++x)
-                SxPlainColor::hueSaturationPixel (filled, ov, in + x * bytesPerPixel, out + x * bytesPerPixel);
+           #if SX_HAS_AVX2_PATHS
+            if (vectorPaths)
+            {
+                hueSaturationRowAvx2 (filled, choices, ov, in, out, w);
+                continue;
+            }
+           #else
+            juce::ignoreUnused (vectorPaths);
+           #endif
+
+            for (int x = 0; x < w; ++x, in += bytesPerPixel, out += bytesPerPixel)
+            {
+                const SxPlainColor::Hsl hsl = SxPlainColor::rgbToHsl (in[1], in[2], in[3]);
+                const SxPlainColor::Hsl changed = SxPlainColor::transferHsl (filled, choices[hsl.hue], hsl);
+                const std::uint8_t alpha = in[0];
+                SxPlainColor::hslToRgb (changed.hue, changed.saturation, changed.lightness, out + 1);
+                out[0] = alpha;
+            }
         }
     });
 }
@@ -286,6 +514,54 @@ void SxPlainColor::adjustSaturation (const SxImageRgbaBytes& source, SxImageRgba
 }
 
 //==============================================================================
+// The AVX2 path of applyToneColor: eight pixels at once; the levels of the three channels come from one
+// per-call table by R + G + B, and the mix takes the plain float steps of toneMix in every lane.
+
+#if SX_HAS_AVX2_PATHS
+namespace
+{
+    SX_AVX2 void toneRowAvx2 (std::uint8_t* pixels, int count, const std::int32_t* levels, float amount) noexcept
+    {
+        const __m256 a = _mm256_set1_ps (amount), rest = _mm256_set1_ps (1.0f - amount);
+        const __m256 top = _mm256_set1_ps (255.0f);
+        const __m256i byteMask = _mm256_set1_epi32 (0xff), zero = _mm256_setzero_si256();
+        int x = 0;
+
+        for (; x + 8 <= count; x += 8)
+        {
+            std::uint8_t* p = pixels + 4 * x;
+            const __m256i px = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (p));
+            const __m256i r = _mm256_and_si256 (_mm256_srli_epi32 (px, 8), byteMask);
+            const __m256i g = _mm256_and_si256 (_mm256_srli_epi32 (px, 16), byteMask);
+            const __m256i b = _mm256_srli_epi32 (px, 24);
+            const __m256i level = _mm256_i32gather_epi32 (levels, _mm256_add_epi32 (_mm256_add_epi32 (r, g), b), 4);
+
+            __m256i result = _mm256_and_si256 (px, byteMask);
+            const __m256i channel[3] = { r, g, b };
+            for (int c = 0; c < 3; ++c)
+            {
+                const __m256i t = _mm256_and_si256 (_mm256_srli_epi32 (level, 8 * (c + 1)), byteMask);
+                const __m256 v = _mm256_add_ps (_mm256_mul_ps (_mm256_cvtepi32_ps (t), a),
+                                                _mm256_mul_ps (_mm256_cvtepi32_ps (channel[c]), rest));
+                const __m256i mixed = _mm256_max_epi32 (_mm256_cvttps_epi32 (_mm256_min_ps (top, v)), zero);
+                result = _mm256_or_si256 (result, _mm256_slli_epi32 (mixed, 8 * (c + 1)));
+            }
+
+            _mm256_storeu_si256 (reinterpret_cast<__m256i*> (p), result);
+        }
+
+        for (; x < count; ++x)
+        {
+            std::uint8_t* p = pixels + 4 * x;
+            const int level = levels[p[1] + p[2] + p[3]];
+            for (int c = 0; c < 3; ++c)
+                p[1 + c] = (std::uint8_t) SxPlainColor::toneMix ((level >> (8 * (c + 1))) & 0xff, p[1 + c], amount);
+        }
+    }
+}
+#endif
+
+//==============================================================================
 void applyToneColor (SxImageRgbaBytes& image, SxPixel toneColour, const SxRect* rect, float amount)
 {
     if (! hasPixels (image))
@@ -312,6 +588,24 @@ void applyToneColor (SxImageRgbaBytes& image, SxPixel toneColour, const SxRect* 
         }
         return;
     }
+
+   #if SX_HAS_AVX2_PATHS
+    if (sxUseVectorPaths())
+    {
+        std::int32_t levels[766];
+        for (int sum = 0; sum <= 765; ++sum)
+            levels[sum] = (SxPlainColor::toneLevel (sum, tone[0]) << 8) | (SxPlainColor::toneLevel (sum, tone[1]) << 16)
+                        | (SxPlainColor::toneLevel (sum, tone[2]) << 24);
+
+        forEachRowBand (span.top, span.bottom + 1, span.right - span.left + 1, [&] (int first, int end)
+        {
+            for (int y = first; y < end; ++y)
+                toneRowAvx2 (image.getLinePointer (y) + (size_t) span.left * bytesPerPixel, span.right - span.left + 1,
+                             levels, amount);
+        });
+        return;
+    }
+   #endif
 
     ToneTables tables;
     for (int c = 0; c < 3; ++c)

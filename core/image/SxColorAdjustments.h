@@ -91,6 +91,19 @@ namespace SxPlainColor
     /** The overlap as applyHueSaturation uses it: overlap / 100 x 21, in float. */
     float getRangeOverlap (const HueSaturationSettings& settings) noexcept;
 
+    /** The range a hue belongs to, and whether (and with what weight of the next range) it blends. */
+    struct RangeChoice
+    {
+        int range = 0, next = 0;
+        bool blend = false;
+        float weight = 0.0f;
+    };
+
+    RangeChoice chooseRange (int hue, float rangeOverlap) noexcept;
+
+    /** The new hue, saturation and lightness of one colour through the filled tables of its range. */
+    Hsl transferHsl (const HueSaturationSettings& settings, const RangeChoice& choice, Hsl hsl) noexcept;
+
     /** One pixel (alpha, red, green, blue) through the filled tables; in and out may be the same pixel. */
     void hueSaturationPixel (const HueSaturationSettings& settings, float rangeOverlap, const std::uint8_t* in,
                              std::uint8_t* out) noexcept;
