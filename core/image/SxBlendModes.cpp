@@ -263,8 +263,10 @@ inline void blendPixel (const ModeInfo& info, const KTable* table, float factor,
 #if SX_HAS_AVX2_PATHS
 
 // The vector path computes each mode function from the same integer and single-precision steps as the plain
-// formula where that is cheaper than a table look-up (tables of 65,536 entries do not stay in the first-level
-// cache). Where it uses another but equal integer form, the test over all (s, b) pairs proves them equal.
+// formula where that is cheaper than a table look-up: tables of 65,536 entries do not stay in the first-level
+// cache, and vector gathers from them are slower than the arithmetic. Color Burn (double precision) and Linear
+// Light's alpha-free halves are looked up lane by lane. Where a mode uses another but equal integer form, the
+// test over all (s, b) pairs proves them equal.
 
 /** floor (v / 255) for v in 0..65535. */
 SX_AVX2 inline __m256i floorDiv255OfEight (__m256i v) noexcept
@@ -290,16 +292,6 @@ SX_AVX2 inline __m256 bytesOver255OfEight (__m256i x, double reciprocal) noexcep
     const __m128 lo = _mm256_cvtpd_ps (_mm256_mul_pd (_mm256_cvtepi32_pd (_mm256_castsi256_si128 (x)), r));
     const __m128 hi = _mm256_cvtpd_ps (_mm256_mul_pd (_mm256_cvtepi32_pd (_mm256_extracti128_si256 (x, 1)), r));
     return _mm256_insertf128_ps (_mm256_castps128_ps256 (lo), hi, 1);
-}
-
-/** Color Burn's k from float b / 255 and s / 255, the rest in double, four lanes at a time. */
-SX_AVX2 inline __m128i colourBurnOfFour (__m128 bFraction, __m128 sFraction) noexcept
-{
-    const __m256d one = _mm256_set1_pd (1.0);
-    const __m256d v = _mm256_sub_pd (one, _mm256_div_pd (_mm256_sub_pd (one, _mm256_cvtps_pd (bFraction)), _mm256_cvtps_pd (sFraction)));
-    // v <= 0 truncates to 0 or below and is clamped to 0; s = 0 (the only way to NaN) is masked by the caller.
-    const __m128i k = _mm256_cvttpd_epi32 (_mm256_min_pd (_mm256_mul_pd (v, _mm256_set1_pd (255.0)), _mm256_set1_pd (255.0)));
-    return _mm_max_epi32 (k, _mm_setzero_si128());
 }
 
 SX_AVX2 inline __m256i clampBytesOfEight (__m256i v) noexcept
@@ -372,27 +364,28 @@ SX_AVX2 inline __m256i modeFunctionOfEight (__m256i s, __m256i b, __m256 layerAl
     }
     else if constexpr (mode == SxBlendMode::linearLight)
     {
+        // The alpha-free halves (dodge, burn) from the table, looked up lane by lane.
+        alignas (32) int index[8];
+        _mm256_store_si256 ((__m256i*) (void*) index, _mm256_or_si256 (_mm256_slli_epi32 (s, 8), b));
+        const std::uint16_t* t = table->values;
+        const __m256i halves = _mm256_setr_epi32 (t[index[0]], t[index[1]], t[index[2]], t[index[3]],
+                                                  t[index[4]], t[index[5]], t[index[6]], t[index[7]]);
         const __m256 one = _mm256_set1_ps (1.0f);
-        const __m256i dodge = clampBytesOfEight (_mm256_cvttps_epi32 (_mm256_mul_ps (_mm256_cvtepi32_ps (colourDodgeOfEight (s, b)), layerAlpha)));
-        const __m256 sOverMinus255 = bytesOver255OfEight (s, 1.0 / -255.0);
-        const __m256 baseTerm = _mm256_mul_ps (_mm256_add_ps (one, bytesOver255OfEight (b, 1.0 / -255.0)), _mm256_set1_ps (-255.0f));
-        const __m256 burnValue = _mm256_add_ps (_mm256_mul_ps (baseTerm, _mm256_add_ps (one, sOverMinus255)), _mm256_cvtepi32_ps (b));
-        const __m256i burn = clampBytesOfEight (_mm256_cvttps_epi32 (_mm256_mul_ps (_mm256_cvtepi32_ps (clampBytesOfEight (_mm256_cvttps_epi32 (burnValue))),
-                                                                                     layerAlpha)));
-        const __m256 share = _mm256_sub_ps (_mm256_setzero_ps(), sOverMinus255);   // s / 255 is exactly -(s / -255)
+        const __m256i dodge = clampBytesOfEight (_mm256_cvttps_epi32 (_mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (halves, v255)), layerAlpha)));
+        const __m256i burn = clampBytesOfEight (_mm256_cvttps_epi32 (_mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_srli_epi32 (halves, 8)), layerAlpha)));
+        const __m256 share = bytesOver255OfEight (s, 1.0 / 255.0);
         const __m256 mixed = _mm256_add_ps (_mm256_mul_ps (_mm256_cvtepi32_ps (dodge), share),
                                             _mm256_mul_ps (_mm256_cvtepi32_ps (burn), _mm256_sub_ps (one, share)));
         return _mm256_and_si256 (_mm256_cvttps_epi32 (mixed), v255);
     }
     else
     {
-        juce::ignoreUnused (table);
-        const __m256 bFraction = bytesOver255OfEight (b, 1.0 / 255.0);
-        const __m256 sFraction = bytesOver255OfEight (s, 1.0 / 255.0);
-        const __m128i lo = colourBurnOfFour (_mm256_castps256_ps128 (bFraction), _mm256_castps256_ps128 (sFraction));
-        const __m128i hi = colourBurnOfFour (_mm256_extractf128_ps (bFraction, 1), _mm256_extractf128_ps (sFraction, 1));
-        const __m256i k = _mm256_inserti128_si256 (_mm256_castsi128_si256 (lo), hi, 1);
-        return _mm256_andnot_si256 (_mm256_cmpeq_epi32 (s, _mm256_setzero_si256()), k);
+        // Color Burn: its double-precision quotient from the table, looked up lane by lane.
+        alignas (32) int index[8];
+        _mm256_store_si256 ((__m256i*) (void*) index, _mm256_or_si256 (_mm256_slli_epi32 (s, 8), b));
+        const std::uint16_t* t = table->values;
+        return _mm256_setr_epi32 (t[index[0]], t[index[1]], t[index[2]], t[index[3]],
+                                  t[index[4]], t[index[5]], t[index[6]], t[index[7]]);
     }
 }
 
@@ -415,6 +408,24 @@ SX_AVX2 inline __m256i mixEightAvx2 (__m256i base, __m256i layer, const KTable* 
     }
 
     return overEightAvx2 (base, as, m[0], m[1], m[2]);
+}
+
+/** Eight opaque layer pixels over eight opaque base pixels: the mix gives k itself and the over step stores
+    it opaque, so the output is (255, k red, k green, k blue).
+*/
+template <SxBlendMode mode>
+SX_AVX2 inline __m256i opaqueMixEightAvx2 (__m256i base, __m256i layer, const KTable* table) noexcept
+{
+    __m256i result = _mm256_set1_epi32 (255);
+
+    for (int c = 0; c < 3; ++c)
+    {
+        const __m256i k = modeFunctionOfEight<mode> (channelOfEight (layer, c + 1), channelOfEight (base, c + 1),
+                                                     _mm256_set1_ps (1.0f), table);
+        result = _mm256_or_si256 (result, _mm256_slli_epi32 (k, 8 * (c + 1)));
+    }
+
+    return result;
 }
 
 /** Eight pixels of Lighten; o is the output before the kernel. */
@@ -484,6 +495,8 @@ SX_AVX2 void blendRowAvx2 (std::uint8_t* out, const std::uint8_t* base, const st
             result = lerpEightAvx2 (_mm256_loadu_si256 ((const __m256i*) (out + i * 4)), b, layer, factor);
         else if constexpr (family == Family::over)
             result = overEightAvx2 (b, as, channelOfEight (layer, 1), channelOfEight (layer, 2), channelOfEight (layer, 3));
+        else if (allLanesEqual (as, 255) && allLanesEqual (channelOfEight (b, 0), 255))
+            result = opaqueMixEightAvx2<mode> (b, layer, table);
         else
             result = mixEightAvx2<mode> (b, layer, table);
 
