@@ -4,12 +4,7 @@
 #include "core/image/SxImageRgbaBytes.h"
 #include "core/layers/Layer.h"
 #include "core/layers/LayerManagerCallback.h"
-#include "core/layers/LayerRegistry.h"
-#include "core/layers/SubLayer.h"
-#include "core/propertyset/SxPropertySet.h"
 #include "framework/app/GenericAppComponent.h"
-
-#include <cstdint>
 
 namespace
 {
@@ -28,43 +23,6 @@ namespace
         return juce::Thread::currentThreadShouldExit();
     }
 
-    /** A stored count that drives a loop: never more than the values the set holds (every layer the
-        program writes has at least its "ClassName" value), never negative. A forged count cannot keep
-        the message thread busy.
-    */
-    int boundedCount (SxPropertySet& set, int storedCount)
-    {
-        return juce::jlimit (0, set.getAllProperties().size(), storedCount);
-    }
-
-    /** The value parsed as an XML document and read into a fresh set; false when missing or not XML. */
-    bool readXmlSettings (const SxPropertySet& set, const juce::String& key, SxPropertySet& settings)
-    {
-        auto text = set.getValue (key, {});
-
-        if (text.isEmpty())
-            return false;
-
-        auto xml = juce::parseXML (text);
-
-        if (xml == nullptr)
-            return false;
-
-        settings.restoreFromXml (*xml);
-        return true;
-    }
-
-    juce::String xmlTextOf (Layer& layer, PropertySetFlags* flags)
-    {
-        SxPropertySet settings;
-        layer.saveToPropertySet (settings, flags);
-
-        SxPropertySet holder;
-        auto xml = settings.createXml();
-        holder.setValue ("xml", xml.get());
-        return holder.getValue ("xml", {});
-    }
-
     /** Holds a render-in-progress count for the duration of a render. */
     struct RenderScope
     {
@@ -75,15 +33,15 @@ namespace
     };
 }
 
-// Structural changes (insert, remove, reorder, load) run on the message thread and never while a render
-// reads the list.
-#define GLINTWOOD_ASSERT_STRUCTURAL_CHANGE_ALLOWED                                                       \
-    jassert (juce::MessageManager::getInstanceWithoutCreating() == nullptr                               \
-              || juce::MessageManager::getInstanceWithoutCreating()->isThisTheMessageThread());          \
-    jassert (! isRendering());
-
 //==============================================================================
 LayerManager::LayerManager() = default;
+
+void LayerManager::assertStructuralChangeAllowed() const
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    jassertquiet (messageManager == nullptr || messageManager->isThisTheMessageThread());
+    jassert (! isRendering());
+}
 
 LayerManager::~LayerManager()
 {
@@ -135,7 +93,7 @@ void LayerManager::endImageSwitch (SxImageRgbaBytes* from, SxImageRgbaBytes* to)
 
 void LayerManager::insertLayerAboveSelection (Layer* layer)
 {
-    GLINTWOOD_ASSERT_STRUCTURAL_CHANGE_ALLOWED
+    assertStructuralChangeAllowed();
     jassert (! layers.contains (layer));
 
     layer->setLayerManager (this);
@@ -236,7 +194,7 @@ Layer* LayerManager::getBackgroundLayer()
 
 void LayerManager::moveBackgroundLayerToBottom()
 {
-    GLINTWOOD_ASSERT_STRUCTURAL_CHANGE_ALLOWED
+    assertStructuralChangeAllowed();
 
     if (layers.size() < 2 || layers.getUnchecked (1)->isBackgroundLayer())
         return;
@@ -470,7 +428,7 @@ SxImageRgbaBytes* LayerManager::renderLayers (const SxRect* region, bool flag, b
 //==============================================================================
 void LayerManager::addLayer (Layer* layer)
 {
-    GLINTWOOD_ASSERT_STRUCTURAL_CHANGE_ALLOWED
+    assertStructuralChangeAllowed();
     jassert (! layers.contains (layer));
 
     layer->setLayerManager (this);
@@ -479,7 +437,7 @@ void LayerManager::addLayer (Layer* layer)
 
 void LayerManager::insertLayerAfter (Layer* layer, int index)
 {
-    GLINTWOOD_ASSERT_STRUCTURAL_CHANGE_ALLOWED
+    assertStructuralChangeAllowed();
     jassert (! layers.contains (layer));
 
     layer->setLayerManager (this);
@@ -488,7 +446,7 @@ void LayerManager::insertLayerAfter (Layer* layer, int index)
 
 void LayerManager::insertLayerBefore (Layer* layer, Layer* other)
 {
-    GLINTWOOD_ASSERT_STRUCTURAL_CHANGE_ALLOWED
+    assertStructuralChangeAllowed();
     jassert (! layers.contains (layer));
 
     const int index = layers.indexOf (other);
@@ -502,7 +460,7 @@ void LayerManager::insertLayerBefore (Layer* layer, Layer* other)
 
 void LayerManager::removeLayer (Layer* layer, bool deleteLayer)
 {
-    GLINTWOOD_ASSERT_STRUCTURAL_CHANGE_ALLOWED
+    assertStructuralChangeAllowed();
 
     const int index = layers.indexOf (layer);
 
@@ -522,13 +480,13 @@ void LayerManager::removeLayer (Layer* layer, bool deleteLayer)
 
 void LayerManager::detachLayer (Layer* layer)
 {
-    GLINTWOOD_ASSERT_STRUCTURAL_CHANGE_ALLOWED
+    assertStructuralChangeAllowed();
     layers.removeFirstMatchingValue (layer);
 }
 
 void LayerManager::replaceFirstLayer (Layer* layer, bool deleteOld)
 {
-    GLINTWOOD_ASSERT_STRUCTURAL_CHANGE_ALLOWED
+    assertStructuralChangeAllowed();
 
     if (layers.size() >= 2)
     {
@@ -550,7 +508,7 @@ Layer* LayerManager::getFirstLayer()
 
 void LayerManager::removeAllLayers (bool includeBaseLayer, bool deleteLayers)
 {
-    GLINTWOOD_ASSERT_STRUCTURAL_CHANGE_ALLOWED
+    assertStructuralChangeAllowed();
 
     if (includeBaseLayer)
     {
@@ -600,264 +558,5 @@ bool LayerManager::randomizeSelectedLayer()
 
     selection->randomize();
     invalidateFromLayer (selection, true);
-    return true;
-}
-
-//==============================================================================
-// Persistence
-
-void LayerManager::saveToPropertySet (SxPropertySet& set, PropertySetFlags* flags)
-{
-    set.setInt ("LayerCount", layers.size() - 1);
-    set.setInt ("SelectedLayer", getSelectedLayerIndex());
-
-    int selectedSub = -1;
-
-    if (auto* selection = getSelectedLayer(); selection != nullptr && selection->parent != nullptr)
-        selectedSub = selection->parent->subLayers.indexOf (selection);
-
-    set.setInt ("SelectedSubLayer", selectedSub);
-
-    for (int i = 1; i < layers.size(); ++i)
-    {
-        auto* layer = layers.getUnchecked (i);
-        const juce::String index (i);
-
-        set.setString ("ClassName" + index, getLayerClassName (*layer));
-
-        if (flags != nullptr && flags->binaryForm)
-        {
-            SxPropertySet settings;
-            layer->saveToPropertySet (settings, flags);
-            set.addChildSet (settings, "EffectDictionary" + index);
-        }
-        else
-        {
-            set.setString ("EffectDictionary" + index, xmlTextOf (*layer, flags));
-        }
-
-        set.setInt ("SubLayerCount" + index, layer->subLayers.size());
-
-        for (int j = 0; j < layer->subLayers.size(); ++j)
-        {
-            auto* sub = layer->subLayers.getUnchecked (j);
-            const auto suffix = index + "Sub" + juce::String (j);
-            set.setString ("SubLayerClassName" + suffix, getLayerClassName (*sub));
-            set.setString ("SubLayerEffectDictionary" + suffix, xmlTextOf (*sub, flags));
-        }
-    }
-}
-
-void LayerManager::loadFromPropertySet (SxPropertySet& set, LayerCallback* layerCallback,
-                                        PropertySetFlags* flags, bool notify)
-{
-    GLINTWOOD_ASSERT_STRUCTURAL_CHANGE_ALLOWED
-
-    const bool binaryForm = flags != nullptr && flags->binaryForm;
-
-    if (! binaryForm)
-        if (auto* app = getGlobalAppComponent())
-            app->upgradeLoadedPropertySet (set);
-
-    const int selectedLayer = set.getIntValue ("SelectedLayer", -1);
-    const int storedLayerCount = set.getIntValue ("LayerCount", 0);
-    const int layerCount = boundedCount (set, storedLayerCount);
-    const int selectedSubLayer = set.getIntValue ("SelectedSubLayer", -1);
-
-    bool hasSubLayers = selectedSubLayer >= 0;
-
-    for (auto* layer : layers)
-        hasSubLayers = hasSubLayers || ! layer->subLayers.isEmpty();
-
-    for (int i = 1; i <= layerCount && ! hasSubLayers; ++i)
-        hasSubLayers = set.getIntValue ("SubLayerCount" + juce::String (i), 0) > 0;
-
-    // The single-layer undo path: the stack still has the same layers and selection, so only the layer
-    // the snapshot names reloads and the others keep their cached images.
-    if (binaryForm && ! hasSubLayers && layers.size() == storedLayerCount + 1
-         && getSelectedLayerIndex() == selectedLayer)
-    {
-        const int active = set.getIntValue ("ActiveUndoLayer", -1);
-        bool sameClasses = active > 0 && active < layers.size();
-
-        for (int i = 1; i <= layerCount && sameClasses; ++i)
-            sameClasses = set.getValue ("ClassName" + juce::String (i), {}) == getLayerClassName (*layers.getUnchecked (i));
-
-        if (sameClasses)
-        {
-            auto settings = set.getChildSet ("EffectDictionary" + juce::String (active));
-            layers.getUnchecked (active)->loadFromPropertySet (settings, flags);
-
-            if (callback != nullptr)
-            {
-                auto* app = getGlobalAppComponent();
-                callback->startRender (app != nullptr ? app->getRenderFlagAfterLoad() : true, nullptr);
-            }
-
-            return;
-        }
-    }
-
-    removeAllLayers (false, true);
-
-    Layer* candidate = nullptr;
-
-    for (int k = 1; k <= layerCount; ++k)
-    {
-        const juce::String index (k);
-        auto* layer = Layer::createFromClassName (set.getValue ("ClassName" + index, {}));
-
-        if (layer == nullptr)
-            continue;
-
-        layer->setLayerManager (this);
-        layer->setLayerCallback (layerCallback);
-
-        SxPropertySet settings;
-
-        if (binaryForm)
-        {
-            settings = set.getChildSet ("EffectDictionary" + index);
-        }
-        else if (! readXmlSettings (set, "EffectDictionary" + index, settings))
-        {
-            delete layer;
-            continue;
-        }
-
-        layer->loadFromPropertySet (settings, flags);
-        layer->setLayerManager (this);
-
-        if (k == selectedLayer)
-            candidate = layer;
-
-        const int subCount = boundedCount (set, set.getIntValue ("SubLayerCount" + index, 0));
-
-        for (int j = 0; j < subCount; ++j)
-        {
-            auto* sub = loadSubLayer (set, index + "Sub" + juce::String (j), layer, flags);
-
-            if (sub != nullptr && k == selectedLayer && j == selectedSubLayer)
-                candidate = sub;
-        }
-
-        layers.add (layer);
-    }
-
-    if (candidate != nullptr)
-        selectLayer (candidate, true);
-    else if (layers.size() >= 2)
-        selectLayer (layers.getLast(), true);
-
-    if (notify)
-        notifyLayersChanged (nullptr);
-}
-
-Layer* LayerManager::loadSubLayer (SxPropertySet& set, const juce::String& keySuffix, Layer* parentLayer,
-                                   PropertySetFlags* flags)
-{
-    SxPropertySet settings;
-
-    if (! readXmlSettings (set, "SubLayerEffectDictionary" + keySuffix, settings))
-        return nullptr;
-
-    auto* layer = Layer::createFromClassName (set.getValue ("SubLayerClassName" + keySuffix, {}));
-
-    if (dynamic_cast<SubLayer*> (layer) == nullptr || parentLayer == nullptr)
-    {
-        delete layer;
-        return nullptr;
-    }
-
-    parentLayer->addSubLayer (layer);
-    layer->loadFromPropertySet (settings, flags);
-    return layer;
-}
-
-void LayerManager::saveSelectedLayersToPropertySet (SxPropertySet& set, bool presetOption)
-{
-    juce::Array<Layer*> chosen;
-
-    for (int i = 1; i < layers.size(); ++i)
-        if (auto* layer = layers.getUnchecked (i); layer->isSelected() && layer->inLayerPresets)
-            chosen.add (layer);
-
-    set.setInt ("LayerCount", chosen.size());
-
-    PropertySetFlags flags;
-    flags.preset = presetOption;
-
-    for (int n = 0; n < chosen.size(); ++n)
-    {
-        auto* layer = chosen.getUnchecked (n);
-        const juce::String index (n);
-
-        set.setString ("ClassName" + index, getLayerClassName (*layer));
-        set.setString ("EffectDictionary" + index, xmlTextOf (*layer, &flags));
-        set.setInt ("SubLayerCount" + index, layer->subLayers.size());
-
-        for (int j = 0; j < layer->subLayers.size(); ++j)
-        {
-            auto* sub = layer->subLayers.getUnchecked (j);
-            const auto suffix = index + "Sub" + juce::String (j);
-            set.setString ("SubLayerClassName" + suffix, getLayerClassName (*sub));
-            set.setString ("SubLayerEffectDictionary" + suffix, xmlTextOf (*sub, &flags));
-        }
-    }
-}
-
-bool LayerManager::addLayersFromPropertySet (SxPropertySet& set, LayerCallback* layerCallback, bool notify)
-{
-    GLINTWOOD_ASSERT_STRUCTURAL_CHANGE_ALLOWED
-
-    const int storedCount = set.getIntValue ("LayerCount", 0);
-
-    if (auto* app = getGlobalAppComponent())
-    {
-        const int limit = app->getMaxLayerCount();
-
-        // Unsigned 64-bit, so a negative stored count cannot slip under the limit.
-        const auto userLayersAfter = (std::uint64_t) ((std::int64_t) layers.size() + storedCount - 1);
-
-        if (limit != -1 && userLayersAfter > (std::uint64_t) (std::int64_t) limit)
-            return false;
-    }
-
-    PropertySetFlags flags;
-    const int count = boundedCount (set, storedCount);
-
-    for (int i = 0; i < count; ++i)
-    {
-        const juce::String index (i);
-        auto* layer = Layer::createFromClassName (set.getValue ("ClassName" + index, {}));
-
-        if (layer == nullptr)
-            continue;
-
-        layer->setLayerManager (this);
-        layer->setLayerCallback (layerCallback);
-
-        SxPropertySet settings;
-
-        if (readXmlSettings (set, "EffectDictionary" + index, settings))
-        {
-            layer->loadFromPropertySet (settings, &flags);
-            layer->setLayerManager (this);
-
-            const int subCount = boundedCount (set, set.getIntValue ("SubLayerCount" + index, 0));
-
-            for (int j = 0; j < subCount; ++j)
-                loadSubLayer (set, index + "Sub" + juce::String (j), layer, &flags);
-        }
-
-        layers.add (layer);
-    }
-
-    if (layers.size() >= 2)
-        selectLayer (layers.getLast(), true);
-
-    if (notify)
-        notifyLayersChanged (nullptr);
-
     return true;
 }

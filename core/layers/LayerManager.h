@@ -126,6 +126,20 @@ public:
 protected:
     std::atomic<int> rendersInProgress { 0 };
 
+    /** Structural changes (insert, remove, reorder, load) run on the message thread and never while a
+        render reads the list; debug builds check both.
+    */
+    void assertStructuralChangeAllowed() const;
+
 private:
+    /** Creates a layer of the class stored under "ClassName" + index, connected to this stack and the
+        callback; null for a class that is not registered.
+    */
+    Layer* createStoredLayer (SxPropertySet& set, const juce::String& index, LayerCallback* layerCallback);
+
+    /** Loads the sub-layers stored for index into the layer; the one at selectedSubLayer, or null. */
+    Layer* loadStoredSubLayers (SxPropertySet& set, const juce::String& index, Layer* layer,
+                                PropertySetFlags* flags, int selectedSubLayer);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LayerManager)
 };
