@@ -57,10 +57,12 @@ TEST (SxToneColor, TablesMatchTheFormulaOverEveryChannelAndSumPair)
             image.setPixel (makeSxPixel ((std::uint8_t) (i & 0xff), (std::uint8_t) c, (std::uint8_t) green, (std::uint8_t) blue), i, c);
         }
 
+    for (bool vector : { true, false })
     for (const auto& [tone, amount] : { std::pair { makeSxPixel (255, 200, 30, 90), 0.35f },
                                         std::pair { makeSxPixel (255, 0, 255, 128), 0.75f },
                                         std::pair { makeSxPixel (0, 255, 1, 77), 1.0f } })
     {
+        const VectorPaths paths (vector);
         SxImageRgbaBytes tinted (image);
         applyToneColor (tinted, tone, nullptr, amount);
 
@@ -110,10 +112,13 @@ TEST (SxToneColor, FastEqualsPlainOnRandomPictures)
     struct Case { int width, height; float amount; bool useRect; SxRect rect; };
     const Case cases[] = { { 37, 23, 0.35f, false, {} }, { 613, 411, 0.75f, false, {} },
                            { 613, 411, 0.2625f, true, { 13.5f, -2.0f, 590.2f, 300.9f } },
-                           { 91, 45, 1.0f, true, { 80.0f, 40.0f, 100.0f, 50.0f } }, { 5, 900, 0.0f, false, {} } };
+                           { 91, 45, 1.0f, true, { 80.0f, 40.0f, 100.0f, 50.0f } }, { 5, 900, 0.0f, false, {} },
+                           { 300, 200, -3.5f, false, {} }, { 300, 200, 1.0e10f, false, {} }, { 300, 200, std::nanf (""), false, {} } };
 
+    for (bool vector : { true, false })
     for (const auto& c : cases)
     {
+        const VectorPaths paths (vector);
         SxImageRgbaBytes fast (c.width, c.height);
         fillRandom (fast, c.width * 31 + c.height);
         SxImageRgbaBytes plain (fast);
@@ -302,8 +307,9 @@ TEST (SxHueSaturation, FastEqualsPlainOnRandomPicturesAndSettings)
 {
     juce::Random random (77);
 
-    for (int round = 0; round < 6; ++round)
+    for (int round = 0; round < 8; ++round)
     {
+        const VectorPaths paths (round % 2 == 0);
         HueSaturationSettings settings {};
         settings.masterHue = random.nextDouble() * 360 - 180;
         settings.masterLightness = random.nextDouble() * 200 - 100;
@@ -328,4 +334,30 @@ TEST (SxHueSaturation, FastEqualsPlainOnRandomPicturesAndSettings)
         applyHueSaturation (settings, inPlace, inPlace);
         EXPECT_TRUE (sameBytes (fast, inPlace)) << round;
     }
+}
+
+TEST (SxHueSaturation, ColoursAcrossTheWholeCubeGiveThePlainBytes)
+{
+    // A quarter of all colours, spread evenly through the cube: every red and green, each blue band of four.
+    SxImageRgbaBytes all (2048, 2048);
+    for (int i = 0; i < 2048 * 2048; ++i)
+    {
+        const int colour = i * 4 + (i / 65536) % 4;
+        std::uint8_t* p = all.pixels + (size_t) i * 4;
+        p[0] = (std::uint8_t) (i * 13);
+        p[1] = (std::uint8_t) colour;
+        p[2] = (std::uint8_t) (colour >> 8);
+        p[3] = (std::uint8_t) (colour >> 16);
+    }
+
+    HueSaturationSettings settings {};
+    settings.masterSaturation = -37.5;     // the card's step at half saturation
+    settings.rangeHue[3] = 40;
+    settings.rangeLightness[5] = -30;
+    settings.overlap = 60;
+
+    SxImageRgbaBytes fast (2048, 2048), plain (2048, 2048);
+    applyHueSaturation (settings, all, fast);
+    SxPlainColor::applyHueSaturation (settings, all, plain);
+    EXPECT_TRUE (sameBytes (fast, plain)) << firstDifference (fast, plain);
 }

@@ -3,6 +3,7 @@
 
 #include "core/image/SxImageAlphaByte.h"
 #include "core/image/SxImageRgbaBytes.h"
+#include "core/image/SxVectorPaths.h"
 
 #include <juce_core/juce_core.h>
 
@@ -13,6 +14,16 @@
 
 namespace FilterTestImages
 {
+    /** Switches the AVX2 paths on or off for one scope, so both fast paths meet the plain ones. */
+    struct VectorPaths
+    {
+        explicit VectorPaths (bool on) : previous (sxSetVectorPathsEnabled (on)) {}
+        ~VectorPaths()                                { sxSetVectorPathsEnabled (previous); }
+        VectorPaths (const VectorPaths&) = delete;
+        VectorPaths& operator= (const VectorPaths&) = delete;
+        bool previous;
+    };
+
     /** Every byte random (fixed seed), alpha included. */
     inline void fillRandom (SxImageRgbaBytes& image, juce::int64 seed)
     {

@@ -393,8 +393,10 @@ TEST (SxConvolveLine, FastLineEqualsPlainLine)
     for (auto& p : line)
         p = (std::uint32_t) random.nextInt();
 
+    for (bool vector : { true, false })
     for (double radius : { 0.65, 4.0, 9.5 })
     {
+        const VectorPaths paths (vector);
         const auto kernel = makeGaussianKernel (radius);
         for (int length : { 1, 5, 44, 301 })
         {
@@ -499,9 +501,11 @@ TEST (SxGaussianBlur, FastEqualsPlainOnRandomPictures)
                            { 301, 77, 10.0, -1.0 }, { 150, 211, 16.0, 0.4 }, { 129, 33, 200.0, -1.0 },
                            { 7, 5, 3.0, 2.0 }, { 1, 9, 40.0, -0.5 }, { 421, 333, 0.65, 0.65 } };
 
+    for (bool vector : { true, false })
     for (const auto& c : cases)
         for (bool inPlace : { false, true })
         {
+            const VectorPaths paths (vector);
             SxImageRgbaBytes source (c.width, c.height);
             fillRandom (source, c.width + c.height);
             SxImageRgbaBytes fast (source), plain (source);
@@ -518,7 +522,8 @@ TEST (SxGaussianBlur, FastEqualsPlainOnRandomPictures)
             }
 
             EXPECT_TRUE (sameBytes (fast, plain)) << c.width << "x" << c.height << " radius " << c.radius
-                                                 << (inPlace ? " in place" : "") << ": " << firstDifference (fast, plain);
+                                                 << (inPlace ? " in place" : "") << (vector ? "" : " without AVX2")
+                                                 << ": " << firstDifference (fast, plain);
         }
 }
 
@@ -585,8 +590,10 @@ TEST (SxUnsharpMask, InPlaceEqualsSeparateAndFastEqualsPlain)
     const Case cases[] = { { 97, 61, 1.37 * 80, 0.8 }, { 613, 411, 4.0, 1.5 }, { 33, 21, 0.1, 0.7 },
                            { 301, 199, 469.0, 2.0 }, { 8, 300, 3.0, -0.5 } };
 
+    for (bool vector : { true, false })
     for (const auto& c : cases)
     {
+        const VectorPaths paths (vector);
         SxImageRgbaBytes source (c.width, c.height), separate (c.width, c.height), plain (c.width, c.height);
         fillRandom (source, c.width * 3 + c.height);
         SxImageRgbaBytes inPlace (source), plainInPlace (source);
@@ -703,8 +710,10 @@ TEST (SxDropShadow, FastEqualsPlainOnRandomPictures)
     const Case cases[] = { { 97, 61, 8.0f, 0.0f, 0.0f }, { 613, 411, 40.0f, 7.5f, 12.2f }, { 33, 21, 1.5f, -3.0f, 2.0f },
                            { 301, 199, 300.0f, -40.9f, -0.5f }, { 10, 10, 5.0f, 12.0f, 0.0f }, { 64, 64, 0.0f, 1.0f, 1.0f } };
 
+    for (bool vector : { true, false })
     for (const auto& c : cases)
     {
+        const VectorPaths paths (vector);
         SxImageRgbaBytes fast (c.width, c.height);
         fillRandomWithTransparency (fast, c.width + 7 * c.height);
         SxImageRgbaBytes plain (fast);
