@@ -2,6 +2,7 @@
 
 #include "core/image/JucePixelConversion.h"
 #include "core/image/SxImageRgbaBytes.h"
+#include "core/platform/MemoryAdvice.h"
 
 ImageRGBAPixelData::ImageRGBAPixelData (const SxImageRgbaBytes& sourceBuffer)
     : juce::ImagePixelData (juce::Image::ARGB, sourceBuffer.width, sourceBuffer.height),
@@ -11,9 +12,11 @@ ImageRGBAPixelData::ImageRGBAPixelData (const SxImageRgbaBytes& sourceBuffer)
     // A buffer without rows still gets one row, so that every address JUCE asks for lies in the block.
     const auto rows = (std::size_t) juce::jmax (height, 1);
     blockSize = rows * (std::size_t) juce::jmax (lineStride, 0);
-    block.allocate (juce::jmax (blockSize, (std::size_t) 1), true);
+    const bool convertsEveryByte = sourceBuffer.pixels != nullptr && width > 0 && height > 0;
+    block.allocate (juce::jmax (blockSize, (std::size_t) 1), ! convertsEveryByte);
+    adviseLargePixelBlock (block.get(), blockSize);
 
-    if (sourceBuffer.pixels != nullptr && width > 0 && height > 0)
+    if (convertsEveryByte)
         convertStraightToJuceTruncated (sourceBuffer.pixels, block.get(), (std::size_t) width * (std::size_t) height);
 }
 

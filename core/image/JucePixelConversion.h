@@ -27,18 +27,34 @@ inline std::uint8_t unpremultiplyTruncated (int colour, int alpha) noexcept
     return alpha == 0 ? 0 : (std::uint8_t) std::min (255, colour * 255 / alpha);
 }
 
+/** The ways a row can be converted: the plain per-pixel formulas, and the vector paths that give the same
+    bytes faster. The functions without a kernel argument take the fastest one the processor has.
+*/
+enum class PixelKernel
+{
+    plain,
+    sse2,
+    avx2
+};
+
+/** True when this build and processor can run the kernel (plain always can). */
+bool isPixelKernelAvailable (PixelKernel kernel) noexcept;
+
 /** count straight pixels (alpha, red, green, blue) to JUCE pixels (blue, green, red, alpha) with
     premultiplyTruncated. source and destination may be the same memory.
 */
 void convertStraightToJuceTruncated (const std::uint8_t* source, std::uint8_t* destination, std::size_t count) noexcept;
+void convertStraightToJuceTruncated (const std::uint8_t* source, std::uint8_t* destination, std::size_t count, PixelKernel kernel) noexcept;
 
 /** count straight pixels to JUCE pixels with premultiplyRounded (alpha 0 gives four zero bytes). source
     and destination may be the same memory.
 */
 void convertStraightToJuceRounded (const std::uint8_t* source, std::uint8_t* destination, std::size_t count) noexcept;
+void convertStraightToJuceRounded (const std::uint8_t* source, std::uint8_t* destination, std::size_t count, PixelKernel kernel) noexcept;
 
 /** count JUCE pixels (blue, green, red, alpha, premultiplied) to straight pixels with unpremultiplyTruncated
     (alpha 255 copies the colours, alpha 0 gives four zero bytes). source and destination may be the same
     memory.
 */
 void convertJuceToStraight (const std::uint8_t* source, std::uint8_t* destination, std::size_t count) noexcept;
+void convertJuceToStraight (const std::uint8_t* source, std::uint8_t* destination, std::size_t count, PixelKernel kernel) noexcept;

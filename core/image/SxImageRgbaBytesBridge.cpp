@@ -4,6 +4,7 @@
 #include "core/image/ImageRGBAPixelData.h"
 #include "core/image/ImageRGBAPixelDataNoCopy.h"
 #include "core/image/JucePixelConversion.h"
+#include "core/platform/MemoryAdvice.h"
 
 #include <cmath>
 #include <cstring>
@@ -20,10 +21,28 @@ namespace
 }
 
 SxImageRgbaBytes::SxImageRgbaBytes (const juce::Image& image)
-    : SxImageRgbaBytes (image.isValid() ? image.getWidth() : 0, image.isValid() ? image.getHeight() : 0)
+    : SxImageRgbaBytes()
 {
-    if (pixels == nullptr)
+    ownsPixels = true;
+
+    if (! image.isValid() || image.getWidth() <= 0 || image.getHeight() <= 0)
         return;
+
+    width = image.getWidth();
+    height = image.getHeight();
+
+    const auto format = image.getFormat();
+    const bool convertsEveryByte = format == juce::Image::ARGB || format == juce::Image::RGB || format == juce::Image::SingleChannel;
+
+    // The conversion writes every byte of the known formats, so only an unknown one needs zeroed pixels.
+    if (! convertsEveryByte)
+    {
+        pixels = new std::uint8_t[getNumBytes()]();
+        return;
+    }
+
+    pixels = new std::uint8_t[getNumBytes()];
+    adviseLargePixelBlock (pixels, getNumBytes());
 
     const juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::readOnly);
 
@@ -32,33 +51,27 @@ SxImageRgbaBytes::SxImageRgbaBytes (const juce::Image& image)
         const std::uint8_t* in = bitmap.getLinePointer (y);
         std::uint8_t* out = getLinePointer (y);
 
-        switch (bitmap.pixelFormat)
+        if (format == juce::Image::ARGB)
         {
-            case juce::Image::ARGB:
-                convertJuceToStraight (in, out, (std::size_t) width);
-                break;
-
-            case juce::Image::RGB:
-                for (int x = 0; x < width; ++x, in += bitmap.pixelStride, out += 4)
-                {
-                    out[0] = 255;
-                    out[1] = in[2];
-                    out[2] = in[1];
-                    out[3] = in[0];
-                }
-                break;
-
-            case juce::Image::SingleChannel:
-                for (int x = 0; x < width; ++x, in += bitmap.pixelStride, out += 4)
-                {
-                    out[0] = 255;
-                    out[1] = out[2] = out[3] = *in;
-                }
-                break;
-
-            case juce::Image::UnknownFormat:
-            default:
-                return;
+            convertJuceToStraight (in, out, (std::size_t) width);
+        }
+        else if (format == juce::Image::RGB)
+        {
+            for (int x = 0; x < width; ++x, in += bitmap.pixelStride, out += 4)
+            {
+                out[0] = 255;
+                out[1] = in[2];
+                out[2] = in[1];
+                out[3] = in[0];
+            }
+        }
+        else
+        {
+            for (int x = 0; x < width; ++x, in += bitmap.pixelStride, out += 4)
+            {
+                out[0] = 255;
+                out[1] = out[2] = out[3] = *in;
+            }
         }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/MemoryAdvice.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,8 +24,12 @@ inline bool isPictureSizeAllowed (std::int64_t width, std::int64_t height) noexc
         && width * height <= maxPicturePixels;
 }
 
-/** numBytes uninitialised bytes, or null when the allocation fails (no exception). */
+/** numBytes uninitialised bytes (array new, so a buffer may take them over), or null when the allocation
+    fails (no exception).
+*/
 inline std::unique_ptr<std::uint8_t[]> allocatePictureBytes (std::size_t numBytes) noexcept
 {
-    return std::unique_ptr<std::uint8_t[]> (new (std::nothrow) std::uint8_t[numBytes == 0 ? 1 : numBytes]);
+    std::unique_ptr<std::uint8_t[]> bytes (new (std::nothrow) std::uint8_t[numBytes == 0 ? 1 : numBytes]);
+    adviseLargePixelBlock (bytes.get(), numBytes);
+    return bytes;
 }
