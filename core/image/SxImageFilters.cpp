@@ -370,6 +370,14 @@ namespace
             if (x < span.left)
                 return;
             const std::uint32_t p = packMeans (sum, count);
+            if (rows == 4)
+            {
+                out[0][x] = (std::uint8_t) p;
+                out[1][x] = (std::uint8_t) (p >> 8);
+                out[2][x] = (std::uint8_t) (p >> 16);
+                out[3][x] = (std::uint8_t) (p >> 24);
+                return;
+            }
             for (int k = 0; k < rows; ++k)
                 out[k][x] = (std::uint8_t) (p >> (8 * k));
         };
@@ -820,6 +828,162 @@ namespace
             }
         }
     }
+
+   #if SX_HAS_AVX2_PATHS
+    /** boxPassDownStrip with 32 bytes of a row a step (n a multiple of 32 is not required). */
+    SX_AVX2 void boxPassDownStripAvx2 (int boxWidth, int offset, const std::uint8_t* in, size_t inStride,
+                                       std::uint8_t* out, size_t outStride, int stripWidth, int height,
+                                       std::vector<std::int32_t>& sums)
+    {
+        int lo = 0, hi = 0;
+        if (! boxWindowFor (boxWidth, offset, lo, hi))
+            return;
+
+        const int n = stripWidth * bytesPerPixel;
+        sums.assign ((size_t) n, 0);
+        std::int32_t* s = sums.data();
+        const __m256i order = _mm256_setr_epi32 (0, 4, 1, 5, 2, 6, 3, 7);
+
+        for (int y = 0; y < std::min (hi, height); ++y)
+            for (int i = 0; i < n; ++i)
+                s[i] += in[(size_t) y * inStride + (size_t) i];
+
+        for (int j = 0; j < height; ++j)
+        {
+            const bool entering = j + hi < height, leaving = j - lo - 1 >= 0;
+            const std::uint8_t* rowIn = entering ? in + (size_t) (j + hi) * inStride : nullptr;
+            const std::uint8_t* rowOut = leaving ? in + (size_t) (j - lo - 1) * inStride : nullptr;
+
+            if (j + hi + prefetchRows < height)
+                prefetchSegment (in + (size_t) (j + hi + prefetchRows) * inStride, (size_t) n);
+            if (j - lo - 1 + prefetchRows >= 0 && j - lo - 1 + prefetchRows < height)
+                prefetchSegment (in + (size_t) (j - lo - 1 + prefetchRows) * inStride, (size_t) n);
+
+            int i = 0;
+            if (entering && leaving)
+            {
+                for (; i + 32 <= n; i += 32)
+                {
+                    const __m256i a = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (rowIn + i));
+                    const __m256i b = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (rowOut + i));
+                    const __m256i dLow = _mm256_sub_epi16 (_mm256_cvtepu8_epi16 (_mm256_castsi256_si128 (a)),
+                                                           _mm256_cvtepu8_epi16 (_mm256_castsi256_si128 (b)));
+                    const __m256i dHigh = _mm256_sub_epi16 (_mm256_cvtepu8_epi16 (_mm256_extracti128_si256 (a, 1)),
+                                                            _mm256_cvtepu8_epi16 (_mm256_extracti128_si256 (b, 1)));
+                    __m256i* sums8 = reinterpret_cast<__m256i*> (s + i);
+                    const __m256i d0 = _mm256_cvtepi16_epi32 (_mm256_castsi256_si128 (dLow));
+                    const __m256i d1 = _mm256_cvtepi16_epi32 (_mm256_extracti128_si256 (dLow, 1));
+                    const __m256i d2 = _mm256_cvtepi16_epi32 (_mm256_castsi256_si128 (dHigh));
+                    const __m256i d3 = _mm256_cvtepi16_epi32 (_mm256_extracti128_si256 (dHigh, 1));
+                    _mm256_storeu_si256 (sums8, _mm256_add_epi32 (_mm256_loadu_si256 (sums8), d0));
+                    _mm256_storeu_si256 (sums8 + 1, _mm256_add_epi32 (_mm256_loadu_si256 (sums8 + 1), d1));
+                    _mm256_storeu_si256 (sums8 + 2, _mm256_add_epi32 (_mm256_loadu_si256 (sums8 + 2), d2));
+                    _mm256_storeu_si256 (sums8 + 3, _mm256_add_epi32 (_mm256_loadu_si256 (sums8 + 3), d3));
+                }
+            }
+            for (; i < n; ++i)
+                s[i] += (entering ? (int) rowIn[i] : 0) - (leaving ? (int) rowOut[i] : 0);
+
+            const int count = windowCount (j, lo, hi, height);
+            std::uint8_t* o = out + (size_t) j * outStride;
+            i = 0;
+
+            if (count <= SxBoxDivision::maxCount)
+            {
+                const int half = count / 2;
+                const float reciprocal = SxBoxDivision::reciprocal (count);
+                const __m256i halves = _mm256_set1_epi32 (half);
+                const __m256 pointFive = _mm256_set1_ps (0.5f), r = _mm256_set1_ps (reciprocal);
+                for (; i + 32 <= n; i += 32)
+                {
+                    const __m256i* sums8 = reinterpret_cast<const __m256i*> (s + i);
+                    __m256i q[4];
+                    for (int k = 0; k < 4; ++k)
+                        q[k] = _mm256_cvttps_epi32 (_mm256_mul_ps (_mm256_add_ps (_mm256_cvtepi32_ps (
+                                   _mm256_add_epi32 (_mm256_loadu_si256 (sums8 + k), halves)), pointFive), r));
+                    const __m256i packed = _mm256_packus_epi16 (_mm256_packs_epi32 (q[0], q[1]), _mm256_packs_epi32 (q[2], q[3]));
+                    _mm256_storeu_si256 (reinterpret_cast<__m256i*> (o + i), _mm256_permutevar8x32_epi32 (packed, order));
+                }
+                for (; i < n; ++i)
+                    o[i] = (std::uint8_t) (int) (((float) (s[i] + half) + 0.5f) * reciprocal);
+            }
+            else
+            {
+                for (; i < n; ++i)
+                    o[i] = (std::uint8_t) ((s[i] + count / 2) / count);
+            }
+        }
+    }
+
+    SX_AVX2 inline __m256i pairToLanes (std::uint32_t a, std::uint32_t b) noexcept
+    {
+        return _mm256_cvtepu8_epi32 (_mm_cvtsi64_si128 ((long long) ((std::uint64_t) a | ((std::uint64_t) b << 32))));
+    }
+
+    /** rdiv of both lines' sums by one count, as the two pixels. */
+    SX_AVX2 inline void dividePairAvx2 (__m256i sum, int count, float reciprocal, std::uint32_t& a, std::uint32_t& b) noexcept
+    {
+        __m256i q;
+        if (count <= SxBoxDivision::maxCount)
+        {
+            const __m256 numerator = _mm256_add_ps (_mm256_cvtepi32_ps (_mm256_add_epi32 (sum, _mm256_set1_epi32 (count / 2))),
+                                                    _mm256_set1_ps (0.5f));
+            q = _mm256_cvttps_epi32 (_mm256_mul_ps (numerator, _mm256_set1_ps (reciprocal)));
+        }
+        else
+        {
+            alignas (32) std::int32_t lanes[8];
+            _mm256_store_si256 (reinterpret_cast<__m256i*> (lanes), sum);
+            for (auto& v : lanes)
+                v = (v + count / 2) / count;
+            q = _mm256_load_si256 (reinterpret_cast<const __m256i*> (lanes));
+        }
+
+        const __m256i packed = _mm256_packus_epi16 (_mm256_packs_epi32 (q, q), _mm256_packs_epi32 (q, q));
+        a = (std::uint32_t) _mm_cvtsi128_si32 (_mm256_castsi256_si128 (packed));
+        b = (std::uint32_t) _mm_cvtsi128_si32 (_mm256_extracti128_si256 (packed, 1));
+    }
+
+    /** runningBoxPass of two lines of one length at once, one in each half of the vector. */
+    SX_AVX2 void runningBoxPassPairAvx2 (int boxWidth, int offset, const std::uint32_t* inA, const std::uint32_t* inB,
+                                         std::uint32_t* outA, std::uint32_t* outB, int length)
+    {
+        int lo = 0, hi = 0;
+        if (length <= 0 || ! boxWindowFor (boxWidth, offset, lo, hi))
+            return;
+
+        __m256i sum = _mm256_setzero_si256();
+        for (int i = 0; i < std::min (hi, length); ++i)
+            sum = _mm256_add_epi32 (sum, pairToLanes (inA[i], inB[i]));
+
+        const int middleFirst = std::min (lo + 1, length);
+        const int middleEnd = std::max (middleFirst, length - hi);
+
+        for (int j = 0; j < middleFirst; ++j)
+        {
+            if (j + hi < length)
+                sum = _mm256_add_epi32 (sum, pairToLanes (inA[j + hi], inB[j + hi]));
+            const int count = windowCount (j, lo, hi, length);
+            dividePairAvx2 (sum, count, SxBoxDivision::reciprocal (count), outA[j], outB[j]);
+        }
+
+        const int count = lo + hi + 1;
+        const float reciprocal = SxBoxDivision::reciprocal (count);
+        for (int j = middleFirst; j < middleEnd; ++j)
+        {
+            sum = _mm256_sub_epi32 (_mm256_add_epi32 (sum, pairToLanes (inA[j + hi], inB[j + hi])),
+                                    pairToLanes (inA[j - lo - 1], inB[j - lo - 1]));
+            dividePairAvx2 (sum, count, reciprocal, outA[j], outB[j]);
+        }
+
+        for (int j = middleEnd; j < length; ++j)
+        {
+            sum = _mm256_sub_epi32 (sum, pairToLanes (inA[j - lo - 1], inB[j - lo - 1]));
+            const int c = windowCount (j, lo, hi, length);
+            dividePairAvx2 (sum, c, SxBoxDivision::reciprocal (c), outA[j], outB[j]);
+        }
+    }
+   #endif
 }
 
 //==============================================================================
@@ -1242,6 +1406,57 @@ void SxPlainFilters::boxBlurAlpha (const SxImageAlphaByte& source, SxImageAlphaB
 //==============================================================================
 // Drop shadow.
 
+namespace
+{
+    /** The alpha bytes of a row of pixels. */
+    void copyAlphaRow (const std::uint8_t* pixels, std::uint8_t* alpha, int count) noexcept
+    {
+        int x = 0;
+       #if defined (__SSE2__)
+        const __m128i low = _mm_set1_epi32 (0xff);
+        for (; x + 16 <= count; x += 16)
+        {
+            const __m128i* p = reinterpret_cast<const __m128i*> (pixels + 4 * x);
+            const __m128i a = _mm_packs_epi32 (_mm_and_si128 (_mm_loadu_si128 (p), low), _mm_and_si128 (_mm_loadu_si128 (p + 1), low));
+            const __m128i b = _mm_packs_epi32 (_mm_and_si128 (_mm_loadu_si128 (p + 2), low), _mm_and_si128 (_mm_loadu_si128 (p + 3), low));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (alpha + x), _mm_packus_epi16 (a, b));
+        }
+       #endif
+        for (; x < count; ++x)
+            alpha[x] = pixels[4 * x];
+    }
+
+   #if SX_HAS_AVX2_PATHS
+    /** The shadow under eight pixels at a time: the pixel laid over the shadow pixel (s, colour) is exactly
+        putShadowUnder, the straight-alpha over of the blend code. Returns how many pixels it did.
+    */
+    SX_AVX2 int shadowUnderRowAvx2 (std::uint8_t* row, const std::uint8_t* mask, int count, int opacity,
+                                    SxPixel shadowColour) noexcept
+    {
+        const __m256i colour = _mm256_set1_epi32 ((int) (shadowColour & 0xffffff00u));
+        const __m256i strength = _mm256_set1_epi32 (opacity);
+        int x = 0;
+
+        for (; x + 8 <= count; x += 8)
+        {
+            __m256i* p = reinterpret_cast<__m256i*> (row + 4 * x);
+            const __m256i pixels = _mm256_loadu_si256 (p);
+            const __m256i alpha = channelOfEight (pixels, 0);
+            if (allLanesEqual (alpha, 255))
+                continue;
+
+            const __m256i m = _mm256_cvtepu8_epi32 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (mask + x)));
+            const __m256i s = div255OfEight (_mm256_mullo_epi16 (m, strength));
+            const __m256i under = _mm256_or_si256 (s, colour);
+            _mm256_storeu_si256 (p, overEightAvx2 (under, alpha, channelOfEight (pixels, 1), channelOfEight (pixels, 2),
+                                                   channelOfEight (pixels, 3)));
+        }
+
+        return x;
+    }
+   #endif
+}
+
 void addDropShadow (SxImageRgbaBytes& image, SxPixel shadowColour, float radius, float dx, float dy)
 {
     const int w = image.width, h = image.height;
@@ -1268,8 +1483,7 @@ void addDropShadow (SxImageRgbaBytes& image, SxPixel shadowColour, float radius,
     forEachRowBand (0, h, w, [&] (int first, int end)
     {
         for (int y = first; y < end; ++y)
-            for (int x = 0; x < w; ++x)
-                mask.pixels[(size_t) y * (size_t) w + (size_t) x] = image.pixels[(size_t) y * stride + (size_t) x * bytesPerPixel];
+            copyAlphaRow (image.pixels + (size_t) y * stride, mask.pixels + (size_t) y * (size_t) w, w);
     });
 
     boxBlurAlpha (mask, blurred, nullptr, radius / 2);
@@ -1281,14 +1495,24 @@ void addDropShadow (SxImageRgbaBytes& image, SxPixel shadowColour, float radius,
     for (int m = 0; m < 256; ++m)
         strength[m] = (std::uint8_t) div255 (m * opacity);
 
+    const bool vectorPaths = sxUseVectorPaths();
+
     forEachRowBand (y0, y1, x1 - x0, [&] (int first, int end)
     {
         for (int y = first; y < end; ++y)
         {
             std::uint8_t* row = image.pixels + (size_t) y * stride;
             const std::uint8_t* m = mask.pixels + (size_t) (y - oy) * (size_t) w;
+            int x = x0;
 
-            for (int x = x0; x < x1; ++x)
+           #if SX_HAS_AVX2_PATHS
+            if (vectorPaths)
+                x += shadowUnderRowAvx2 (row + (size_t) x0 * bytesPerPixel, m + (x0 - ox), x1 - x0, opacity, shadowColour);
+           #else
+            juce::ignoreUnused (vectorPaths);
+           #endif
+
+            for (; x < x1; ++x)
                 if (row[x * bytesPerPixel] != 255)
                     SxPlainFilters::putShadowUnder (row + x * bytesPerPixel, strength[m[x - ox]], red, green, blue);
         }
@@ -1626,7 +1850,28 @@ void gaussianBlur (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source
             convolvePixelDoubles (k, n, doubles.data(), o, length, vectorPaths);
         };
 
-        for (int y = first; y < end; ++y)
+        int y = first;
+
+       #if SX_HAS_AVX2_PATHS
+        if (vectorPaths && plan.kind == GaussianPlan::Kind::boxes)
+        {
+            // Two rows at a time, one in each half of the vectors.
+            std::vector<std::uint32_t> in2 ((size_t) w), out2 ((size_t) w), scratch2 ((size_t) w);
+            for (; y + 2 <= end; y += 2)
+            {
+                std::memcpy (in.data(), source.pixels + (size_t) y * sourceStride, (size_t) w * bytesPerPixel);
+                std::memcpy (in2.data(), source.pixels + (size_t) (y + 1) * sourceStride, (size_t) w * bytesPerPixel);
+                const auto& p = plan.passes;
+                runningBoxPassPairAvx2 (p.width[0], p.offset[0], in.data(), in2.data(), scratch.data(), scratch2.data(), w);
+                runningBoxPassPairAvx2 (p.width[1], p.offset[1], scratch.data(), scratch2.data(), in.data(), in2.data(), w);
+                runningBoxPassPairAvx2 (p.width[2], p.offset[2], in.data(), in2.data(), out.data(), out2.data(), w);
+                std::memcpy (rows + (size_t) y * rowsStride, out.data(), (size_t) w * bytesPerPixel);
+                std::memcpy (rows + (size_t) (y + 1) * rowsStride, out2.data(), (size_t) w * bytesPerPixel);
+            }
+        }
+       #endif
+
+        for (; y < end; ++y)
         {
             std::memcpy (in.data(), source.pixels + (size_t) y * sourceStride, (size_t) w * bytesPerPixel);
             blurLine (plan, in.data(), out.data(), scratch.data(), w, runningBoxPass, convolve);
@@ -1658,12 +1903,16 @@ void gaussianBlur (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source
             }
             else
             {
-                boxPassDownStrip (plan.passes.width[0], plan.passes.offset[0], in, rowsStride, first.get(), stripStride,
-                                  sw, h, boxSums);
-                boxPassDownStrip (plan.passes.width[1], plan.passes.offset[1], first.get(), stripStride, second.get(),
-                                  stripStride, sw, h, boxSums);
-                boxPassDownStrip (plan.passes.width[2], plan.passes.offset[2], second.get(), stripStride, first.get(),
-                                  stripStride, sw, h, boxSums);
+                auto pass = boxPassDownStrip;
+               #if SX_HAS_AVX2_PATHS
+                if (vectorPaths)
+                    pass = boxPassDownStripAvx2;
+               #endif
+                pass (plan.passes.width[0], plan.passes.offset[0], in, rowsStride, first.get(), stripStride, sw, h, boxSums);
+                pass (plan.passes.width[1], plan.passes.offset[1], first.get(), stripStride, second.get(), stripStride,
+                      sw, h, boxSums);
+                pass (plan.passes.width[2], plan.passes.offset[2], second.get(), stripStride, first.get(), stripStride,
+                      sw, h, boxSums);
             }
 
             for (int y = 0; y < h; ++y)
