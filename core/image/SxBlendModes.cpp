@@ -72,7 +72,8 @@ namespace
 // The applier. Every mixed-family mode is one function k of (s, b) (Linear Light also of the layer alpha),
 // followed by the mix towards the layer colour over a transparent base and the straight-alpha over.
 // The plain path applies these formulas pixel by pixel and is the reference; the fast path runs the same
-// steps from tables, eight pixels at a time, and gives the same bytes.
+// steps eight pixels at a time (its scalar tails from tables built from the plain formulas) and gives the
+// same bytes.
 
 enum class Family { mixed, lerp, over };
 
