@@ -23,9 +23,7 @@ public:
     /** Decodes a picture held in memory, choosing the format by its first bytes, not by any name. */
     virtual PlatformPicture decodePictureData (const std::uint8_t* data, std::size_t size) = 0;
 
-    /** The decoders of the libraries (libjpeg, libpng, libtiff, openjpeg, JUCE's GIF reader, our BMP and PSD
-        readers, libraw).
-    */
+    /** The real decoders: libjpeg, libpng, libtiff, openjpeg, libraw, and our own GIF, BMP and PSD readers. */
     static PictureDecoders& getLibraryDecoders();
 };
 

@@ -11,7 +11,9 @@ namespace
 {
     juce::File scratchFile (const juce::String& name)
     {
-        return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("glintwood-raw-" + name);
+        // A name of its own, so that test programs running side by side never share a file.
+        return juce::File::getSpecialLocation (juce::File::tempDirectory)
+                 .getChildFile ("glintwood-raw-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + "-" + name);
     }
 
     // Left half dark, right half light, top row band bright red: enough to see size, tones and turning.

@@ -60,7 +60,9 @@ namespace
 
     juce::File scratchFile (const char* name)
     {
-        return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (juce::String ("glintwood-") + name);
+        // A name of its own, so that test programs running side by side never share a file.
+        return juce::File::getSpecialLocation (juce::File::tempDirectory)
+                 .getChildFile ("glintwood-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + "-" + name);
     }
 }
 
