@@ -29,7 +29,7 @@ namespace
             boxBlurRgba (source, destination, (float) state.range (1));
         countPixels (state, source);
     }
-    BENCHMARK (BM_BoxBlurRgba)->Args ({ 1, 2 })->Args ({ 1, 50 })->Args ({ 1, 820 })->Args ({ 0, 2 })->Args ({ 0, 192 })
+    BENCHMARK (BM_BoxBlurRgba)->Args ({ 1, 2 })->Args ({ 1, 10 })->Args ({ 1, 50 })->Args ({ 1, 200 })->Args ({ 1, 820 })->Args ({ 0, 2 })->Args ({ 0, 192 })
         ->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime();
 
     void BM_BoxBlurAlpha (benchmark::State& state)

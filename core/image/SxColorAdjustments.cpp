@@ -534,7 +534,10 @@ namespace
             const __m256i r = _mm256_and_si256 (_mm256_srli_epi32 (px, 8), byteMask);
             const __m256i g = _mm256_and_si256 (_mm256_srli_epi32 (px, 16), byteMask);
             const __m256i b = _mm256_srli_epi32 (px, 24);
-            const __m256i level = _mm256_i32gather_epi32 (levels, _mm256_add_epi32 (_mm256_add_epi32 (r, g), b), 4);
+            alignas (32) std::int32_t sums[8];
+            _mm256_store_si256 (reinterpret_cast<__m256i*> (sums), _mm256_add_epi32 (_mm256_add_epi32 (r, g), b));
+            const __m256i level = _mm256_setr_epi32 (levels[sums[0]], levels[sums[1]], levels[sums[2]], levels[sums[3]],
+                                                     levels[sums[4]], levels[sums[5]], levels[sums[6]], levels[sums[7]]);
 
             __m256i result = _mm256_and_si256 (px, byteMask);
             const __m256i channel[3] = { r, g, b };

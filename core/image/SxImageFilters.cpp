@@ -1137,22 +1137,28 @@ namespace
     {
         int i = 0;
         const __m256d d = _mm256_set1_pd (divisor);
-        for (; i + 16 <= m; i += 16)
+        // Eight sums side by side, so that the additions of one sum, which wait on each other, overlap.
+        for (; i + 32 <= m; i += 32)
         {
-            __m256d a[4] = { _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd() };
+            __m256d a[8];
+            for (auto& v : a)
+                v = _mm256_setzero_pd();
             for (int t = tFirst; t <= tLast; ++t)
             {
                 const __m256d w = _mm256_set1_pd (kernel[t]);
-                for (int k = 0; k < 4; ++k)
+                for (int k = 0; k < 8; ++k)
                     a[k] = _mm256_add_pd (a[k], _mm256_mul_pd (w, _mm256_loadu_pd (rows[t] + i + 4 * k)));
             }
             if (divisor != 1.0)
                 for (auto& v : a)
                     v = _mm256_div_pd (v, d);
 
-            const __m128i packed = _mm_packus_epi16 (_mm_packs_epi32 (roundedFourAvx2 (a[0]), roundedFourAvx2 (a[1])),
-                                                     _mm_packs_epi32 (roundedFourAvx2 (a[2]), roundedFourAvx2 (a[3])));
-            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + i), packed);
+            for (int k = 0; k < 8; k += 4)
+            {
+                const __m128i packed = _mm_packus_epi16 (_mm_packs_epi32 (roundedFourAvx2 (a[k]), roundedFourAvx2 (a[k + 1])),
+                                                         _mm_packs_epi32 (roundedFourAvx2 (a[k + 2]), roundedFourAvx2 (a[k + 3])));
+                _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + i + 4 * k), packed);
+            }
         }
         for (; i < m; i += 4)
         {
@@ -1171,23 +1177,25 @@ namespace
     {
         const int h = n / 2;
 
-        // Where the whole kernel lies on the line, four pixels at a time: four sums that do not wait on
+        // Where the whole kernel lies on the line, eight pixels at a time: eight sums that do not wait on
         // each other, each still taking its taps in order.
         const int interiorFirst = std::min (h, length), interiorEnd = std::max (interiorFirst, length - (n - 1 - h));
-        for (int j = interiorFirst; j + 4 <= interiorEnd; j += 4)
+        for (int j = interiorFirst; j + 8 <= interiorEnd; j += 8)
         {
-            __m256d a[4] = { _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd() };
+            __m256d a[8];
+            for (auto& v : a)
+                v = _mm256_setzero_pd();
             for (int t = 0; t < n; ++t)
             {
                 const __m256d w = _mm256_set1_pd (kernel[t]);
                 const double* p = reinterpret_cast<const double*> (in + j - h + t);
-                for (int k = 0; k < 4; ++k)
+                for (int k = 0; k < 8; ++k)
                     a[k] = _mm256_add_pd (a[k], _mm256_mul_pd (w, _mm256_loadu_pd (p + 4 * k)));
             }
-            for (int k = 0; k < 4; ++k)
+            for (int k = 0; k < 8; ++k)
                 out[j + k] = lanesToPixel (roundedFourAvx2 (a[k]));
         }
-        const int blockedEnd = interiorFirst + (interiorEnd - interiorFirst) / 4 * 4;
+        const int blockedEnd = interiorFirst + (interiorEnd - interiorFirst) / 8 * 8;
 
         for (int j = 0; j < length; ++j)
         {
