@@ -265,9 +265,9 @@ inline void blendPixel (const ModeInfo& info, const KTable* table, float factor,
 
 // The vector path computes each mode function from the same integer and single-precision steps as the plain
 // formula where that is cheaper than a table look-up: tables of 65,536 entries do not stay in the first-level
-// cache, and vector gathers from them are slower than the arithmetic. Color Burn (double precision) and Linear
-// Light's alpha-free halves are looked up lane by lane. Where a mode uses another but equal integer form, the
-// test over all (s, b) pairs proves them equal.
+// cache, and vector gathers from them are slower than the arithmetic. Linear Light's alpha-free halves are
+// looked up lane by lane. Where a mode uses another but equal integer form (Screen, Color Burn), the test over
+// all (s, b) pairs proves them equal.
 
 /** floor (v / 255) for v in 0..65535. */
 SX_AVX2 inline __m256i floorDiv255OfEight (__m256i v) noexcept
@@ -381,12 +381,15 @@ SX_AVX2 inline __m256i modeFunctionOfEight (__m256i s, __m256i b, __m256 layerAl
     }
     else
     {
-        // Color Burn: its double-precision quotient from the table, looked up lane by lane.
-        alignas (32) int index[8];
-        _mm256_store_si256 ((__m256i*) (void*) index, _mm256_or_si256 (_mm256_slli_epi32 (s, 8), b));
-        const std::uint16_t* t = table->values;
-        return _mm256_setr_epi32 (t[index[0]], t[index[1]], t[index[2]], t[index[3]],
-                                  t[index[4]], t[index[5]], t[index[6]], t[index[7]]);
+        // Color Burn: the plain formula's float and double steps give exactly min (255, n / s) with
+        // n = 255 (s + b - 255), 0 when n <= 0 or s = 0 (the test over all pairs shows it), and n / s is the
+        // truncated float quotient as in Color Dodge.
+        juce::ignoreUnused (table, layerAlpha);
+        const __m256i n = _mm256_mullo_epi32 (_mm256_add_epi32 (s, _mm256_sub_epi32 (b, v255)), v255);
+        const __m256 q = _mm256_div_ps (_mm256_cvtepi32_ps (_mm256_max_epi32 (n, _mm256_setzero_si256())),
+                                        _mm256_cvtepi32_ps (_mm256_max_epi32 (s, _mm256_set1_epi32 (1))));
+        const __m256i k = _mm256_min_epi32 (_mm256_cvttps_epi32 (q), v255);
+        return _mm256_andnot_si256 (_mm256_cmpeq_epi32 (s, _mm256_setzero_si256()), k);
     }
 }
 
