@@ -1225,6 +1225,55 @@ namespace
     }
    #endif
 
+   #if SX_HAS_AVX2_PATHS
+    SX_AVX2 void bytesToDoublesAvx2 (const std::uint8_t* bytes, double* out, int n) noexcept
+    {
+        int i = 0;
+        for (; i + 16 <= n; i += 16)
+        {
+            const __m128i b = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (bytes + i));
+            _mm256_storeu_pd (out + i, _mm256_cvtepi32_pd (_mm_cvtepu8_epi32 (b)));
+            _mm256_storeu_pd (out + i + 4, _mm256_cvtepi32_pd (_mm_cvtepu8_epi32 (_mm_srli_si128 (b, 4))));
+            _mm256_storeu_pd (out + i + 8, _mm256_cvtepi32_pd (_mm_cvtepu8_epi32 (_mm_srli_si128 (b, 8))));
+            _mm256_storeu_pd (out + i + 12, _mm256_cvtepi32_pd (_mm_cvtepu8_epi32 (_mm_srli_si128 (b, 12))));
+        }
+        for (; i < n; ++i)
+            out[i] = (double) bytes[i];
+    }
+
+    SX_AVX2 void pixelsToDoublesAvx2 (const std::uint32_t* line, PixelDoubles* out, int length) noexcept
+    {
+        for (int j = 0; j < length; ++j)
+            _mm256_storeu_pd (reinterpret_cast<double*> (out + j),
+                              _mm256_cvtepi32_pd (_mm_cvtepu8_epi32 (_mm_cvtsi32_si128 ((int) line[j]))));
+    }
+   #endif
+
+    void bytesToDoubles (const std::uint8_t* bytes, double* out, int n, bool vectorPaths) noexcept
+    {
+       #if SX_HAS_AVX2_PATHS
+        if (vectorPaths)
+            return bytesToDoublesAvx2 (bytes, out, n);
+       #else
+        juce::ignoreUnused (vectorPaths);
+       #endif
+        for (int i = 0; i < n; ++i)
+            out[i] = (double) bytes[i];
+    }
+
+    /** The channels of a line of pixels as doubles. */
+    void pixelsToDoubles (const std::uint32_t* line, PixelDoubles* out, int length, bool vectorPaths) noexcept
+    {
+       #if SX_HAS_AVX2_PATHS
+        if (vectorPaths)
+            return pixelsToDoublesAvx2 (line, out, length);
+       #else
+        juce::ignoreUnused (vectorPaths);
+       #endif
+        for (int j = 0; j < length; ++j)
+            out[j] = pixelToDoubles (line[j]);
+    }
+
     void convolvePixelDoubles (const double* kernel, int n, const PixelDoubles* in, std::uint32_t* out, int length,
                                bool vectorPaths) noexcept
     {
@@ -1259,10 +1308,8 @@ namespace
             {
                 if (converted + prefetchRows < height)
                     prefetchSegment (in + (size_t) (converted + prefetchRows) * inStride, (size_t) m);
-                const std::uint8_t* row = in + (size_t) converted * inStride;
-                double* slot = ring.data() + (size_t) (converted % n) * (size_t) m;
-                for (int i = 0; i < m; ++i)
-                    slot[i] = (double) row[i];
+                bytesToDoubles (in + (size_t) converted * inStride, ring.data() + (size_t) (converted % n) * (size_t) m, m,
+                                vectorPaths);
             }
 
             for (int t = tFirst; t <= tLast; ++t)
@@ -1853,8 +1900,7 @@ void gaussianBlur (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source
         auto convolve = [&doubles, vectorPaths] (const double* k, int n, const std::uint32_t* line, std::uint32_t* o, int length)
         {
             doubles.resize ((size_t) length);
-            for (int j = 0; j < length; ++j)
-                doubles[(size_t) j] = pixelToDoubles (line[j]);
+            pixelsToDoubles (line, doubles.data(), length, vectorPaths);
             convolvePixelDoubles (k, n, doubles.data(), o, length, vectorPaths);
         };
 
