@@ -123,6 +123,26 @@ TEST (SxBoxBlur, LargeRadiiStayWithinOneOfTheMeanAndMatchThePlainSumsExactly)
     }
 }
 
+TEST (SxBoxBlur, PicturesTallerThanExactColumnSumsKeepFloatColumns)
+{
+    // Past 65793 rows a column sum can leave the whole numbers a float holds exactly, so the fast path keeps
+    // float column sums there; they must round exactly as the plain ones.
+    for (float radius : { 3.0f, 40000.0f })
+    {
+        SxImageRgbaBytes source (3, 70001), fast (3, 70001), plain (3, 70001);
+        fillRandom (source, 97);
+        boxBlurRgba (source, fast, radius);
+        SxPlainFilters::boxBlurRgba (source, plain, radius);
+        EXPECT_TRUE (sameBytes (fast, plain)) << radius << ": " << firstDifference (fast, plain);
+
+        SxImageAlphaByte mask (2, 70001), fastMask (2, 70001), plainMask (2, 70001);
+        fillRandom (mask, 98);
+        boxBlurAlpha (mask, fastMask, nullptr, radius);
+        SxPlainFilters::boxBlurAlpha (mask, plainMask, nullptr, radius);
+        EXPECT_TRUE (sameBytes (fastMask, plainMask)) << radius;
+    }
+}
+
 TEST (SxBoxBlur, RadiusBelowHalfCopiesAndHalfAlreadyBlurs)
 {
     SxImageRgbaBytes source (29, 17), blurred (29, 17);
