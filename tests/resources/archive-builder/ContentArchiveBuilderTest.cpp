@@ -79,8 +79,8 @@ namespace
     protected:
         void SetUp() override
         {
-            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                       .getNonexistentChildFile ("glintwood-archive-builder-test", "");
+            // A random name: ctest runs these tests in parallel processes, each with a folder of its own.
+            folder = juce::File::createTempFile ("glintwood-archive-builder-test");
             ASSERT_TRUE (folder.createDirectory());
 
             addItem ("EffectPresets/Cards/Winter.pre", randomBytes (3000, 1));
