@@ -5,11 +5,16 @@ BUILD_DIR="${GLINTWOOD_BUILD_DIR:-$ROOT/build}"
 SANITIZE_BUILD_DIR="${GLINTWOOD_SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}"
 BUILD_TYPE="${GLINTWOOD_BUILD_TYPE:-RelWithDebInfo}"
 
-configure_and_build() # <build dir> <extra cmake args...>
+configure() # <build dir> <extra cmake args...>
 {
   local dir="$1"; shift
   cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "$@"
-  cmake --build "$dir" -j "$JOBS"
+}
+
+configure_and_build() # <build dir> <extra cmake args...>
+{
+  configure "$@"
+  cmake --build "$1" -j "$JOBS"
 }
 
 with_display() # runs a command under a virtual X display unless one is already given

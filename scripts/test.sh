@@ -11,6 +11,7 @@ source "$(dirname "$0")/common.sh"
 configure_and_build "$BUILD_DIR"
 (cd "$BUILD_DIR" && with_display ctest --output-on-failure -j "$JOBS" "$@")
 
-configure_and_build "$SANITIZE_BUILD_DIR" -DGLINTWOOD_SANITIZE=ON -DGLINTWOOD_BUILD_BENCH=OFF
+configure "$SANITIZE_BUILD_DIR" -DGLINTWOOD_SANITIZE=ON -DGLINTWOOD_BUILD_BENCH=OFF
+cmake --build "$SANITIZE_BUILD_DIR" -j "$JOBS" --target core_tests
 (cd "$SANITIZE_BUILD_DIR" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
    with_display ctest --output-on-failure -j "$JOBS" -L core "$@")
