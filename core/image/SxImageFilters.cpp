@@ -147,6 +147,7 @@ namespace
         int width = 0;
         int height = 0;
         int r = 0;
+        const float* columnCounts = nullptr;   // fast path: (float) windowCount (x, r, width) for every x
     };
 
     /** The pixels a box blur writes: x = left..right, y = top..bottom. */
@@ -323,8 +324,8 @@ namespace
                 sumA = _mm_add_ps (sumA, loadSums (sumsA + 4 * (x + r)));
                 sumB = _mm_add_ps (sumB, loadSums (sumsB + 4 * (x + r)));
             }
-            const int countX = windowCount (x, r, w);
-            emit (x, countOf (countX, countYA), countOf (countX, countYB));
+            const __m128 countX = _mm_set1_ps (a.columnCounts[x]);
+            emit (x, _mm_mul_ps (countX, countYA), _mm_mul_ps (countX, countYB));
         }
 
         const __m128 middleA = countOf (2 * r + 1, countYA), middleB = countOf (2 * r + 1, countYB);
@@ -339,8 +340,8 @@ namespace
         {
             sumA = _mm_sub_ps (sumA, loadSums (sumsA + 4 * (x - r - 1)));
             sumB = _mm_sub_ps (sumB, loadSums (sumsB + 4 * (x - r - 1)));
-            const int countX = windowCount (x, r, w);
-            emit (x, countOf (countX, countYA), countOf (countX, countYB));
+            const __m128 countX = _mm_set1_ps (a.columnCounts[x]);
+            emit (x, _mm_mul_ps (countX, countYA), _mm_mul_ps (countX, countYB));
         }
     }
 
@@ -390,7 +391,7 @@ namespace
         {
             if (x + r < w)
                 sum = _mm_add_ps (sum, loadSums (lanes + 4 * (x + r)));
-            emit (x, countOf (windowCount (x, r, w), countYs));
+            emit (x, _mm_mul_ps (_mm_set1_ps (a.columnCounts[x]), countYs));
         }
 
         const __m128 middle = countOf (2 * r + 1, countYs);
@@ -406,7 +407,7 @@ namespace
                 sum = _mm_add_ps (sum, loadSums (lanes + 4 * (x + r)));
             if (x - r - 1 >= 0)
                 sum = _mm_sub_ps (sum, loadSums (lanes + 4 * (x - r - 1)));
-            emit (x, countOf (windowCount (x, r, w), countYs));
+            emit (x, _mm_mul_ps (_mm_set1_ps (a.columnCounts[x]), countYs));
         }
     }
 
@@ -458,8 +459,15 @@ namespace
     }
 
     template <int channels, typename Sum, typename AfterRow>
-    void fastBoxBlurWithSums (const BoxArea& a, const WrittenSpan& span, AfterRow& afterRow)
+    void fastBoxBlurWithSums (const BoxArea& area, const WrittenSpan& span, AfterRow& afterRow)
     {
+        // The window widths of the columns, once for the call.
+        std::vector<float> columnCounts ((size_t) area.width);
+        for (int x = 0; x < area.width; ++x)
+            columnCounts[(size_t) x] = (float) windowCount (x, area.r, area.width);
+
+        BoxArea a = area;
+        a.columnCounts = columnCounts.data();
         const int w = a.width;
         const int rows = span.bottom - span.top + 1;
         const long long pixels = (long long) rows * w;
