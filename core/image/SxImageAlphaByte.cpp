@@ -57,36 +57,8 @@ void SxImageAlphaByte::fillRect (const SxRect& rect, std::uint8_t value) noexcep
 
 bool SxImageAlphaByte::saveToPropertySet (SxPropertySet& set, const juce::String& keyPrefix, bool raw) const
 {
-    if (raw)
-    {
-        if (width > SxImageStoredForm::maxFloatTextSide || height > SxImageStoredForm::maxFloatTextSide)
-            return false;
-
-        set.setFloat (keyPrefix + "_width", (float) width);
-        set.setFloat (keyPrefix + "_height", (float) height);
-        set.setString (keyPrefix + "_data", SxImageStoredForm::encodeBase64 (pixels, pixels != nullptr ? getNumBytes() : 0));
-        return true;
-    }
-
-    if (width > SxImageStoredForm::maxInt16Side || height > SxImageStoredForm::maxInt16Side)
-        return false;
-
-    juce::MemoryOutputStream compressed;
-
-    {
-        juce::GZIPCompressorOutputStream zlib (compressed, 9);
-        zlib.writeByte (0);
-        zlib.writeShort ((short) width);
-        zlib.writeShort ((short) height);
-
-        if (pixels != nullptr && getNumBytes() > 0)
-            zlib.write (pixels, getNumBytes());
-
-        zlib.flush();
-    }
-
-    set.setString (keyPrefix + "_data", SxImageStoredForm::encodeBase64 (compressed.getData(), compressed.getDataSize()));
-    return true;
+    return SxImageStoredForm::savePixels (set, keyPrefix, raw, pixels, pixels != nullptr ? getNumBytes() : 0,
+                                          width, height);
 }
 
 SxImageAlphaByte* SxImageAlphaByte::loadFromPropertySet (const SxPropertySet& set, const juce::String& keyPrefix, bool raw)
@@ -102,13 +74,7 @@ SxImageAlphaByte* SxImageAlphaByte::loadFromPropertySet (const SxPropertySet& se
 
         auto* mask = new SxImageAlphaByte (w, h);
 
-        if (mask->pixels != nullptr)
-        {
-            juce::MemoryBlock decoded;
-            SxImageStoredForm::decodeBase64 (text, decoded);
-            if (decoded.getSize() > 0)
-                std::memcpy (mask->pixels, decoded.getData(), juce::jmin (decoded.getSize(), mask->getNumBytes()));
-        }
+        SxImageStoredForm::readRawFormPixels (text, mask->pixels, mask->getNumBytes());
 
         return mask;
     }

@@ -418,38 +418,8 @@ void setImageColumn (SxImageRgbaBytes& image, const std::uint32_t* source, int x
 //==============================================================================
 bool SxImageRgbaBytes::saveToPropertySet (SxPropertySet& set, const juce::String& keyPrefix, bool raw) const
 {
-    if (raw)
-    {
-        // The sides travel as six-digit float text; a wider side would come back as a different number.
-        if (width > SxImageStoredForm::maxFloatTextSide || height > SxImageStoredForm::maxFloatTextSide)
-            return false;
-
-        set.setFloat (keyPrefix + "_width", (float) width);
-        set.setFloat (keyPrefix + "_height", (float) height);
-        set.setString (keyPrefix + "_data", SxImageStoredForm::encodeBase64 (pixels, pixels != nullptr ? getNumBytes() : 0));
-        return true;
-    }
-
-    // The int16 sizes of the compressed form would cut a larger side and corrupt the picture.
-    if (width > SxImageStoredForm::maxInt16Side || height > SxImageStoredForm::maxInt16Side)
-        return false;
-
-    juce::MemoryOutputStream compressed;
-
-    {
-        juce::GZIPCompressorOutputStream zlib (compressed, 9);
-        zlib.writeByte (0);
-        zlib.writeShort ((short) width);
-        zlib.writeShort ((short) height);
-
-        if (pixels != nullptr && getNumBytes() > 0)
-            zlib.write (pixels, getNumBytes());
-
-        zlib.flush();
-    }
-
-    set.setString (keyPrefix + "_data", SxImageStoredForm::encodeBase64 (compressed.getData(), compressed.getDataSize()));
-    return true;
+    return SxImageStoredForm::savePixels (set, keyPrefix, raw, pixels, pixels != nullptr ? getNumBytes() : 0,
+                                          width, height);
 }
 
 SxImageRgbaBytes* SxImageRgbaBytes::loadFromPropertySet (const SxPropertySet& set, const juce::String& keyPrefix, bool raw)
@@ -465,13 +435,7 @@ SxImageRgbaBytes* SxImageRgbaBytes::loadFromPropertySet (const SxPropertySet& se
 
         auto* image = new SxImageRgbaBytes (w, h);
 
-        if (image->pixels != nullptr)
-        {
-            juce::MemoryBlock decoded;
-            SxImageStoredForm::decodeBase64 (text, decoded);
-            if (decoded.getSize() > 0)
-                std::memcpy (image->pixels, decoded.getData(), juce::jmin (decoded.getSize(), image->getNumBytes()));
-        }
+        SxImageStoredForm::readRawFormPixels (text, image->pixels, image->getNumBytes());
 
         return image;
     }

@@ -3,6 +3,7 @@
 #include "core/propertyset/SxPropertySet.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace SxImageStoredForm
 {
@@ -194,6 +195,58 @@ bool readRawFormSize (const SxPropertySet& set, const juce::String& keyPrefix, i
     width = (int) tw;
     height = (int) th;
     return true;
+}
+
+bool savePixels (SxPropertySet& set, const juce::String& keyPrefix, bool raw,
+                 const void* pixels, size_t numBytes, int width, int height)
+{
+    if (pixels == nullptr)
+        numBytes = 0;
+
+    if (raw)
+    {
+        // The sides travel as six-digit float text; a wider side would come back as a different number.
+        if (width > maxFloatTextSide || height > maxFloatTextSide)
+            return false;
+
+        set.setFloat (keyPrefix + "_width", (float) width);
+        set.setFloat (keyPrefix + "_height", (float) height);
+        set.setString (keyPrefix + "_data", encodeBase64 (pixels, numBytes));
+        return true;
+    }
+
+    // The int16 sizes of the compressed form would cut a larger side and corrupt the picture.
+    if (width > maxInt16Side || height > maxInt16Side)
+        return false;
+
+    juce::MemoryOutputStream compressed;
+
+    {
+        juce::GZIPCompressorOutputStream zlib (compressed, 9);
+        zlib.writeByte (0);
+        zlib.writeShort ((short) width);
+        zlib.writeShort ((short) height);
+
+        if (numBytes > 0)
+            zlib.write (pixels, numBytes);
+
+        zlib.flush();
+    }
+
+    set.setString (keyPrefix + "_data", encodeBase64 (compressed.getData(), compressed.getDataSize()));
+    return true;
+}
+
+void readRawFormPixels (const juce::String& text, void* pixels, size_t numBytes)
+{
+    if (pixels == nullptr)
+        return;
+
+    juce::MemoryBlock decoded;
+    decodeBase64 (text, decoded);
+
+    if (decoded.getSize() > 0)
+        std::memcpy (pixels, decoded.getData(), juce::jmin (decoded.getSize(), numBytes));
 }
 
 } // namespace SxImageStoredForm

@@ -48,4 +48,14 @@ namespace SxImageStoredForm
         reads as 0, which is a plausible (empty) size.
     */
     bool readRawFormSize (const SxPropertySet& set, const juce::String& keyPrefix, int& width, int& height);
+
+    /** Writes a buffer's pixels under keyPrefix in the raw form (raw true: "_width", "_height", "_data") or
+        the compressed form (raw false: "_data" only). False, writing nothing, when a side is too large for
+        the form to keep.
+    */
+    bool savePixels (SxPropertySet& set, const juce::String& keyPrefix, bool raw,
+                     const void* pixels, size_t numBytes, int width, int height);
+
+    /** Decodes the raw form's "_data" text into pixels of numBytes (fewer decoded bytes leave the rest). */
+    void readRawFormPixels (const juce::String& text, void* pixels, size_t numBytes);
 }
