@@ -157,25 +157,5 @@ namespace
 
 DecodeResult decodeJpeg (const std::uint8_t* data, std::size_t size)
 {
-    DecodeResult result;
-
-    JpegJob job;
-    job.data = data;
-    job.size = size;
-    job.raster = &result.raster;
-
-    runJpegDecode (job);
-
-    if (job.icc != nullptr)
-    {
-        if (job.status == PictureReadStatus::decoded)
-            result.raster.iccProfile.replaceAll (job.icc, job.iccLength);
-        std::free (job.icc);
-    }
-
-    result.status = job.status;
-    if (result.status != PictureReadStatus::decoded)
-        result.raster = DecodedRaster();
-
-    return result;
+    return runDecodeJob<JpegJob> (data, size, [] (JpegJob& job) { runJpegDecode (job); });
 }

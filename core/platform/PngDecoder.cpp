@@ -167,25 +167,5 @@ namespace
 
 DecodeResult decodePng (const std::uint8_t* data, std::size_t size)
 {
-    DecodeResult result;
-
-    PngJob job;
-    job.data = data;
-    job.size = size;
-    job.raster = &result.raster;
-
-    runPngDecode (job);
-
-    if (job.icc != nullptr)
-    {
-        if (job.status == PictureReadStatus::decoded)
-            result.raster.iccProfile.replaceAll (job.icc, job.iccLength);
-        std::free (job.icc);
-    }
-
-    result.status = job.status;
-    if (result.status != PictureReadStatus::decoded)
-        result.raster = DecodedRaster();
-
-    return result;
+    return runDecodeJob<PngJob> (data, size, [] (PngJob& job) { runPngDecode (job); });
 }
