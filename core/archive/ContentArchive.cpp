@@ -8,7 +8,6 @@
 #include "core/platform/AppSupport.h"
 #include "core/platform/BundleResource.h"
 #include "core/propertyset/SxPropertySet.h"
-#include "framework/app/GenericAppComponent.h"
 
 #include <cstdint>
 #include <cstring>
@@ -378,15 +377,10 @@ juce::String ContentArchive::getItemOption (const juce::String& category, const 
 //==============================================================================
 std::unique_ptr<juce::InputStream> openContentArchiveStream()
 {
-    auto* component = getGlobalAppComponent();
+    if (auto stream = createGlobalResourceArchiveStream())
+        return stream;
 
-    if (component != nullptr)
-        if (auto stream = component->createResourceArchiveStream())
-            return stream;
-
-    const juce::String name = component != nullptr ? component->getResourceArchiveName()
-                                                   : juce::String (fallbackAppName);
-    const auto file = getMainBundleResource (name, "bin");
+    const auto file = getMainBundleResource (getGlobalResourceArchiveName (fallbackAppName), "bin");
 
     if (file == juce::File())
         return nullptr;

@@ -1,7 +1,6 @@
 #include "core/platform/AppSupport.h"
 
 #include "core/app/GlobalAppComponent.h"
-#include "framework/app/GenericAppComponent.h"
 
 #include <cstdlib>
 
@@ -35,10 +34,7 @@ juce::File getApplicationSupportFolder()
 
 juce::String getCurrentAppName()
 {
-    if (auto* component = getGlobalAppComponent())
-        return component->getAppName();
-
-    return fallbackAppName;
+    return getGlobalAppName (fallbackAppName);
 }
 
 juce::File getAppDataFolder()
