@@ -12,6 +12,11 @@ PACKAGES=(
   libsqlite3-dev liblcms2-dev zlib1g-dev libpng-dev libjpeg-dev
   libtiff-dev libopenjp2-7-dev libexiv2-dev libraw-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core fontconfig-config
+  # Text art: the Debian stand-ins of the font table in textart/fonts/, and DejaVu's obliques.
+  fonts-dejavu-extra fonts-kaushanscript fonts-dancingscript fonts-lobster fonts-kristi
+  fonts-urw-base35 fonts-roboto-slab fonts-cherrybomb fonts-freefont-ttf fonts-comfortaa
+  fonts-comic-neue fonts-yanone-kaffeesatz fonts-league-spartan fonts-yusei-magic
+  fonts-quattrocento fonts-adf-gillius
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test:
 #   1. the whole suite in the normal build;
-#   2. the core tests again in an AddressSanitizer + UndefinedBehaviorSanitizer build,
-#      because every stored-form reader of the core is fed outside bytes.
+#   2. the core and text-art tests again in an AddressSanitizer + UndefinedBehaviorSanitizer build,
+#      because every stored-form reader of the core is fed outside bytes, and the text art reads
+#      stored styles and font files.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -12,6 +13,6 @@ configure_and_build "$BUILD_DIR"
 (cd "$BUILD_DIR" && with_display ctest --output-on-failure -j "$JOBS" "$@")
 
 configure "$SANITIZE_BUILD_DIR" -DGLINTWOOD_SANITIZE=ON -DGLINTWOOD_BUILD_BENCH=OFF
-cmake --build "$SANITIZE_BUILD_DIR" -j "$JOBS" --target core_tests
+cmake --build "$SANITIZE_BUILD_DIR" -j "$JOBS" --target core_tests textart_tests
 (cd "$SANITIZE_BUILD_DIR" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-   with_display ctest --output-on-failure -j "$JOBS" -L core "$@")
+   with_display ctest --output-on-failure -j "$JOBS" -L '^(core|textart)$' "$@")

@@ -1,0 +1,213 @@
+#include "textart/engine/QuilTextArtLayout.h"
+
+namespace QuilTextArt
+{
+
+namespace
+{
+    // The bounds shown for an empty text, so that a text item without words still has a box to grab.
+    const juce::Rectangle<float> emptyTextBounds { -80.0f, -40.0f, 160.0f, 80.0f };
+
+    // Joins two rectangles by their edges; unlike Rectangle::getUnion it keeps a piece of zero width or
+    // height (a thin rule, a flat ornament).
+    juce::Rectangle<float> joinEdges (juce::Rectangle<float> a, juce::Rectangle<float> b)
+    {
+        return juce::Rectangle<float>::leftTopRightBottom (juce::jmin (a.getX(), b.getX()),
+                                                           juce::jmin (a.getY(), b.getY()),
+                                                           juce::jmax (a.getRight(), b.getRight()),
+                                                           juce::jmax (a.getBottom(), b.getBottom()));
+    }
+
+    // Adds each piece to the paths of its style. The line shapes bend the pieces here.
+    void placePieces (Layout& layout, const std::vector<GlyphPiece>& pieces)
+    {
+        for (const auto& piece : pieces)
+        {
+            if (piece.style == GlyphPiece::ornamentStyle)
+            {
+                layout.ornamentPath.addPath (piece.outline);
+                continue;
+            }
+
+            layout.textPath.addPath (piece.outline);
+
+            if (piece.style == GlyphPiece::accentStyle)
+                layout.accentPath.addPath (piece.outline);
+        }
+    }
+}
+
+//==============================================================================
+Layout buildLayout (const Spec& source)
+{
+    auto spec = source;
+    Spec::convertRibbonLockup (spec);
+    Spec::replaceNonFiniteFloats (spec);
+
+    Layout layout;
+    const auto lines = layoutLines (spec);
+    layout.maxLineGlyphs = lines.maxLineGlyphs;
+
+    if (lines.pieces.empty())
+    {
+        layout.textBounds = emptyTextBounds;
+        layout.outerBounds = emptyTextBounds;
+        return layout;
+    }
+
+    const auto blockBounds = getPiecesBounds (lines.pieces);
+    layout.textSize = { blockBounds.getWidth(), blockBounds.getHeight() };
+    layout.isEmpty = false;
+
+    placePieces (layout, lines.pieces);
+
+    layout.textBounds = layout.textPath.getBounds();
+
+    if (! layout.ornamentPath.isEmpty())
+        layout.textBounds = layout.textPath.isEmpty() ? layout.ornamentPath.getBounds()
+                                                       : joinEdges (layout.textBounds, layout.ornamentPath.getBounds());
+
+    layout.outerBounds = layout.textBounds;
+    return layout;
+}
+
+//==============================================================================
+juce::Rectangle<float> getPiecesBounds (const std::vector<GlyphPiece>& pieces)
+{
+    if (pieces.empty())
+        return {};
+
+    auto bounds = pieces.front().outline.getBounds();
+
+    for (const auto& piece : pieces)
+        bounds = joinEdges (bounds, piece.outline.getBounds());
+
+    return bounds;
+}
+
+double getSignedAreaTimesTwo (const juce::Path& path)
+{
+    double sum = 0.0;
+    juce::PathFlatteningIterator it (path, {}, juce::Path::defaultToleranceForMeasurement);
+
+    auto edge = [&sum] (double x1, double y1, double x2, double y2) { sum += x1 * y2 - x2 * y1; };
+
+    bool inSubPath = false;
+    int subPathIndex = -1;
+    double startX = 0.0, startY = 0.0, lastX = 0.0, lastY = 0.0;
+    bool closed = false;
+
+    auto finishSubPath = [&]
+    {
+        if (inSubPath && ! closed)
+            edge (lastX, lastY, startX, startY);
+    };
+
+    while (it.next())
+    {
+        if (! inSubPath || it.subPathIndex != subPathIndex)
+        {
+            finishSubPath();
+            inSubPath = true;
+            subPathIndex = it.subPathIndex;
+            startX = it.x1;
+            startY = it.y1;
+        }
+
+        edge (it.x1, it.y1, it.x2, it.y2);
+        lastX = it.x2;
+        lastY = it.y2;
+        closed = it.closesSubPath;
+    }
+
+    finishSubPath();
+    return sum;
+}
+
+namespace
+{
+    // One subpath as its start point and the segments that follow, so it can be walked backwards.
+    struct Segment
+    {
+        juce::Path::Iterator::PathElementType type;
+        juce::Point<float> c1, c2, end;
+    };
+
+    struct SubPath
+    {
+        juce::Point<float> start;
+        std::vector<Segment> segments;
+        bool closed = false;
+    };
+
+    std::vector<SubPath> splitSubPaths (const juce::Path& path)
+    {
+        using Type = juce::Path::Iterator::PathElementType;
+        std::vector<SubPath> subPaths;
+        juce::Path::Iterator it (path);
+
+        while (it.next())
+        {
+            if (it.elementType == Type::startNewSubPath)
+            {
+                subPaths.push_back ({ { it.x1, it.y1 }, {}, false });
+                continue;
+            }
+
+            if (subPaths.empty())
+                subPaths.push_back ({});
+
+            auto& current = subPaths.back();
+
+            switch (it.elementType)
+            {
+                case Type::lineTo:          current.segments.push_back ({ it.elementType, {}, {}, { it.x1, it.y1 } }); break;
+                case Type::quadraticTo:     current.segments.push_back ({ it.elementType, { it.x1, it.y1 }, {}, { it.x2, it.y2 } }); break;
+                case Type::cubicTo:         current.segments.push_back ({ it.elementType, { it.x1, it.y1 }, { it.x2, it.y2 }, { it.x3, it.y3 } }); break;
+                case Type::closePath:       current.closed = true; break;
+                case Type::startNewSubPath: break;
+            }
+        }
+
+        return subPaths;
+    }
+}
+
+void orientOutline (juce::Path& outline)
+{
+    if (getSignedAreaTimesTwo (outline) >= 0.0)
+        return;
+
+    using Type = juce::Path::Iterator::PathElementType;
+    juce::Path reversed;
+    reversed.setUsingNonZeroWinding (outline.isUsingNonZeroWinding());
+
+    for (const auto& sub : splitSubPaths (outline))
+    {
+        auto pointBefore = [&sub] (size_t i) { return i == 0 ? sub.start : sub.segments[i - 1].end; };
+
+        reversed.startNewSubPath (sub.segments.empty() ? sub.start : sub.segments.back().end);
+
+        for (size_t i = sub.segments.size(); i-- > 0;)
+        {
+            const auto& s = sub.segments[i];
+            const auto to = pointBefore (i);
+
+            switch (s.type)
+            {
+                case Type::quadraticTo:  reversed.quadraticTo (s.c1, to); break;
+                case Type::cubicTo:      reversed.cubicTo (s.c2, s.c1, to); break;
+                case Type::lineTo:
+                case Type::startNewSubPath:
+                case Type::closePath:    reversed.lineTo (to); break;
+            }
+        }
+
+        if (sub.closed)
+            reversed.closeSubPath();
+    }
+
+    outline.swapWithPath (reversed);
+}
+
+} // namespace QuilTextArt
