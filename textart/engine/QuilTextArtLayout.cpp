@@ -87,40 +87,80 @@ juce::Rectangle<float> getPiecesBounds (const std::vector<GlyphPiece>& pieces)
 
 double getSignedAreaTimesTwo (const juce::Path& path)
 {
+    using Type = juce::Path::Iterator::PathElementType;
+
+    // Curves are followed in this many straight steps: plenty for the sign and size of an outline's area.
+    constexpr int curveSteps = 16;
+
     double sum = 0.0;
-    juce::PathFlatteningIterator it (path, {}, juce::Path::defaultToleranceForMeasurement);
+    juce::Point<double> start, current;
+    bool open = false;
 
-    auto edge = [&sum] (double x1, double y1, double x2, double y2) { sum += x1 * y2 - x2 * y1; };
-
-    bool inSubPath = false;
-    int subPathIndex = -1;
-    double startX = 0.0, startY = 0.0, lastX = 0.0, lastY = 0.0;
-    bool closed = false;
-
-    auto finishSubPath = [&]
+    auto edgeTo = [&] (juce::Point<double> next)
     {
-        if (inSubPath && ! closed)
-            edge (lastX, lastY, startX, startY);
+        sum += current.x * next.y - next.x * current.y;
+        current = next;
     };
+
+    auto closeIfOpen = [&]
+    {
+        if (open)
+            edgeTo (start);
+
+        open = false;
+    };
+
+    juce::Path::Iterator it (path);
 
     while (it.next())
     {
-        if (! inSubPath || it.subPathIndex != subPathIndex)
-        {
-            finishSubPath();
-            inSubPath = true;
-            subPathIndex = it.subPathIndex;
-            startX = it.x1;
-            startY = it.y1;
-        }
+        const juce::Point<double> p1 (it.x1, it.y1), p2 (it.x2, it.y2), p3 (it.x3, it.y3);
 
-        edge (it.x1, it.y1, it.x2, it.y2);
-        lastX = it.x2;
-        lastY = it.y2;
-        closed = it.closesSubPath;
+        switch (it.elementType)
+        {
+            case Type::startNewSubPath:
+                closeIfOpen();
+                start = current = p1;
+                open = true;
+                break;
+
+            case Type::lineTo:
+                edgeTo (p1);
+                break;
+
+            case Type::quadraticTo:
+            {
+                const auto p0 = current;
+
+                for (int i = 1; i <= curveSteps; ++i)
+                {
+                    const auto t = i / (double) curveSteps, u = 1.0 - t;
+                    edgeTo (p0 * (u * u) + p1 * (2.0 * u * t) + p2 * (t * t));
+                }
+
+                break;
+            }
+
+            case Type::cubicTo:
+            {
+                const auto p0 = current;
+
+                for (int i = 1; i <= curveSteps; ++i)
+                {
+                    const auto t = i / (double) curveSteps, u = 1.0 - t;
+                    edgeTo (p0 * (u * u * u) + p1 * (3.0 * u * u * t) + p2 * (3.0 * u * t * t) + p3 * (t * t * t));
+                }
+
+                break;
+            }
+
+            case Type::closePath:
+                closeIfOpen();
+                break;
+        }
     }
 
-    finishSubPath();
+    closeIfOpen();
     return sum;
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/propertyset/SxPropertySet.h"
 
-#include <cfloat>
 #include <cmath>
 
 namespace QuilTextArt
@@ -113,10 +112,10 @@ namespace
         // depth would give infinite bounds and endless sweeps later.
         void number (const juce::String& key, float& value) const
         {
-            const auto read = set.getDoubleValue (key, (double) value);
+            const auto read = (float) set.getDoubleValue (key, (double) value);
 
-            if (std::isfinite (read) && std::abs (read) <= (double) FLT_MAX)
-                value = (float) read;
+            if (std::isfinite (read))
+                value = read;
         }
 
         void colour (const juce::String& key, juce::Colour& value) const

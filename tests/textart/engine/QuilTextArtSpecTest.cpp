@@ -63,13 +63,24 @@ namespace
         return text;
     }
 
+    // A text without CR LF pairs, which the stored form turns into LF.
+    juce::String randomLines (juce::Random& random)
+    {
+        auto text = randomText (random);
+
+        while (text.contains ("\r\n"))
+            text = text.replace ("\r\n", "\n");
+
+        return text;
+    }
+
     Spec randomSpec (juce::Random& random)
     {
         auto colour = [&random] { return juce::Colour ((juce::uint32) random.nextInt()); };
         auto number = [&random] { return randomFloat (random); };
 
         Spec s;
-        s.text = randomText (random).replace ("\r\n", "\n");
+        s.text = randomLines (random);
         s.font = randomText (random);
         s.fontKind = random.nextInt (8);
         s.bold = random.nextBool();
@@ -84,7 +95,7 @@ namespace
         s.accentSize = number();
         s.accentShift = number();
         s.accentColour = colour();
-        s.ribbonText = randomText (random).replace ("\r\n", "\n");
+        s.ribbonText = randomLines (random);
         s.ribbonFont = randomText (random);
         s.ribbonFontKind = random.nextInt (8);
         s.ribbonSize = number();
@@ -211,7 +222,18 @@ TEST (QuilTextArtSpecKeys, RandomRecordsComeBackEqual)
     for (int i = 0; i < 300; ++i)
     {
         const auto spec = randomSpec (random);
-        ASSERT_EQ (roundTrip (spec), spec) << "record " << i << ": " << spec.text;
+        const auto back = roundTrip (spec);
+
+        if (back != spec)
+        {
+            // Name the first key whose stored text differs.
+            auto expected = saved (spec), got = saved (back);
+
+            for (const auto& key : expected.getAllProperties().getAllKeys())
+                ASSERT_EQ (got.getValue (key), expected.getValue (key)) << "record " << i << ", key " << key;
+
+            FAIL() << "record " << i << " differs";
+        }
     }
 }
 

@@ -242,7 +242,7 @@ TEST (QuilTextArtFontsInstalled, TheSetupScriptInstallsEveryPackageOfTheTable)
     ASSERT_TRUE (script.existsAsFile()) << script.getFullPathName();
 
     juce::StringArray words;
-    words.addTokens (script.loadFileAsString(), " \t\r\n()", "\"'");
+    words.addTokens (script.loadFileAsString(), " \t\r\n()", "");
 
     for (const auto& row : getFontStandIns())
         EXPECT_TRUE (words.contains (row.package)) << row.package;
