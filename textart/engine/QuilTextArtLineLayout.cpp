@@ -160,7 +160,6 @@ namespace
                 if (piece.outline.isEmpty())
                     continue;
 
-                orientOutline (piece.outline);
                 piece.centreX = glyph.getLeft() + (glyph.getRight() - glyph.getLeft()) / 2.0f;
                 piece.index = (int) pieces.size();
                 piece.group = GlyphPiece::glyph;
@@ -186,6 +185,71 @@ namespace
             piece.centreX -= centreX;
         }
     }
+
+    // Everything of the layout that asks a font: the caller holds the font lock.
+    LineLayout layoutGlyphs (const Spec& spec)
+    {
+        const auto mainFont = makeFont (spec, mainFontHeight);
+        const auto accentScale = juce::jlimit (0.15f, 1.0f, spec.accentSize);
+
+        auto accentSettings = spec;
+
+        if (spec.accentFont.isNotEmpty())
+        {
+            accentSettings.font = spec.accentFont;
+            accentSettings.fontKind = spec.accentFontKind;
+        }
+
+        const auto accentFont = makeFont (accentSettings, mainFontHeight * accentScale);
+
+        const auto texts = splitTextLines (spec.text);
+        const auto accentLines = findAccentLines (texts, spec.lockup);
+        const auto pitch = juce::jlimit (0.2f, 3.0f, spec.lineSpacing) * mainFontHeight;
+
+        std::vector<Line> lines;
+        lines.reserve ((size_t) texts.size());
+
+        for (size_t i = 0; i < (size_t) texts.size(); ++i)
+        {
+            auto& line = lines.emplace_back (mainFont);
+            const auto& text = texts[(int) i];
+
+            if (accentLines[i])
+            {
+                auto lineSettings = accentSettings;
+
+                if (isAllCapitals (text))
+                    lineSettings.tracking += capitalsTracking;
+
+                line.isAccent = true;
+                line.font = makeFont (lineSettings, mainFontHeight * accentScale);
+                line.scale = accentScale;
+                line.shift = juce::jlimit (-3.0f, 3.0f, spec.accentShift) * mainFontHeight;
+            }
+
+            placeWords (line, text, spec, accentFont, accentScale);
+
+            if (i > 0)
+                line.baseline = lines[i - 1].baseline
+                              + (previousLineShare * lines[i - 1].scale + thisLineShare * line.scale) * pitch;
+        }
+
+        float widest = 0.0f;
+
+        for (const auto& line : lines)
+            widest = juce::jmax (widest, line.width);
+
+        LineLayout result;
+
+        for (const auto& line : lines)
+        {
+            const auto room = widest - line.width;
+            const auto offset = (spec.alignment == 0 ? 0.0f : spec.alignment == 1 ? room / 2.0f : room) + line.shift;
+            result.maxLineGlyphs = juce::jmax (result.maxLineGlyphs, addGlyphs (line, offset, result.pieces));
+        }
+
+        return result;
+    }
 }
 
 //==============================================================================
@@ -193,66 +257,16 @@ LineLayout layoutLines (const Spec& spec)
 {
     // Built before the font lock is taken (see getInstalledFontFamilies).
     getInstalledFontFamilies();
-    const ScopedFontLock lock (getFontLock());
-
-    const auto mainFont = makeFont (spec, mainFontHeight);
-    const auto accentScale = juce::jlimit (0.15f, 1.0f, spec.accentSize);
-
-    auto accentSettings = spec;
-
-    if (spec.accentFont.isNotEmpty())
-    {
-        accentSettings.font = spec.accentFont;
-        accentSettings.fontKind = spec.accentFontKind;
-    }
-
-    const auto accentFont = makeFont (accentSettings, mainFontHeight * accentScale);
-
-    const auto texts = splitTextLines (spec.text);
-    const auto accentLines = findAccentLines (texts, spec.lockup);
-    const auto pitch = juce::jlimit (0.2f, 3.0f, spec.lineSpacing) * mainFontHeight;
-
-    std::vector<Line> lines;
-    lines.reserve ((size_t) texts.size());
-
-    for (size_t i = 0; i < (size_t) texts.size(); ++i)
-    {
-        auto& line = lines.emplace_back (mainFont);
-        const auto& text = texts[(int) i];
-
-        if (accentLines[i])
-        {
-            auto lineSettings = accentSettings;
-
-            if (isAllCapitals (text))
-                lineSettings.tracking += capitalsTracking;
-
-            line.isAccent = true;
-            line.font = makeFont (lineSettings, mainFontHeight * accentScale);
-            line.scale = accentScale;
-            line.shift = juce::jlimit (-3.0f, 3.0f, spec.accentShift) * mainFontHeight;
-        }
-
-        placeWords (line, text, spec, accentFont, accentScale);
-
-        if (i > 0)
-            line.baseline = lines[i - 1].baseline
-                          + (previousLineShare * lines[i - 1].scale + thisLineShare * line.scale) * pitch;
-    }
-
-    float widest = 0.0f;
-
-    for (const auto& line : lines)
-        widest = juce::jmax (widest, line.width);
-
     LineLayout result;
 
-    for (const auto& line : lines)
     {
-        const auto room = widest - line.width;
-        const auto offset = (spec.alignment == 0 ? 0.0f : spec.alignment == 1 ? room / 2.0f : room) + line.shift;
-        result.maxLineGlyphs = juce::jmax (result.maxLineGlyphs, addGlyphs (line, offset, result.pieces));
+        const ScopedFontLock lock (getFontLock());
+        result = layoutGlyphs (spec);
     }
+
+    // Path work needs no lock.
+    for (auto& piece : result.pieces)
+        orientOutline (piece.outline);
 
     // The flourish joins the glyphs here, before the block is centred.
 
