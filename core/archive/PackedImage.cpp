@@ -1,6 +1,7 @@
 #include "core/archive/PackedImage.h"
 
 #include "core/archive/ContentArchiveFormat.h"
+#include "core/platform/ImageFormatLookup.h"
 #include "core/platform/PictureReader.h"
 
 #include <cstdint>
@@ -14,26 +15,7 @@ namespace
     */
     juce::Image decodePictureFile (const void* data, size_t size)
     {
-        const auto picture = decodePictureData (static_cast<const std::uint8_t*> (data), size);
-
-        if (! picture.isDecoded() || picture.width <= 0 || picture.height <= 0)
-            return {};
-
-        juce::Image image (juce::Image::ARGB, picture.width, picture.height, false);
-        const juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::writeOnly);
-        const auto* argb = picture.pixels.get();
-
-        for (int y = 0; y < picture.height; ++y)
-        {
-            for (int x = 0; x < picture.width; ++x, argb += 4)
-            {
-                auto& pixel = *reinterpret_cast<juce::PixelARGB*> (bitmap.getPixelPointer (x, y));
-                pixel.setARGB (argb[0], argb[1], argb[2], argb[3]);
-                pixel.premultiply();
-            }
-        }
-
-        return image;
+        return createJuceImageFromPicture (decodePictureData (static_cast<const std::uint8_t*> (data), size));
     }
 
     struct PackedImageHeader
