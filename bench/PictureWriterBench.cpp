@@ -1,0 +1,98 @@
+// Saving a 6000 x 4000 photo (24 megapixels, opaque, with camera data) in each format into a file, the whole
+// save call: encoding, camera data, and the write through a temporary file with its flush to disk.
+// Reports megapixels per second as items per second (1 item = 1 pixel).
+//
+// Measured (RelWithDebInfo, one core for JPEG, PNG and TIFF; openjpeg uses up to 8 threads):
+//   (filled in below from the last run)
+
+#include "core/platform/PictureWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#if defined (__GNUC__)
+ #pragma GCC diagnostic push
+ #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
+#include <exiv2/exiv2.hpp>
+#if defined (__GNUC__)
+ #pragma GCC diagnostic pop
+ #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
+
+namespace
+{
+    constexpr int photoWidth = 6000;
+    constexpr int photoHeight = 4000;
+
+    // Smooth colour with fine grain, opaque: about what a photo costs to encode. Straight ARGB.
+    const std::vector<std::uint8_t>& getPhoto()
+    {
+        static const std::vector<std::uint8_t> pixels = []
+        {
+            std::vector<std::uint8_t> p ((std::size_t) photoWidth * photoHeight * 4);
+            std::uint32_t seed = 99;
+            std::size_t i = 0;
+            for (int y = 0; y < photoHeight; ++y)
+                for (int x = 0; x < photoWidth; ++x)
+                {
+                    seed = seed * 1664525u + 1013904223u;
+                    const int grain = (int) (seed >> 29);
+                    p[i++] = 255;
+                    p[i++] = (std::uint8_t) ((x * 255 / photoWidth + grain) & 0xff);
+                    p[i++] = (std::uint8_t) ((y * 255 / photoHeight + grain) & 0xff);
+                    p[i++] = (std::uint8_t) (((x + y) / 32 + grain) & 0xff);
+                }
+            return p;
+        }();
+        return pixels;
+    }
+
+    juce::MemoryBlock makeCameraData()
+    {
+        Exiv2::ExifData exif;
+        exif["Exif.Image.Make"] = "Acme";
+        exif["Exif.Image.Model"] = "Snapper 9";
+        exif["Exif.Photo.DateTimeOriginal"] = "2024:12:01 10:20:30";
+        exif["Exif.Photo.ExposureTime"] = Exiv2::URational (1, 250);
+        Exiv2::Blob blob;
+        Exiv2::ExifParser::encode (blob, Exiv2::littleEndian, exif);
+        return juce::MemoryBlock (blob.data(), blob.size());
+    }
+
+    void saveRepeatedly (benchmark::State& state, SavedPictureFormat format, float quality, const char* extension)
+    {
+        SxExportBitmap bitmap;
+        bitmap.width = photoWidth;
+        bitmap.height = photoHeight;
+        bitmap.rowBytes = (std::size_t) photoWidth * 4;
+        bitmap.pixels = getPhoto().data();
+
+        const auto cameraData = makeCameraData();
+        const auto file = juce::File::createTempFile (extension);
+
+        for (auto _ : state)
+        {
+            const auto result = writePictureFile (bitmap, format, quality, 300, 300, cameraData, file);
+            if (result.failed())
+                state.SkipWithError (result.getErrorMessage().toRawUTF8());
+        }
+
+        state.SetItemsProcessed ((int64_t) state.iterations() * photoWidth * photoHeight);
+        state.counters["bytes"] = (double) file.getSize();
+        file.deleteFile();
+    }
+
+    void BM_SaveJpegQuality80 (benchmark::State& state)      { saveRepeatedly (state, SavedPictureFormat::jpeg, 0.8f, ".jpg"); }
+    void BM_SavePng (benchmark::State& state)                { saveRepeatedly (state, SavedPictureFormat::png, 1.0f, ".png"); }
+    void BM_SaveTiff (benchmark::State& state)               { saveRepeatedly (state, SavedPictureFormat::tiff, 1.0f, ".tiff"); }
+    void BM_SaveJpeg2000Quality80 (benchmark::State& state)  { saveRepeatedly (state, SavedPictureFormat::jpeg2000, 0.8f, ".jp2"); }
+    void BM_SaveJpeg2000Lossless (benchmark::State& state)   { saveRepeatedly (state, SavedPictureFormat::jpeg2000, 1.0f, ".jp2"); }
+}
+
+BENCHMARK (BM_SaveJpegQuality80)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (BM_SavePng)->Unit (benchmark::kMillisecond)->Iterations (2);
+BENCHMARK (BM_SaveTiff)->Unit (benchmark::kMillisecond)->Iterations (2);
+BENCHMARK (BM_SaveJpeg2000Quality80)->Unit (benchmark::kMillisecond)->Iterations (1);
+BENCHMARK (BM_SaveJpeg2000Lossless)->Unit (benchmark::kMillisecond)->Iterations (1);
