@@ -5,21 +5,12 @@
 // Measured (RelWithDebInfo, one core for JPEG, PNG and TIFF; openjpeg uses up to 8 threads):
 //   (filled in below from the last run)
 
+#include "core/platform/Exiv2.h"
 #include "core/platform/PictureWriter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
-
-#if defined (__GNUC__)
- #pragma GCC diagnostic push
- #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
-#include <exiv2/exiv2.hpp>
-#if defined (__GNUC__)
- #pragma GCC diagnostic pop
- #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
 
 namespace
 {

@@ -1,30 +1,12 @@
 #include "core/platform/CameraDataWriter.h"
 
-#if defined (__GNUC__)
- #pragma GCC diagnostic push
- #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
-#include <exiv2/exiv2.hpp>
-#if defined (__GNUC__)
- #pragma GCC diagnostic pop
-#endif
+#include "core/platform/Exiv2.h"
 
 #include <cmath>
 #include <cstdint>
-#include <mutex>
-
-#if defined (__GNUC__)
- #pragma GCC diagnostic ignored "-Wdeprecated-declarations"  // exiv2 0.27 hands out std::auto_ptr
-#endif
 
 namespace
 {
-    void muteExiv2Log()
-    {
-        static std::once_flag once;
-        std::call_once (once, [] { Exiv2::LogMsg::setLevel (Exiv2::LogMsg::mute); });
-    }
-
     // Tags of the first directory that describe the original file rather than the photo: written into
     // another file they would contradict its own structure (or, for the DNG tags, misname it).
     bool isFileStructureTag (std::uint16_t tag) noexcept

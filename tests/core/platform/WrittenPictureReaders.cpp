@@ -2,21 +2,13 @@
 
 #include "tests/core/platform/PictureFixtureWriters.h"
 
+#include "core/platform/Exiv2.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
 #include <jpeglib.h>
-
-#if defined (__GNUC__)
- #pragma GCC diagnostic push
- #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
-#include <exiv2/exiv2.hpp>
-#if defined (__GNUC__)
- #pragma GCC diagnostic pop
- #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
 
 PngChunks readPngChunks (const juce::MemoryBlock& file)
 {
