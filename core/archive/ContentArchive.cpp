@@ -7,6 +7,8 @@
 #include "core/image/SxImageRgbaBytes.h"
 #include "core/platform/AppSupport.h"
 #include "core/platform/BundleResource.h"
+#include "core/platform/PictureLimits.h"
+#include "core/propertyset/ParseXmlFromOutside.h"
 #include "core/propertyset/SxPropertySet.h"
 
 #include <cstdint>
@@ -70,7 +72,7 @@ namespace
         ContentArchiveCategory category;
         category.name = key;
 
-        if (auto xml = juce::parseXML (value))
+        if (auto xml = parseXmlFromOutside (value))
         {
             SxPropertySet set;
             set.restoreFromXml (*xml);
@@ -314,6 +316,7 @@ bool ContentArchive::readItemBlock (const juce::String& category, const juce::St
 
 juce::Image ContentArchive::loadImage (const juce::String& category, const juce::String& itemName) const
 {
+    const ScopedPixelBudget budget;
     juce::MemoryBlock bytes;
 
     if (! readItemBlock (category, itemName, bytes))

@@ -1,5 +1,6 @@
 #include "core/canvas/SxPlacement.h"
 
+#include "core/propertyset/ParseXmlFromOutside.h"
 #include "core/propertyset/SxPropertySet.h"
 
 #include <algorithm>
@@ -62,10 +63,10 @@ void SxPlacement::loadFromPropertySet (const SxPropertySet& set, const juce::Str
 {
     SxPropertySet nested;
 
-    if (const auto xml = set.getXmlValue (key))
+    if (const auto xml = parseXmlFromOutside (set.getValue (key)))
         nested.restoreFromXml (*xml);
 
-    const auto readFloat = [&nested] (const char* name) { return (float) nested.getDoubleValue (name, 0.0); };
+    const auto readFloat = [&nested] (const char* name) { return (float) nested.getFiniteDoubleValue (name, 0.0); };
 
     SxPoint storedSize;
     storedSize.x = readFloat ("origImageSize.x");

@@ -1,6 +1,7 @@
 #include "core/canvas/SxSegment.h"
 
 #include "core/canvas/SxGeometryFunctions.h"
+#include "core/propertyset/ParseXmlFromOutside.h"
 #include "core/propertyset/SxPropertySet.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ void SxSegment::saveToPropertySet (SxPropertySet& set, const juce::String& key) 
 
 void SxSegment::loadFromPropertySet (const SxPropertySet& set, const juce::String& key)
 {
-    const auto xml = set.getXmlValue (key);
+    const auto xml = parseXmlFromOutside (set.getValue (key));
 
     if (xml == nullptr)
         return;
@@ -49,10 +50,10 @@ void SxSegment::loadFromPropertySet (const SxPropertySet& set, const juce::Strin
     SxPropertySet nested;
     nested.restoreFromXml (*xml);
 
-    mPt1.x = (float) nested.getDoubleValue ("mPt1.x", 0.0);
-    mPt1.y = (float) nested.getDoubleValue ("mPt1.y", 0.0);
-    mPt2.x = (float) nested.getDoubleValue ("mPt2.x", 0.0);
-    mPt2.y = (float) nested.getDoubleValue ("mPt2.y", 0.0);
+    mPt1.x = (float) nested.getFiniteDoubleValue ("mPt1.x", 0.0);
+    mPt1.y = (float) nested.getFiniteDoubleValue ("mPt1.y", 0.0);
+    mPt2.x = (float) nested.getFiniteDoubleValue ("mPt2.x", 0.0);
+    mPt2.y = (float) nested.getFiniteDoubleValue ("mPt2.y", 0.0);
 }
 
 //==============================================================================

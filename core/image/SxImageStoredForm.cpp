@@ -16,6 +16,15 @@ bool isPlausibleSize (juce::int64 width, juce::int64 height) noexcept
     return width * height <= maxPixels;
 }
 
+bool couldHoldPixels (juce::int64 pixelBytes, juce::int64 storedBytes) noexcept
+{
+    if (storedBytes < 0)
+        return true;
+
+    constexpr juce::int64 spare = 65536;
+    return pixelBytes <= spare || (pixelBytes - spare) / maxCompressionRatio <= storedBytes;
+}
+
 bool readInt16 (juce::InputStream& input, int& value)
 {
     std::uint8_t bytes[2] = {};
@@ -99,26 +108,31 @@ bool decodeBase64 (const juce::String& text, juce::MemoryBlock& result)
 {
     result.reset();
 
-    const auto dotIndex = text.indexOfChar ('.');
+    // Walked as bytes: every character that matters is ASCII, and the bytes of any other character lie
+    // outside the table, so a text holding damaged UTF-8 cannot make the walk step past its end.
+    const auto* begin = text.toRawUTF8();
+    const auto* end = begin + text.getNumBytesAsUTF8();
+    const auto* dot = static_cast<const char*> (std::memchr (begin, '.', (size_t) (end - begin)));
 
-    if (dotIndex < 0)
+    if (dot == nullptr)
         return false;
 
     // The count as the framework reads it: leading whitespace, an optional minus sign, digits.
-    auto countText = text.substring (0, dotIndex).trimStart();
-    const bool negative = countText.startsWithChar ('-');
+    auto* p = begin;
+
+    while (p < dot && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+        ++p;
+
+    const bool negative = p < dot && *p == '-';
 
     if (negative)
-        countText = countText.substring (1);
+        ++p;
 
     juce::uint64 declared = 0;
 
-    for (auto c : countText)
+    for (; p < dot && *p >= '0' && *p <= '9'; ++p)
     {
-        if (c < '0' || c > '9')
-            break;
-
-        declared = declared * 10 + (juce::uint64) (c - '0');
+        declared = declared * 10 + (juce::uint64) (*p - '0');
 
         if (declared > ((juce::uint64) 1 << 40))
             break;  // far beyond anything the characters could carry; the clamp below decides
@@ -127,7 +141,7 @@ bool decodeBase64 (const juce::String& text, juce::MemoryBlock& result)
     if (negative && declared != 0)
         return false;
 
-    const auto maxCarried = ((size_t) text.getNumBytesAsUTF8() * 6 + 7) / 8;
+    const auto maxCarried = ((size_t) (end - begin) * 6 + 7) / 8;
     const auto size = (size_t) juce::jmin ((juce::uint64) maxCarried, declared);
 
     result.setSize (size, true);
@@ -138,16 +152,10 @@ bool decodeBase64 (const juce::String& text, juce::MemoryBlock& result)
     // maps to 0; every other character is skipped. Bits past the declared count are dropped.
     std::uint32_t bits = 0;
     int numBits = 0;
-    auto chars = text.getCharPointer() + (dotIndex + 1);
 
-    for (;;)
+    for (auto* c = dot + 1; c < end; ++c)
     {
-        const auto c = (int) chars.getAndAdvance();
-
-        if (c == 0)
-            break;
-
-        const auto index = c - 43;
+        const auto index = (int) (std::uint8_t) *c - 43;
 
         if (index < 0 || index >= decodingTableSize)
             continue;

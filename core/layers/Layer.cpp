@@ -295,7 +295,7 @@ void Layer::loadFromPropertySet (SxPropertySet& set, PropertySetFlags* flags)
 
     name = set.getValue ("layerName", {});
     subLayersShown = set.getBoolValue ("subLayersShown", true);
-    opacity = (float) set.getDoubleValue ("layerOpacity", 1.0);
+    opacity = (float) set.getFiniteDoubleValue ("layerOpacity", 1.0);
     visible = set.getIntValue ("visible", 1) != 0;
     compositeMode = set.getIntValue ("compositeMode", 0);
 

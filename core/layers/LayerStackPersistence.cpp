@@ -8,6 +8,8 @@
 #include "core/layers/LayerManagerCallback.h"
 #include "core/layers/LayerRegistry.h"
 #include "core/layers/SubLayer.h"
+#include "core/platform/PictureLimits.h"
+#include "core/propertyset/ParseXmlFromOutside.h"
 #include "core/propertyset/SxPropertySet.h"
 #include "framework/app/GenericAppComponent.h"
 
@@ -32,7 +34,7 @@ namespace
         if (text.isEmpty())
             return false;
 
-        auto xml = juce::parseXML (text);
+        auto xml = parseXmlFromOutside (text);
 
         if (xml == nullptr)
             return false;
@@ -135,6 +137,9 @@ void LayerManager::loadFromPropertySet (SxPropertySet& set, LayerCallback* layer
                                         PropertySetFlags* flags, bool notify)
 {
     assertStructuralChangeAllowed();
+
+    // Every layer's stored pictures together stay within one read's budget.
+    const ScopedPixelBudget budget;
 
     const bool binaryForm = flags != nullptr && flags->binaryForm;
 
@@ -271,6 +276,8 @@ void LayerManager::saveSelectedLayersToPropertySet (SxPropertySet& set, bool pre
 bool LayerManager::addLayersFromPropertySet (SxPropertySet& set, LayerCallback* layerCallback, bool notify)
 {
     assertStructuralChangeAllowed();
+
+    const ScopedPixelBudget budget;
 
     const int storedCount = set.getIntValue ("LayerCount", 0);
 

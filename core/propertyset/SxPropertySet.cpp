@@ -2,8 +2,11 @@
 
 #include "core/image/SxImageAlphaByte.h"
 #include "core/image/SxImageRgbaBytes.h"
+#include "core/platform/PictureLimits.h"
+#include "core/propertyset/OutsideText.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -94,7 +97,7 @@ namespace
 
                     if (pending.empty())
                     {
-                        text = decode (start, n);  // the NUL right after stops the decoder there
+                        text = decode (start, n);
                     }
                     else
                     {
@@ -123,9 +126,7 @@ namespace
 
         static juce::String decode (const char* text, size_t numBytes)
         {
-            // text is always followed by a NUL (in the buffer or in the std::string), so a broken multi-byte
-            // sequence at the end cannot make the decoder read past it.
-            return juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + numBytes));
+            return textFromOutsideBytes (text, numBytes);
         }
 
         juce::InputStream& input;
@@ -330,6 +331,22 @@ bool SxPropertySet::getBoolValue (juce::StringRef key, bool defaultValue) const 
     return parseInteger (getValue (key)) != 0;
 }
 
+double SxPropertySet::getDoubleValue (juce::StringRef key, double defaultValue) const noexcept
+{
+    const juce::ScopedLock sl (getLock());
+
+    if (! containsKey (key))
+        return defaultValue;
+
+    return parseDoubleFromOutside (getValue (key));
+}
+
+double SxPropertySet::getFiniteDoubleValue (juce::StringRef key, double defaultValue) const noexcept
+{
+    const auto value = getDoubleValue (key, defaultValue);
+    return std::isfinite (value) ? value : defaultValue;
+}
+
 //==============================================================================
 void SxPropertySet::addImage (SxImageRgbaBytes* image, const juce::String& path)
 {
@@ -417,6 +434,9 @@ std::unique_ptr<juce::XmlElement> SxPropertySet::createXml (const juce::String&)
 void SxPropertySet::restoreFromXml (const juce::XmlElement& root)
 {
     const juce::ScopedLock sl (getLock());
+
+    // Pictures beyond the budget of the read are not rebuilt: their sizes come from outside.
+    const ScopedPixelBudget budget;
 
     clear();
 

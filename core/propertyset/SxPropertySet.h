@@ -86,6 +86,17 @@ public:
     /** True when the value read as an integer is not 0; the default when the key is missing. */
     bool getBoolValue (juce::StringRef key, bool defaultValue = false) const noexcept;
 
+    /** The value read as a number with the point as decimal separator, whatever the locale (see
+        parseDoubleFromOutside): a value too large for a double gives an infinity. The default when the key
+        is missing.
+    */
+    double getDoubleValue (juce::StringRef key, double defaultValue = 0.0) const noexcept;
+
+    /** As getDoubleValue, and the default also when the value is an infinity or not a number: what readers
+        of positions, sizes and amounts use, for which such a value can only mean damage.
+    */
+    double getFiniteDoubleValue (juce::StringRef key, double defaultValue = 0.0) const noexcept;
+
     /** The text form of a float as setFloat writes it. */
     static juce::String formatFloat (float value);
 
