@@ -2,6 +2,7 @@
 
 #include "core/archive/ContentArchiveFormat.h"
 #include "core/platform/ImageFormatLookup.h"
+#include "core/platform/PictureLimits.h"
 #include "core/platform/PictureReader.h"
 
 #include <cstdint>
@@ -128,6 +129,10 @@ namespace
             return {};
 
         const size_t width = header.width, height = header.height;
+
+        if (! claimPixelBytes ((std::int64_t) (width * height)))
+            return {};
+
         juce::HeapBlock<std::uint8_t> plane (width * height);
 
         if (! inflateAlphaPlane (colourData + header.colourSize, header.alphaSize, plane.get(), width * height))

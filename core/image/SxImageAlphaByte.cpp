@@ -1,6 +1,7 @@
 #include "core/image/SxImageAlphaByte.h"
 
 #include "core/image/SxImageStoredForm.h"
+#include "core/platform/PictureLimits.h"
 #include "core/propertyset/SxPropertySet.h"
 #include "core/util/SxMinMax.h"
 
@@ -69,7 +70,9 @@ SxImageAlphaByte* SxImageAlphaByte::loadFromPropertySet (const SxPropertySet& se
     {
         int w = 0, h = 0;
 
-        if (! SxImageStoredForm::readRawFormSize (set, keyPrefix, w, h))
+        if (! SxImageStoredForm::readRawFormSize (set, keyPrefix, w, h)
+             || ! SxImageStoredForm::couldHoldPixels ((juce::int64) w * h, text.getNumBytesAsUTF8())
+             || ! claimPixelBytes ((juce::int64) w * h))
             return nullptr;
 
         auto* mask = new SxImageAlphaByte (w, h);
@@ -97,7 +100,9 @@ SxImageAlphaByte* SxImageAlphaByte::loadFromPropertySet (const SxPropertySet& se
     if (w != 0)
         SxImageStoredForm::readInt16 (zlib, h);
 
-    if (w < 0 || h < 0 || ! SxImageStoredForm::isPlausibleSize (w, h))
+    if (w < 0 || h < 0 || ! SxImageStoredForm::isPlausibleSize (w, h)
+         || ! SxImageStoredForm::couldHoldPixels ((juce::int64) w * h, (juce::int64) compressed.getSize())
+         || ! claimPixelBytes ((juce::int64) w * h))
         return nullptr;
 
     auto* mask = new SxImageAlphaByte (w, h);

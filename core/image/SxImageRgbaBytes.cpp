@@ -3,6 +3,7 @@
 #include "core/image/SxImageAlphaByte.h"
 #include "core/image/SxImageStoredForm.h"
 #include "core/platform/AppSupport.h"
+#include "core/platform/PictureLimits.h"
 #include "core/propertyset/SxPropertySet.h"
 #include "core/util/SxMinMax.h"
 
@@ -62,13 +63,19 @@ namespace
     }
 
     // The decoded payload of the compressed form and the picture stream: flag, sizes, then the pixels
-    // (a short stream leaves zeros). Null when the sizes are refused.
-    SxImageRgbaBytes* readPayload (juce::InputStream& in, bool honourFlag, bool zeroIsFailure)
+    // (a short stream leaves zeros). Null when the sizes are refused, when storedBytes of compressed data
+    // (-1: unknown) could not hold them, or when the read's pixel budget is spent.
+    SxImageRgbaBytes* readPayload (juce::InputStream& in, juce::int64 storedBytes, bool honourFlag, bool zeroIsFailure)
     {
         std::uint8_t flag = 0;
         int width = 0, height = 0;
 
         if (! readPayloadHeader (in, flag, width, height, zeroIsFailure))
+            return nullptr;
+
+        const auto pixelBytes = (juce::int64) width * height * 4;
+
+        if (! SxImageStoredForm::couldHoldPixels (pixelBytes, storedBytes) || ! claimPixelBytes (pixelBytes))
             return nullptr;
 
         // A 0 height keeps the width as it was read, with no pixels.
@@ -430,7 +437,9 @@ SxImageRgbaBytes* SxImageRgbaBytes::loadFromPropertySet (const SxPropertySet& se
     {
         int w = 0, h = 0;
 
-        if (! SxImageStoredForm::readRawFormSize (set, keyPrefix, w, h))
+        if (! SxImageStoredForm::readRawFormSize (set, keyPrefix, w, h)
+             || ! SxImageStoredForm::couldHoldPixels ((juce::int64) w * h * 4, text.getNumBytesAsUTF8())
+             || ! claimPixelBytes ((juce::int64) w * h * 4))
             return nullptr;
 
         auto* image = new SxImageRgbaBytes (w, h);
@@ -450,7 +459,7 @@ SxImageRgbaBytes* SxImageRgbaBytes::loadFromPropertySet (const SxPropertySet& se
     juce::MemoryInputStream compressedInput (compressed, false);
     juce::GZIPDecompressorInputStream zlib (&compressedInput, false, juce::GZIPDecompressorInputStream::zlibFormat);
 
-    return readPayload (zlib, true, false);
+    return readPayload (zlib, (juce::int64) compressed.getSize(), true, false);
 }
 
 SxImageRgbaBytes* SxImageRgbaBytes::readFromStream (juce::InputStream& input)
@@ -470,14 +479,15 @@ SxImageRgbaBytes* SxImageRgbaBytes::readFromStream (juce::InputStream& input)
 
         juce::MemoryInputStream compressedInput (compressed, false);
         juce::GZIPDecompressorInputStream zlib (&compressedInput, false, juce::GZIPDecompressorInputStream::zlibFormat);
-        return readPayload (zlib, false, true);
+        return readPayload (zlib, (juce::int64) compressed.getSize(), false, true);
     }
 
     if (! input.setPosition (start))
         return nullptr;
 
+    const auto storedBytes = input.getNumBytesRemaining();
     juce::GZIPDecompressorInputStream zlib (&input, false, juce::GZIPDecompressorInputStream::zlibFormat);
-    return readPayload (zlib, false, false);
+    return readPayload (zlib, storedBytes, false, false);
 }
 
 //==============================================================================

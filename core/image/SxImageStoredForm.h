@@ -25,6 +25,16 @@ namespace SxImageStoredForm
     /** True when both sides are at least 0 and width * height is at most maxPixels (computed in 64 bits). */
     bool isPlausibleSize (juce::int64 width, juce::int64 height) noexcept;
 
+    /** zlib packs at most about 1032 bytes into one, however uniform the pixels. */
+    constexpr juce::int64 maxCompressionRatio = 1032;
+
+    /** True when storedBytes of stored data could hold pixelBytes of pixels, even packed as tightly as zlib
+        packs anything (with 64 KiB to spare). A stored form far shorter than that is a damaged or crafted
+        one: reading it would only allocate a picture of zeros of whatever size it claims. A negative
+        storedBytes means the length is unknown and is not held against the picture.
+    */
+    bool couldHoldPixels (juce::int64 pixelBytes, juce::int64 storedBytes) noexcept;
+
     /** Reads a little-endian int16 and sign-extends it; false (value 0) when two bytes cannot be read. */
     bool readInt16 (juce::InputStream& input, int& value);
 

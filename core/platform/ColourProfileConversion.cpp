@@ -3,6 +3,7 @@
 #include <lcms2.h>
 
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 
 namespace
@@ -32,18 +33,28 @@ namespace
         return ProfileHandle (cmsOpenProfileFromMem (profile.getData(), (cmsUInt32Number) profile.getSize()));
     }
 
+    /** The profile's colour space as a plain number: a profile may name a space the library's enumeration
+        does not list, and holding such a value in the enumeration type is undefined.
+    */
+    std::uint32_t getColourSpace (cmsHPROFILE profile) noexcept
+    {
+        return (std::uint32_t) cmsGetColorSpace (profile);
+    }
+
+    constexpr std::uint32_t greySpace = cmsSigGrayData, rgbSpace = cmsSigRgbData, cmykSpace = cmsSigCmykData;
+
     // The input format of a layout, or 0 when the profile's colour model does not match it.
-    cmsUInt32Number getInputFormat (RasterLayout layout, cmsColorSpaceSignature space) noexcept
+    cmsUInt32Number getInputFormat (RasterLayout layout, std::uint32_t space) noexcept
     {
         switch (layout)
         {
-            case RasterLayout::grey:       return space == cmsSigGrayData ? TYPE_GRAY_8 : 0;
-            case RasterLayout::greyAlpha:  return space == cmsSigGrayData ? TYPE_GRAYA_8 : 0;
-            case RasterLayout::rgb:        return space == cmsSigRgbData ? TYPE_RGB_8 : 0;
-            case RasterLayout::rgba:       return space == cmsSigRgbData ? TYPE_RGBA_8 : 0;
-            case RasterLayout::argb:       return space == cmsSigRgbData ? TYPE_ARGB_8 : 0;
-            case RasterLayout::cmyk:       return space == cmsSigCmykData ? TYPE_CMYK_8 : 0;
-            case RasterLayout::cmykAlpha:  return space == cmsSigCmykData ? TYPE_CMYKA_8 : 0;
+            case RasterLayout::grey:       return space == greySpace ? TYPE_GRAY_8 : 0;
+            case RasterLayout::greyAlpha:  return space == greySpace ? TYPE_GRAYA_8 : 0;
+            case RasterLayout::rgb:        return space == rgbSpace ? TYPE_RGB_8 : 0;
+            case RasterLayout::rgba:       return space == rgbSpace ? TYPE_RGBA_8 : 0;
+            case RasterLayout::argb:       return space == rgbSpace ? TYPE_ARGB_8 : 0;
+            case RasterLayout::cmyk:       return space == cmykSpace ? TYPE_CMYK_8 : 0;
+            case RasterLayout::cmykAlpha:  return space == cmykSpace ? TYPE_CMYKA_8 : 0;
         }
         return 0;
     }
@@ -74,7 +85,7 @@ namespace
 bool isSrgbProfile (const juce::MemoryBlock& profile)
 {
     const auto candidate = openProfile (profile);
-    if (candidate.profile == nullptr || cmsGetColorSpace (candidate.profile) != cmsSigRgbData
+    if (candidate.profile == nullptr || getColourSpace (candidate.profile) != rgbSpace
         || ! cmsIsMatrixShaper (candidate.profile))
         return false;
 
@@ -98,7 +109,7 @@ bool convertProfileToSrgb (const juce::MemoryBlock& profile, RasterLayout layout
     if (input.profile == nullptr || width <= 0 || height <= 0)
         return false;
 
-    const auto inputFormat = getInputFormat (layout, cmsGetColorSpace (input.profile));
+    const auto inputFormat = getInputFormat (layout, getColourSpace (input.profile));
     if (inputFormat == 0)
         return false;
 

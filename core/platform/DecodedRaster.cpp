@@ -13,7 +13,14 @@ bool DecodedRaster::allocate (int newWidth, int newHeight, RasterLayout newLayou
     width = newWidth;
     height = newHeight;
     layout = newLayout;
-    samples = allocatePictureBytes (getRowBytes() * (std::size_t) height);
+    samples.reset();
+
+    const auto numBytes = getRowBytes() * (std::size_t) height;
+
+    if (! claimPixelBytes ((std::int64_t) numBytes))
+        return false;
+
+    samples = allocatePictureBytes (numBytes);
     return samples != nullptr;
 }
 
@@ -112,7 +119,11 @@ PlatformPicture finishDecodedRaster (DecodedRaster&& raster, CameraData&& camera
     }
     else
     {
-        picture.pixels = allocatePictureBytes ((std::size_t) raster.width * (std::size_t) raster.height * 4);
+        const auto numBytes = (std::size_t) raster.width * (std::size_t) raster.height * 4;
+
+        if (claimPixelBytes ((std::int64_t) numBytes))
+            picture.pixels = allocatePictureBytes (numBytes);
+
         if (picture.pixels == nullptr)
             return PlatformPicture::failure (PictureReadStatus::outOfMemory);
 

@@ -1,5 +1,6 @@
 #include "core/platform/ImageFormatLookup.h"
 
+#include "core/platform/PictureLimits.h"
 #include "core/platform/PictureReader.h"
 #include "core/platform/RAWJuceImageFormat.h"
 #include "core/platform/SxGIFImageFormat.h"
@@ -70,7 +71,8 @@ juce::Image loadImageFromFile (const juce::File& file)
 
 juce::Image createJuceImageFromPicture (const PlatformPicture& picture)
 {
-    if (! picture.isDecoded() || picture.width <= 0 || picture.height <= 0)
+    if (! picture.isDecoded() || picture.width <= 0 || picture.height <= 0
+         || ! claimPixelBytes ((std::int64_t) picture.width * picture.height * 4))
         return {};
 
     juce::Image image (juce::Image::ARGB, picture.width, picture.height, false);

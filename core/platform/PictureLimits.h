@@ -24,6 +24,39 @@ inline bool isPictureSizeAllowed (std::int64_t width, std::int64_t height) noexc
         && width * height <= maxPicturePixels;
 }
 
+//==============================================================================
+/** The pixel bytes one read of outside bytes (a property set, a layer stack, a preset, an archive lookup)
+    may allocate in total, all its pictures and masks together: a 48-megapixel photo (192 MiB of colour
+    pixels) with four layer pictures of its size, or the largest picture the stored forms keep
+    (16384 x 16384) on its own. A crafted file of a few hundred bytes can claim several such pictures.
+*/
+constexpr std::int64_t maxPixelBytesPerRead = (std::int64_t) 1 << 30;
+
+/** Opens the pixel budget of one read of outside bytes on the calling thread for its lifetime. A budget
+    opened while another is open on the same thread joins it: a stack read inside a card read is one read.
+    Readers that allocate pixels for outside bytes claim them first (claimPixelBytes) and refuse the
+    picture when the claim fails.
+*/
+class ScopedPixelBudget
+{
+public:
+    ScopedPixelBudget() noexcept;
+    ~ScopedPixelBudget();
+
+    /** True when a claim was refused since the read began: the read is incomplete. */
+    bool wasExceeded() const noexcept;
+
+    ScopedPixelBudget (const ScopedPixelBudget&) = delete;
+    ScopedPixelBudget& operator= (const ScopedPixelBudget&) = delete;
+};
+
+/** Takes numBytes from the budget open on this thread; false, taking nothing, when that would pass
+    maxPixelBytesPerRead (or numBytes is negative). True when no budget is open: a picture read on its own
+    is limited by its own caps.
+*/
+bool claimPixelBytes (std::int64_t numBytes) noexcept;
+
+//==============================================================================
 /** numBytes uninitialised bytes (array new, so a buffer may take them over), or null when the allocation
     fails (no exception).
 */

@@ -10,6 +10,11 @@
 
 namespace
 {
+    // The pictures the program opens have at most four colour samples (CMYK) plus alpha; a few more
+    // leave room for writers that add extra channels. Samples are at most 64-bit floats.
+    constexpr std::uint16_t maxTiffSamplesPerPixel = 8;
+    constexpr std::uint16_t maxTiffBitsPerSample = 64;
+
     //==============================================================================
     // libtiff reads straight from the file's bytes.
     struct TiffMemory
@@ -344,6 +349,12 @@ namespace
         TIFFGetFieldDefaulted (tif, TIFFTAG_COMPRESSION, &compression);
         TIFFGetFieldDefaulted (tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
         TIFFGetFieldDefaulted (tif, TIFFTAG_ORIENTATION, &orientation);
+
+        // Refused before any row is read: a claim of thousands of samples a pixel makes every row
+        // gigabytes long and costs minutes for a file of a few hundred bytes.
+        if (samplesPerPixel == 0 || samplesPerPixel > maxTiffSamplesPerPixel || bits == 0 || bits > maxTiffBitsPerSample
+            || extraCount > samplesPerPixel)
+            return PictureReadStatus::notAPicture;
 
         if (TIFFGetField (tif, TIFFTAG_PHOTOMETRIC, &photometric) != 1)
             photometric = samplesPerPixel >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;

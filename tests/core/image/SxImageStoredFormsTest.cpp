@@ -362,3 +362,70 @@ TEST (SxImageStream, TruncatedAndEmptyInputsDoNotCrash)
         }
     }
 }
+
+//==============================================================================
+// Stored forms from outside bytes: a few bytes must not become a gigabyte of zeros, and a damaged text must
+// not be walked past its end.
+
+TEST (SxImageStoredForms, FormsTooShortForTheSizeTheyClaimAreRefusedBeforeAllocating)
+{
+    const auto payload = makeImagePayload (0, 16384, 16384, {});
+    const auto compressed = zlibCompress (payload.data(), payload.size());
+
+    juce::MemoryInputStream plain (compressed, false);
+    EXPECT_EQ (SxImageRgbaBytes::readFromStream (plain), nullptr);
+
+    const auto tagged = taggedStream (compressed, (int) compressed.getSize());
+    juce::MemoryInputStream taggedInput (tagged, false);
+    EXPECT_EQ (SxImageRgbaBytes::readFromStream (taggedInput), nullptr);
+
+    const auto set = setWithCompressedPayload (payload);
+    EXPECT_EQ (SxImageRgbaBytes::loadFromPropertySet (set, "img", false), nullptr);
+    EXPECT_EQ (SxImageAlphaByte::loadFromPropertySet (set, "img", false), nullptr);
+
+    SxPropertySet raw;
+    raw.setString ("r_width", "16384");
+    raw.setString ("r_height", "16384");
+    raw.setString ("r_data", "0.");
+    EXPECT_EQ (SxImageRgbaBytes::loadFromPropertySet (raw, "r", true), nullptr);
+    EXPECT_EQ (SxImageAlphaByte::loadFromPropertySet (raw, "r", true), nullptr);
+
+    // However tightly zlib packed them, the pixels of a real picture are there: it still reads.
+    const auto uniform = makeImagePayload (0, 600, 500, std::vector<std::uint8_t> (600 * 500 * 4, 0));
+    HeldRgba read (SxImageRgbaBytes::loadFromPropertySet (setWithCompressedPayload (uniform), "img", false));
+    ASSERT_TRUE (read);
+    EXPECT_EQ (read->width, 600);
+    EXPECT_TRUE (SxImageStoredForm::couldHoldPixels (600 * 500 * 4, 300));
+    EXPECT_FALSE (SxImageStoredForm::couldHoldPixels ((juce::int64) 1 << 30, 13));
+}
+
+TEST (SxImageStoredForms, PropertySetsHoldingManyLargePicturesCostNoMemory)
+{
+    const auto payload = makeImagePayload (0, 16384, 16384, {});
+    const auto text = base64Of (zlibCompress (payload.data(), payload.size()));
+
+    juce::String xml = "<plist><dict><key>propertyImageCount</key><string>6</string>";
+
+    for (int i = 0; i < 6; ++i)
+        xml << "<key>propertyImage" << i << "_data</key><string>" << text << "</string>";
+
+    xml << "</dict></plist>";
+
+    SxPropertySet set;
+    set.restoreFromXml (*juce::parseXML (xml));
+    EXPECT_EQ (set.getNumImages(), 0);
+}
+
+TEST (SxImageStoredForms, Base64TextHoldingDamagedUtf8IsWalkedByteByByte)
+{
+    // A string holding the raw bytes FF 2E, as a value read without a check once could.
+    const char bytes[] = "\xff.\xc3";
+    const juce::String damaged (juce::CharPointer_UTF8 (bytes), juce::CharPointer_UTF8 (bytes + 3));
+
+    juce::MemoryBlock decoded;
+    EXPECT_TRUE (SxImageStoredForm::decodeBase64 (damaged, decoded));
+    EXPECT_EQ (decoded.getSize(), 0u);
+
+    EXPECT_TRUE (SxImageStoredForm::decodeBase64 (" 2.\xff" "AB", decoded));
+    EXPECT_EQ (decoded.getSize(), 2u);
+}

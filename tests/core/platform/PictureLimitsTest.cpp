@@ -1,0 +1,144 @@
+#include "core/archive/ContentArchive.h"
+#include "core/image/SxImageRgbaBytes.h"
+#include "core/platform/FormatDecoders.h"
+#include "core/platform/PictureLimits.h"
+#include "core/platform/PictureReader.h"
+#include "core/propertyset/SxPropertySet.h"
+#include "tests/core/platform/PictureFixtureWriters.h"
+#include "tests/support/ContentArchiveFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+
+namespace
+{
+    double secondsSince (std::chrono::steady_clock::time_point start)
+    {
+        return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    }
+
+    /** An 8 x 8 GIF frame on a logical screen of side x side pixels. */
+    juce::MemoryBlock makeGifWithScreen (int side)
+    {
+        auto gif = writeGif (makeGradientPicture (8, 8, false));
+        auto* bytes = static_cast<std::uint8_t*> (gif.getData());
+        bytes[6] = bytes[8] = (std::uint8_t) (side & 0xff);
+        bytes[7] = bytes[9] = (std::uint8_t) (side >> 8);
+        return gif;
+    }
+}
+
+TEST (PictureLimits, OneReadsPixelBudgetIsSharedByItsNestedReadsAndRefusesTheRest)
+{
+    EXPECT_TRUE (claimPixelBytes (maxPixelBytesPerRead * 2));  // no read open: only per-picture caps
+
+    {
+        const ScopedPixelBudget read;
+        EXPECT_TRUE (claimPixelBytes (maxPixelBytesPerRead / 2));
+
+        {
+            const ScopedPixelBudget nested;
+            EXPECT_TRUE (claimPixelBytes (maxPixelBytesPerRead / 4));
+            EXPECT_FALSE (claimPixelBytes (maxPixelBytesPerRead / 2));
+            EXPECT_TRUE (nested.wasExceeded());
+        }
+
+        EXPECT_FALSE (claimPixelBytes (-1));
+        EXPECT_TRUE (claimPixelBytes (maxPixelBytesPerRead / 4));
+        EXPECT_FALSE (claimPixelBytes (1));
+
+        // A stored picture asked for once the budget is spent is not rebuilt.
+        auto* picture = new SxImageRgbaBytes (4, 4);
+        SxPropertySet set;
+        picture->saveToPropertySet (set, "p", false);
+        picture->release();
+        EXPECT_EQ (SxImageRgbaBytes::loadFromPropertySet (set, "p", false), nullptr);
+    }
+
+    const ScopedPixelBudget next;
+    EXPECT_FALSE (next.wasExceeded());
+    EXPECT_TRUE (claimPixelBytes (maxPixelBytesPerRead));
+}
+
+TEST (PictureLimits, AGifWhoseCanvasPassesTheBudgetIsRefusedAtOnceInsideARead)
+{
+    const auto small = makeGifWithScreen (64);
+    EXPECT_EQ (decodeGif (static_cast<const std::uint8_t*> (small.getData()), small.getSize()).status,
+               PictureReadStatus::decoded);
+
+    // 20000 x 20000 is the per-picture cap: 1.6 GB of canvas from a few dozen bytes.
+    const auto gif = makeGifWithScreen (20000);
+    const auto start = std::chrono::steady_clock::now();
+
+    {
+        const ScopedPixelBudget read;
+        const auto result = decodeGif (static_cast<const std::uint8_t*> (gif.getData()), gif.getSize());
+        EXPECT_NE (result.status, PictureReadStatus::decoded);
+    }
+
+    ContentArchiveFixture fixture (0, 0);
+    fixture.addCategory ("Pictures", { { "big.gif", gif } });
+    const auto archiveBytes = fixture.build (false);
+    const ContentArchive archive ([&archiveBytes] { return std::make_unique<juce::MemoryInputStream> (archiveBytes, false); });
+
+    ASSERT_EQ (archive.getItemCount ("Pictures"), 1);
+    EXPECT_FALSE (archive.loadImage ("Pictures", "big").isValid());
+    EXPECT_LT (secondsSince (start), 2.0);
+}
+
+TEST (PictureLimits, ATiffClaimingThousandsOfSamplesAPixelIsRefusedBeforeReadingRows)
+{
+    // 4096 x 96 pixels of 5632 samples each, in 178 bytes.
+    std::vector<std::uint8_t> tiff { 'I', 'I', 42, 0, 8, 0, 0, 0 };
+    const auto add16 = [&tiff] (unsigned v) { tiff.push_back ((std::uint8_t) v); tiff.push_back ((std::uint8_t) (v >> 8)); };
+    const auto add32 = [&add16] (unsigned v) { add16 (v & 0xffff); add16 (v >> 16); };
+    const unsigned entries[][3] = { { 256, 3, 4096 }, { 257, 3, 96 }, { 258, 3, 8 }, { 259, 3, 1 }, { 262, 3, 2 },
+                                    { 273, 4, 8 }, { 277, 3, 5632 }, { 278, 3, 96 }, { 279, 4, 0x7fffffff }, { 284, 3, 1 } };
+    add16 (10);
+
+    for (const auto& e : entries)
+    {
+        add16 (e[0]);
+        add16 (e[1]);
+        add32 (1);
+        add32 (e[2]);
+    }
+
+    add32 (0);
+    tiff.resize (178, 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ (decodeTiff (tiff.data(), tiff.size()).status, PictureReadStatus::notAPicture);
+    EXPECT_LT (secondsSince (start), 2.0);
+
+    // Four colour samples and alpha still read.
+    TiffOptions options;
+    const auto cmyk = writeCmykTiff (4, 2, 10, 20, 30, 40);
+    EXPECT_EQ (decodeTiff (static_cast<const std::uint8_t*> (cmyk.getData()), cmyk.getSize()).status, PictureReadStatus::decoded);
+    const auto rgba = writeTiff (makeGradientPicture (4, 2, true), options);
+    EXPECT_EQ (decodeTiff (static_cast<const std::uint8_t*> (rgba.getData()), rgba.getSize()).status, PictureReadStatus::decoded);
+}
+
+TEST (PictureLimits, AProfileNamingAnUnlistedColourSpaceIsIgnored)
+{
+    // A 132-byte profile whose colour space is FE ED FA CE: the picture reads with its plain colours.
+    juce::MemoryBlock profile (132, true);
+    auto* p = static_cast<std::uint8_t*> (profile.getData());
+    p[3] = 132;
+    p[8] = 2;
+    p[9] = 0x10;
+    std::memcpy (p + 12, "mntr\xfe\xed\xfa\xceXYZ ", 12);
+    std::memcpy (p + 36, "acsp", 4);
+
+    PngOptions options;
+    options.alpha = false;
+    options.iccProfile = profile;
+    auto picture = makeGradientPicture (3, 2, false);
+    const auto png = writePng (picture, options);
+
+    const auto read = decodePictureData (static_cast<const std::uint8_t*> (png.getData()), png.getSize());
+    ASSERT_TRUE (read.isDecoded());
+    EXPECT_EQ (read.pixels[1], picture.rgba[0]);
+}
