@@ -14,12 +14,26 @@ if(GLINTWOOD_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# libFuzzer builds (clang only): the program's own objects carry coverage and the sanitizers
+# (glintwood_warnings below); JUCE is compiled plain, which keeps its build cheap, and only the harness
+# programs link the fuzzing engine itself (fuzz/CMakeLists.txt).
+if(GLINTWOOD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "GLINTWOOD_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
+  endif()
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Exact float steps in the pixel code: no contraction into fused multiply-adds.
 add_compile_options(-ffp-contract=off)
 
 # Warnings for the project's own code (JUCE's library target does not use this).
 function(glintwood_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(GLINTWOOD_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+                           -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  endif()
 endfunction()
 
 # A static library made of every source file below a folder.

@@ -10,7 +10,8 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libgl-dev libcurl4-gnutls-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev liblcms2-dev zlib1g-dev libpng-dev libjpeg-dev
-  libtiff-dev libopenjp2-7-dev libexiv2-dev libraw-dev
+  libtiff-dev libopenjp2-7-dev libexiv2-dev libraw-dev libexpat1-dev
+  clang libclang-rt-dev locales
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core fontconfig-config
   # Text art: the Debian stand-ins of the font table in textart/fonts/, and DejaVu's obliques.
   fonts-dejavu-extra fonts-kaushanscript fonts-dancingscript fonts-lobster fonts-kristi
@@ -26,14 +27,23 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The property-set tests check that numbers ignore a locale with a decimal comma; generate one.
+if ! locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; then
+  echo "Generating the de_DE.UTF-8 locale"
+  if grep -qE '^# *de_DE\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    $SUDO sed -i -E 's/^# *(de_DE\.UTF-8 UTF-8)/\1/' /etc/locale.gen
+  elif ! grep -qE '^de_DE\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    echo "de_DE.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen > /dev/null
+  fi
+  $SUDO locale-gen > /dev/null
+fi

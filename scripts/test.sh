@@ -3,7 +3,8 @@
 #   1. the whole suite in the normal build;
 #   2. the core and text-art tests again in an AddressSanitizer + UndefinedBehaviorSanitizer build,
 #      because every stored-form reader of the core is fed outside bytes, and the text art reads
-#      stored styles and font files.
+#      stored styles and font files; with them the replay of every fuzz seed and regression input
+#      of fuzz/ (ctest labels "core" and "fuzz").
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -13,6 +14,6 @@ configure_and_build "$BUILD_DIR"
 (cd "$BUILD_DIR" && with_display ctest --output-on-failure -j "$JOBS" "$@")
 
 configure "$SANITIZE_BUILD_DIR" -DGLINTWOOD_SANITIZE=ON -DGLINTWOOD_BUILD_BENCH=OFF
-cmake --build "$SANITIZE_BUILD_DIR" -j "$JOBS" --target core_tests textart_tests
+cmake --build "$SANITIZE_BUILD_DIR" -j "$JOBS" --target core_tests textart_tests fuzz_replays
 (cd "$SANITIZE_BUILD_DIR" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
    with_display ctest --output-on-failure -j "$JOBS" -L '^(core|textart)$' "$@")

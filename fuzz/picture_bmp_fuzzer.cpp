@@ -1,0 +1,9 @@
+// The BMP decoder and the shared finishing step (profile conversion, orientation, camera data).
+#include "core/platform/FormatDecoders.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    decodeAndFinish (decodeBmp, data, size, false, false);
+    return 0;
+}

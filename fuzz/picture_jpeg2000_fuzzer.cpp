@@ -1,0 +1,9 @@
+// The JPEG 2000 decoder and the shared finishing step (profile conversion, orientation, camera data).
+#include "core/platform/FormatDecoders.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    decodeAndFinish (decodeJpeg2000, data, size, true, false);
+    return 0;
+}
