@@ -31,7 +31,8 @@ add_compile_options(-ffp-contract=off)
 function(glintwood_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(GLINTWOOD_FUZZ)
-    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+    # Without the vptr check the harnesses need not link the application framework for its type info.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr
                            -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   endif()
 endfunction()

@@ -256,14 +256,16 @@ namespace
         writeSeed ("picture_jpeg2000", "alpha.jp2", writeJpeg2000 (picture, true));
         writeSeed ("picture_jpeg2000", "codestream.j2k", writeJpeg2000 (opaque, false, true));
 
-        writeSeed ("picture_gif", "plain.gif", writeGif (opaque));
-        writeSeed ("picture_gif", "interlaced.gif", writeGif (opaque, true));
+        // GIF and palette BMP hold at most 256 colours.
+        const auto fewColours = makeQuadrantPicture (24, 16);
+        writeSeed ("picture_gif", "plain.gif", writeGif (fewColours));
+        writeSeed ("picture_gif", "interlaced.gif", writeGif (fewColours, true));
 
         for (const int bits : { 4, 8, 24, 32 })
         {
             BmpOptions options;
             options.bitsPerPixel = bits;
-            writeSeed ("picture_bmp", "bits-" + juce::String (bits) + ".bmp", writeBmp (opaque, options));
+            writeSeed ("picture_bmp", "bits-" + juce::String (bits) + ".bmp", writeBmp (bits <= 8 ? fewColours : opaque, options));
         }
 
         writeSeed ("picture_psd", "rgb.psd", writePsd (opaque));

@@ -1,6 +1,5 @@
 #include "core/canvas/SxPlacement.h"
 
-#include "core/propertyset/ParseXmlFromOutside.h"
 #include "core/propertyset/SxPropertySet.h"
 
 #include <algorithm>
@@ -63,7 +62,7 @@ void SxPlacement::loadFromPropertySet (const SxPropertySet& set, const juce::Str
 {
     SxPropertySet nested;
 
-    if (const auto xml = parseXmlFromOutside (set.getValue (key)))
+    if (const auto xml = set.getXmlValue (key))
         nested.restoreFromXml (*xml);
 
     const auto readFloat = [&nested] (const char* name) { return (float) nested.getFiniteDoubleValue (name, 0.0); };

@@ -1,7 +1,6 @@
 #include "core/canvas/SxSegment.h"
 
 #include "core/canvas/SxGeometryFunctions.h"
-#include "core/propertyset/ParseXmlFromOutside.h"
 #include "core/propertyset/SxPropertySet.h"
 
 #include <algorithm>
@@ -42,7 +41,7 @@ void SxSegment::saveToPropertySet (SxPropertySet& set, const juce::String& key) 
 
 void SxSegment::loadFromPropertySet (const SxPropertySet& set, const juce::String& key)
 {
-    const auto xml = parseXmlFromOutside (set.getValue (key));
+    const auto xml = set.getXmlValue (key);
 
     if (xml == nullptr)
         return;

@@ -4,6 +4,7 @@
 #include "core/image/SxImageRgbaBytes.h"
 #include "core/platform/PictureLimits.h"
 #include "core/propertyset/OutsideText.h"
+#include "core/propertyset/ParseXmlFromOutside.h"
 
 #include <charconv>
 #include <cmath>
@@ -329,6 +330,11 @@ bool SxPropertySet::getBoolValue (juce::StringRef key, bool defaultValue) const 
         return defaultValue;
 
     return parseInteger (getValue (key)) != 0;
+}
+
+std::unique_ptr<juce::XmlElement> SxPropertySet::getXmlValue (juce::StringRef key) const
+{
+    return parseXmlFromOutside (getValue (key));
 }
 
 double SxPropertySet::getDoubleValue (juce::StringRef key, double defaultValue) const noexcept

@@ -78,6 +78,11 @@ public:
     */
     void setValue (juce::StringRef key, const juce::XmlElement* xml);
 
+    /** The value read as an XML document through parseXmlFromOutside (values come from files); null when
+        the key is missing or the text is not well-formed.
+    */
+    std::unique_ptr<juce::XmlElement> getXmlValue (juce::StringRef key) const;
+
     /** Leading whitespace, an optional sign and decimal digits; anything else gives 0. The default when the
         key is missing.
     */

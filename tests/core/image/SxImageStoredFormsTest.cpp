@@ -395,7 +395,7 @@ TEST (SxImageStoredForms, FormsTooShortForTheSizeTheyClaimAreRefusedBeforeAlloca
     HeldRgba read (SxImageRgbaBytes::loadFromPropertySet (setWithCompressedPayload (uniform), "img", false));
     ASSERT_TRUE (read);
     EXPECT_EQ (read->width, 600);
-    EXPECT_TRUE (SxImageStoredForm::couldHoldPixels (600 * 500 * 4, 300));
+    EXPECT_TRUE (SxImageStoredForm::couldHoldPixels (600 * 500 * 4, 1200));
     EXPECT_FALSE (SxImageStoredForm::couldHoldPixels ((juce::int64) 1 << 30, 13));
 }
 

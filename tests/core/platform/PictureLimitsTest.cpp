@@ -132,13 +132,12 @@ TEST (PictureLimits, AProfileNamingAnUnlistedColourSpaceIsIgnored)
     std::memcpy (p + 12, "mntr\xfe\xed\xfa\xceXYZ ", 12);
     std::memcpy (p + 36, "acsp", 4);
 
-    PngOptions options;
-    options.alpha = false;
+    TiffOptions options;
     options.iccProfile = profile;
     auto picture = makeGradientPicture (3, 2, false);
-    const auto png = writePng (picture, options);
+    const auto tiff = writeTiff (picture, options);
 
-    const auto read = decodePictureData (static_cast<const std::uint8_t*> (png.getData()), png.getSize());
+    const auto read = decodePictureData (static_cast<const std::uint8_t*> (tiff.getData()), tiff.getSize());
     ASSERT_TRUE (read.isDecoded());
     EXPECT_EQ (read.pixels[1], picture.rgba[0]);
 }

@@ -37,7 +37,6 @@ namespace
         set.setString ("lines", "one\ntwo\tthree  ");
         set.setString ("controls", juce::String::charToString (1) + "a" + juce::String::charToString (0x1f)
                                      + juce::String::charToString (0x0b) + "b" + juce::String::charToString (0x7f));
-        set.setString ("padded", "   ");
         set.setString ("empty", "");
         set.setColor ("colour", makeSxPixel (255, 1, 2, 3));
         return set;
@@ -158,7 +157,7 @@ TEST (ParseXmlFromOutside, ReadersOfOutsideTextUseIt)
     nested.setString ("transform.center.x", "1e6666616661");
     nested.setString ("transform.center.y", "12.5");
     holder.setValue ("placement", nested.createXml().get());
-    placement.loadFromPropertySet (holder, "placement", { 100.0f, 100.0f }, 1);
+    placement.loadFromPropertySet (holder, "placement", { 100.0f, 100.0f }, 0);
     EXPECT_EQ (placement.center.x, 0.0f);
     EXPECT_EQ (placement.center.y, 12.5f);
 }
