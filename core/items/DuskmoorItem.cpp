@@ -150,8 +150,8 @@ void DuskmoorItem::loadFromPropertySet (SxPropertySet& set, PropertySetFlags* fl
         auto* picture = app != nullptr ? app->getSourceImage() : nullptr;
 
         SxPoint storedPictureSize;
-        storedPictureSize.x = (float) set.getDoubleValue ("imageSize.x", 0.0);
-        storedPictureSize.y = (float) set.getDoubleValue ("imageSize.y", 0.0);
+        storedPictureSize.x = (float) set.getFiniteDoubleValue ("imageSize.x", 0.0);
+        storedPictureSize.y = (float) set.getFiniteDoubleValue ("imageSize.y", 0.0);
 
         // The centre follows the canvas per axis; the size keeps the base's uniform scaling.
         if (picture != nullptr && storedPictureSize.x > 0.0f && storedPictureSize.y > 0.0f)
@@ -161,8 +161,8 @@ void DuskmoorItem::loadFromPropertySet (SxPropertySet& set, PropertySetFlags* fl
             currentPictureSize.y = (float) picture->height;
 
             center = SxPoint();
-            center.x = (float) set.getDoubleValue ("centerX", 0.0);
-            center.y = (float) set.getDoubleValue ("centerY", 0.0);
+            center.x = (float) set.getFiniteDoubleValue ("centerX", 0.0);
+            center.y = (float) set.getFiniteDoubleValue ("centerY", 0.0);
             rescalePoint (center, currentPictureSize, storedPictureSize, 1);
         }
     }
@@ -182,7 +182,7 @@ void DuskmoorItem::loadFromPropertySet (SxPropertySet& set, PropertySetFlags* fl
     if (getSxPixelAlpha (strokeColor) == 0)
         strokeColor = makeSxPixel (255, 255, 255, 255);
 
-    strokeSize = (float) set.getDoubleValue ("strokeSize", 0.0);
+    strokeSize = (float) set.getFiniteDoubleValue ("strokeSize", 0.0);
 }
 
 SxImageRgbaBytes* DuskmoorItem::getRenderImage()

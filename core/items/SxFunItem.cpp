@@ -36,7 +36,7 @@ namespace
 
     float readFloat (const SxPropertySet& set, const char* key)
     {
-        return (float) set.getDoubleValue (key, 0.0);
+        return (float) set.getFiniteDoubleValue (key, 0.0);
     }
 
     void resetFurtherCoordinates (SxPoint& point) noexcept
