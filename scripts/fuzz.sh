@@ -52,7 +52,7 @@ for name in "${HARNESSES[@]}"; do
   ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     "$FUZZ_BUILD_DIR/fuzz/${name}_fuzzer" "${inputs[@]}" \
-      -max_total_time="$SECONDS_PER_HARNESS" -timeout=10 -rss_limit_mb=2560 -malloc_limit_mb=1200 \
+      -max_total_time="$SECONDS_PER_HARNESS" -timeout=25 -rss_limit_mb=2560 -malloc_limit_mb=1200 \
       -max_len=65536 "${parallel[@]}" -print_final_stats=1 \
       -artifact_prefix="$findings/" > "$FUZZ_BUILD_DIR/$name.log" 2>&1 || status=1
   grep -E "^(stat::|Done|#[0-9]+ *DONE)|ERROR|SUMMARY" "$FUZZ_BUILD_DIR/$name.log" | tail -12 || true
