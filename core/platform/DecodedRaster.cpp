@@ -17,7 +17,10 @@ bool DecodedRaster::allocate (int newWidth, int newHeight, RasterLayout newLayou
 
     const auto numBytes = getRowBytes() * (std::size_t) height;
 
-    if (! claimPixelBytes ((std::int64_t) numBytes))
+    // The whole decode is claimed before any of it is done: these samples and the four-byte pixels of the
+    // picture handed out (a picture decoded straight to ARGB counts the copy its caller makes instead).
+    // A canvas that cannot fit the read's budget is refused before it is filled.
+    if (! claimPixelBytes ((std::int64_t) numBytes + (std::int64_t) width * height * 4))
         return false;
 
     samples = allocatePictureBytes (numBytes);
@@ -119,10 +122,8 @@ PlatformPicture finishDecodedRaster (DecodedRaster&& raster, CameraData&& camera
     }
     else
     {
-        const auto numBytes = (std::size_t) raster.width * (std::size_t) raster.height * 4;
-
-        if (claimPixelBytes ((std::int64_t) numBytes))
-            picture.pixels = allocatePictureBytes (numBytes);
+        // Claimed with the raster.
+        picture.pixels = allocatePictureBytes ((std::size_t) raster.width * (std::size_t) raster.height * 4);
 
         if (picture.pixels == nullptr)
             return PlatformPicture::failure (PictureReadStatus::outOfMemory);

@@ -68,15 +68,19 @@ TEST (PictureLimits, AGifWhoseCanvasPassesTheBudgetIsRefusedAtOnceInsideARead)
     EXPECT_EQ (decodeGif (static_cast<const std::uint8_t*> (small.getData()), small.getSize()).status,
                PictureReadStatus::decoded);
 
-    // 20000 x 20000 is the per-picture cap: 1.6 GB of canvas from a few dozen bytes.
-    const auto gif = makeGifWithScreen (20000);
+    // 20000 x 20000 is the per-picture cap: 1.6 GB of canvas from a few dozen bytes. 15000 x 15000 fits the
+    // budget alone (900 MB) but not with the picture made from it: refused before the canvas is filled.
     const auto start = std::chrono::steady_clock::now();
 
+    for (const int side : { 15000, 20000 })
     {
+        const auto huge = makeGifWithScreen (side);
         const ScopedPixelBudget read;
-        const auto result = decodeGif (static_cast<const std::uint8_t*> (gif.getData()), gif.getSize());
-        EXPECT_NE (result.status, PictureReadStatus::decoded);
+        const auto result = decodeGif (static_cast<const std::uint8_t*> (huge.getData()), huge.getSize());
+        EXPECT_NE (result.status, PictureReadStatus::decoded) << side;
     }
+
+    const auto gif = makeGifWithScreen (15000);
 
     ContentArchiveFixture fixture (0, 0);
     fixture.addCategory ("Pictures", { { "big.gif", gif } });
