@@ -204,9 +204,9 @@ int main (int argc, char** argv)
         seen.add (name);
         const auto image = drawPicture (spec);
 
-        if (isBlank (image))
+        if (isBlank (image) != spec.transparent)
         {
-            std::cerr << name << " came out blank\n";
+            std::cerr << name << (spec.transparent ? " must be wholly transparent\n" : " came out blank\n");
             return 1;
         }
 

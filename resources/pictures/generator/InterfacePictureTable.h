@@ -19,6 +19,11 @@ struct InterfacePictureSpec
     int width;
     int height;
     void (*draw) (juce::Graphics& g, int width, int height);
+
+    /** True for a picture that must come out wholly transparent (a state that shows nothing); every other
+        picture must have at least one visible pixel.
+    */
+    bool transparent = false;
 };
 
 /** Every picture, in table order. */
@@ -32,3 +37,27 @@ void drawActivitySpinner (juce::Graphics&, int width, int height);
 void drawActivityFinished (juce::Graphics&, int width, int height);
 void drawSplitterBar (juce::Graphics&, int width, int height);
 void drawSplitterGrip (juce::Graphics&, int width, int height);
+
+// toolkit/controls and toolkit/lookandfeel (ToolkitControlPictures.cpp)
+void drawCapsuleOutlineLeft (juce::Graphics&, int width, int height);
+void drawCapsuleOutlineMiddle (juce::Graphics&, int width, int height);
+void drawCapsuleOutlineRight (juce::Graphics&, int width, int height);
+void drawCapsuleFilledLeft (juce::Graphics&, int width, int height);
+void drawCapsuleFilledMiddle (juce::Graphics&, int width, int height);
+void drawCapsuleFilledRight (juce::Graphics&, int width, int height);
+void drawNothing (juce::Graphics&, int width, int height);
+void drawToolbarPressed (juce::Graphics&, int width, int height);
+void drawSliderKnob (juce::Graphics&, int width, int height);
+
+// toolkit/dialogs (ToolkitPanelPictures.cpp)
+void drawActivityCard (juce::Graphics&, int width, int height);
+void drawPanelTitleLeft (juce::Graphics&, int width, int height);
+void drawPanelTitleCentre (juce::Graphics&, int width, int height);
+void drawPanelTitleRight (juce::Graphics&, int width, int height);
+void drawPanelBodyLeft (juce::Graphics&, int width, int height);
+void drawPanelBodyCentre (juce::Graphics&, int width, int height);
+void drawPanelBodyRight (juce::Graphics&, int width, int height);
+void drawPanelFooterLeft (juce::Graphics&, int width, int height);
+void drawPanelFooterCentre (juce::Graphics&, int width, int height);
+void drawPanelFooterRight (juce::Graphics&, int width, int height);
+void drawPanelInset (juce::Graphics&, int width, int height);

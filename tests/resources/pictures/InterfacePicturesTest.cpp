@@ -12,12 +12,33 @@ namespace
     };
 
     // The sizes the widgets were designed for: the indicator's two 130 x 130 rings, the splitter bar's
-    // 100 x 16 strip and its 12 x 12 grip.
+    // 100 x 16 strip and its 12 x 12 grip, the capsule button's six 12 x 54 pieces, the toolbar button's
+    // pressed plate, the slider knob, the activity card and the titled panel's strips and insets.
     const ExpectedPicture expectedPictures[] = {
         { "activity_spinner",  130, 130 },
         { "activity_finished", 130, 130 },
         { "splitter_bar",      100,  16 },
         { "splitter_grip",      12,  12 },
+        { "capsule_outline_left",   12, 54 },
+        { "capsule_outline_middle", 12, 54 },
+        { "capsule_outline_right",  12, 54 },
+        { "capsule_filled_left",    12, 54 },
+        { "capsule_filled_middle",  12, 54 },
+        { "capsule_filled_right",   12, 54 },
+        { "toolbar_pressed",   102,  60 },
+        { "slider_knob",        38,  38 },
+        { "activity_card",     472, 338 },
+        { "panel_title_left",    52, 54 },
+        { "panel_title_centre", 118, 54 },
+        { "panel_title_right",   52, 54 },
+        { "panel_body_left",     52, 54 },
+        { "panel_body_centre",  118, 54 },
+        { "panel_body_right",    52, 54 },
+        { "panel_footer_left",   52, 54 },
+        { "panel_footer_centre", 118, 54 },
+        { "panel_footer_right",  52, 54 },
+        { "panel_top_inset",    446, 54 },
+        { "panel_centre_inset", 446, 54 },
     };
 
     bool hasVisiblePixel (const juce::Image& image)
@@ -107,6 +128,38 @@ TEST (InterfacePictures, SpinnerLeadsWithItsBrightestSpokeAndFadesBehindIt)
 
     EXPECT_EQ (0, pixelAt (spinner, 65, 65).getAlpha());     // hollow centre
     EXPECT_EQ (0, pixelAt (spinner, 0, 0).getAlpha());
+}
+
+TEST (InterfacePictures, ToolbarHoverPictureIsWhollyTransparent)
+{
+    // The toolbar button stays invisible under the mouse: its hover picture has the size of the pressed
+    // plate and not one visible pixel.
+    const auto hover = InterfacePictures::get ("toolbar_hover");
+
+    ASSERT_TRUE (hover.isValid());
+    EXPECT_EQ (102, hover.getWidth());
+    EXPECT_EQ (60, hover.getHeight());
+    EXPECT_FALSE (hasVisiblePixel (hover));
+}
+
+TEST (InterfacePictures, ButtonAndKnobPicturesHaveTheirColours)
+{
+    // The filled capsule is the turquoise (81, 196, 212) through; the outline's middle is clear inside.
+    const auto filled = pixelAt (InterfacePictures::get ("capsule_filled_middle"), 6, 27);
+    EXPECT_EQ (juce::Colour (81, 196, 212), filled);
+    EXPECT_EQ (0, pixelAt (InterfacePictures::get ("capsule_outline_middle"), 6, 27).getAlpha());
+    EXPECT_EQ (juce::Colour (81, 196, 212), pixelAt (InterfacePictures::get ("capsule_outline_middle"), 6, 1));
+
+    // The pressed plate shades from (58, 58, 59) down to (38, 38, 39) inside a transparent margin.
+    const auto pressed = InterfacePictures::get ("toolbar_pressed");
+    EXPECT_EQ (0, pixelAt (pressed, 1, 30).getAlpha());
+    EXPECT_NEAR (58, pixelAt (pressed, 51, 5).getRed(), 2);
+    EXPECT_NEAR (38, pixelAt (pressed, 51, 54).getRed(), 2);
+
+    // The knob's face is FF8E908F, its corners transparent.
+    const auto knob = InterfacePictures::get ("slider_knob");
+    EXPECT_EQ (juce::Colour (0xff8e908f), pixelAt (knob, 19, 18));
+    EXPECT_EQ (0, pixelAt (knob, 0, 0).getAlpha());
 }
 
 TEST (InterfacePictures, SplitterBarIsAShadedStripWithLightTopAndDarkBottomEdges)
