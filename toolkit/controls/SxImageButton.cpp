@@ -1,0 +1,11 @@
+#include "toolkit/controls/SxImageButton.h"
+
+SxImageButton::SxImageButton (const juce::String& componentName)
+    : WithComponentHooks<juce::ImageButton> (componentName)
+{
+}
+
+SxImageButton::~SxImageButton()
+{
+    deleteAllChildren();
+}
