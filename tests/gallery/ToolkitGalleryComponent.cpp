@@ -72,7 +72,7 @@ namespace
 
 ToolkitGalleryComponent::ToolkitGalleryComponent()
 {
-    setSize (1000, 760);
+    setSize (1000, 1560);
 
     const int left = margin;
     const int right = 520;
@@ -85,6 +85,10 @@ ToolkitGalleryComponent::ToolkitGalleryComponent()
     int yRight = margin;
     yRight += buildRoundedBoxSection (right, yRight);
     buildSplitterSection (right, yRight);
+
+    const int lower = 760;
+    buildLookSection (left, lower + buildButtonSection (left, lower));
+    buildPanelSection (right, lower);
 }
 
 ToolkitGalleryComponent::~ToolkitGalleryComponent()
@@ -108,6 +112,8 @@ void ToolkitGalleryComponent::startAnimations()
 {
     for (auto* indicator : turningIndicators)
         indicator->start();
+
+    startTurningCards();
 }
 
 int ToolkitGalleryComponent::addCaption (const juce::String& text, int x, int y, int width)

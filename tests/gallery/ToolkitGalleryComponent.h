@@ -36,6 +36,15 @@ private:
     int buildIndicatorSection (int x, int y);
     int buildSplitterSection (int x, int y);
 
+    // ToolkitGalleryButtonsLooksPanels.cpp
+    int buildButtonSection (int x, int y);
+    int buildLookSection (int x, int y);
+    int buildPanelSection (int x, int y);
+    void startTurningCards();
+
+    juce::Array<juce::Component*> turningCards;
+    juce::OwnedArray<juce::LookAndFeel> ownedLooks;     // outlive the children that use them
+
     juce::Array<ActivityIndicator*> turningIndicators;
 
     // The splitter section's column: layers panel, bar, effect panel.
