@@ -2,6 +2,8 @@
 
 #include "tests/gallery/ToolkitGalleryComponent.h"
 
+#include "tests/gallery/GalleryHelpers.h"
+
 #include "toolkit/base/ActivityIndicator.h"
 #include "toolkit/base/SxLabel.h"
 #include "toolkit/controls/SxMainMenuButton.h"
@@ -17,24 +19,8 @@
 
 namespace
 {
-    const juce::Colour noteColour (160, 160, 160);
-
-    template <typename ComponentType>
-    ComponentType* place (juce::Component& parent, ComponentType* child, juce::Rectangle<int> bounds)
-    {
-        parent.addAndMakeVisible (child);
-        child->setBounds (bounds);
-        return child;
-    }
-
-    SxLabel* makeNote (const juce::String& text)
-    {
-        auto* label = new SxLabel ("note", text);
-        label->setFont (juce::Font (12.0f));
-        label->setColour (juce::Label::textColourId, noteColour);
-        label->setJustificationType (juce::Justification::centred);
-        return label;
-    }
+    using gallery::place;
+    using gallery::makeNote;
 
     /** A double-resolution toolbar icon: a white curved arrow, as the undo button shows. */
     juce::Image makeUndoIcon()

@@ -1,5 +1,7 @@
 #include "tests/gallery/ToolkitGalleryComponent.h"
 
+#include "tests/gallery/GalleryHelpers.h"
+
 #include "framework/app/GenericAppComponentStretchableLayoutResizerBar.h"
 #include "toolkit/base/ActivityIndicator.h"
 #include "toolkit/base/ColorComponent.h"
@@ -16,25 +18,10 @@ namespace
     constexpr int margin = 24;
     constexpr int captionHeight = 20;
     const juce::Colour captionColour (250, 250, 250);
-    const juce::Colour noteColour (160, 160, 160);
     const juce::Colour pageColour (40, 40, 40);
 
-    template <typename ComponentType>
-    ComponentType* place (juce::Component& parent, ComponentType* child, juce::Rectangle<int> bounds)
-    {
-        parent.addAndMakeVisible (child);
-        child->setBounds (bounds);
-        return child;
-    }
-
-    SxLabel* makeNote (const juce::String& text)
-    {
-        auto* label = new SxLabel ("note", text);
-        label->setFont (juce::Font (12.0f));
-        label->setColour (juce::Label::textColourId, noteColour);
-        label->setJustificationType (juce::Justification::centred);
-        return label;
-    }
+    using gallery::place;
+    using gallery::makeNote;
 
     // A stand-in picture to put inside the frames: a small landscape thumbnail.
     SxColorComponent* makeThumbnail (juce::uint8 r, juce::uint8 g, juce::uint8 b)

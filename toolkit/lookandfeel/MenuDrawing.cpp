@@ -96,6 +96,20 @@ void drawApplicationMenuItem (juce::LookAndFeel& look, juce::Graphics& g, const 
     }
 }
 
+void drawMenuBarEntry (juce::Graphics& g, int width, int height, const juce::String& text, const juce::Font& font,
+                       juce::Colour fill, juce::Colour textColour)
+{
+    if (! fill.isTransparent())
+    {
+        g.setColour (fill);
+        g.fillRect (0, 0, width, height);
+    }
+
+    g.setColour (textColour);
+    g.setFont (font);
+    g.drawFittedText (text, 0, 0, width, height, juce::Justification::centred, 1, 0.7f);
+}
+
 void fillMenuScrollTriangle (juce::Graphics& g, int width, int height, bool isScrollUpArrow)
 {
     const auto hw = (float) width * 0.5f;
@@ -108,15 +122,16 @@ void fillMenuScrollTriangle (juce::Graphics& g, int width, int height, bool isSc
     g.fillPath (triangle);
 }
 
-void drawMenuScrollArrow (juce::Graphics& g, int width, int height, bool isScrollUpArrow,
-                          juce::Colour background, juce::Colour arrowColour)
+void drawMenuScrollArrow (juce::LookAndFeel& look, juce::Graphics& g, int width, int height, bool isScrollUpArrow)
 {
+    const auto background = look.findColour (juce::PopupMenu::backgroundColourId);
+
     g.setGradientFill (juce::ColourGradient (background, 0.0f, (float) height * 0.5f,
                                              background.withAlpha (0.0f),
                                              0.0f, isScrollUpArrow ? (float) height : 0.0f, false));
     g.fillRect (1, 1, width - 2, height - 2);
 
-    g.setColour (arrowColour);
+    g.setColour (look.findColour (juce::PopupMenu::textColourId).withAlpha (0.5f));
     fillMenuScrollTriangle (g, width, height, isScrollUpArrow);
 }
 

@@ -31,14 +31,19 @@ void drawApplicationMenuItem (juce::LookAndFeel& look, juce::Graphics& g, const 
                               const juce::Drawable* icon, const juce::Colour* textColour,
                               const MenuItemColours& colours);
 
+/** A menu bar entry: the whole entry filled with fill (nothing for a transparent one), then the text in
+    textColour, fitted centred on one line at a horizontal scale of at least 0.7.
+*/
+void drawMenuBarEntry (juce::Graphics& g, int width, int height, const juce::String& text, const juce::Font& font,
+                       juce::Colour fill, juce::Colour textColour);
+
 /** The triangle of a pop-up menu's scroll arrow, pointing up or down, filled in the current colour. */
 void fillMenuScrollTriangle (juce::Graphics& g, int width, int height, bool isScrollUpArrow);
 
-/** A pop-up menu's scroll arrow: the background fading out towards the arrow's outer edge over
-    (1, 1, w - 2, h - 2), then the triangle in arrowColour.
+/** A pop-up menu's scroll arrow in the look's menu colours: the background fading out towards the arrow's
+    outer edge over (1, 1, w - 2, h - 2), then the triangle in the text colour at half opacity.
 */
-void drawMenuScrollArrow (juce::Graphics& g, int width, int height, bool isScrollUpArrow,
-                          juce::Colour background, juce::Colour arrowColour);
+void drawMenuScrollArrow (juce::LookAndFeel& look, juce::Graphics& g, int width, int height, bool isScrollUpArrow);
 
 /** A speech bubble with corner size 5 pointing at tip, filled with fill and outlined 2 px in CCFFFFFF. */
 void drawOutlinedBubble (juce::Graphics& g, juce::Point<float> tip, juce::Rectangle<float> body, juce::Colour fill);

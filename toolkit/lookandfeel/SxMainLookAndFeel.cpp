@@ -72,8 +72,7 @@ void SxMainLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectan
 
 void SxMainLookAndFeel::drawPopupMenuUpDownArrow (juce::Graphics& g, int width, int height, bool isScrollUpArrow)
 {
-    drawMenuScrollArrow (g, width, height, isScrollUpArrow, findColour (juce::PopupMenu::backgroundColourId),
-                         findColour (juce::PopupMenu::textColourId).withAlpha (0.5f));
+    drawMenuScrollArrow (*this, g, width, height, isScrollUpArrow);
 }
 
 void SxMainLookAndFeel::drawMenuBarBackground (juce::Graphics& g, int width, int height, bool,
@@ -105,22 +104,17 @@ void SxMainLookAndFeel::drawMenuBarItem (juce::Graphics& g, int width, int heigh
                                          const juce::String& itemText, bool isMouseOverItem, bool isMenuOpen,
                                          bool, juce::MenuBarComponent& menuBar)
 {
-    if (! menuBar.isEnabled())
-    {
-        g.setColour (menuBar.findColour (juce::PopupMenu::textColourId).withMultipliedAlpha (0.5f));
-    }
-    else if (isMenuOpen || isMouseOverItem)
-    {
-        g.fillAll (menuBar.findColour (juce::PopupMenu::highlightedBackgroundColourId));
-        g.setColour (menuBar.findColour (juce::PopupMenu::highlightedTextColourId));
-    }
-    else
-    {
-        g.setColour (menuBar.findColour (juce::PopupMenu::textColourId));
-    }
+    const auto font = getMenuBarFont (menuBar, itemIndex, itemText);
+    const auto text = menuBar.findColour (juce::PopupMenu::textColourId);
 
-    g.setFont (getMenuBarFont (menuBar, itemIndex, itemText));
-    g.drawFittedText (itemText, 0, 0, width, height, juce::Justification::centred, 1);
+    if (! menuBar.isEnabled())
+        drawMenuBarEntry (g, width, height, itemText, font, {}, text.withMultipliedAlpha (0.5f));
+    else if (isMenuOpen || isMouseOverItem)
+        drawMenuBarEntry (g, width, height, itemText, font,
+                          menuBar.findColour (juce::PopupMenu::highlightedBackgroundColourId),
+                          menuBar.findColour (juce::PopupMenu::highlightedTextColourId));
+    else
+        drawMenuBarEntry (g, width, height, itemText, font, {}, text);
 }
 
 juce::Point<int> SxMainLookAndFeel::getTooltipSize (const juce::String& tipText)

@@ -44,8 +44,7 @@ void SxMainWindowLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::
 
 void SxMainWindowLookAndFeel::drawPopupMenuUpDownArrow (juce::Graphics& g, int width, int height, bool isScrollUpArrow)
 {
-    drawMenuScrollArrow (g, width, height, isScrollUpArrow, findColour (juce::PopupMenu::backgroundColourId),
-                         findColour (juce::PopupMenu::textColourId).withAlpha (0.5f));
+    drawMenuScrollArrow (*this, g, width, height, isScrollUpArrow);
 }
 
 void SxMainWindowLookAndFeel::drawMenuBarBackground (juce::Graphics& g, int, int, bool, juce::MenuBarComponent&)
@@ -58,21 +57,12 @@ void SxMainWindowLookAndFeel::drawMenuBarItem (juce::Graphics& g, int width, int
                                                const juce::String& itemText, bool isMouseOverItem, bool isMenuOpen,
                                                bool, juce::MenuBarComponent& menuBar)
 {
-    if (! menuBar.isEnabled())
-    {
-        g.setColour (menuBar.findColour (juce::PopupMenu::textColourId).withMultipliedAlpha (0.5f));
-    }
-    else if (isMenuOpen || isMouseOverItem)
-    {
-        g.setColour (menuBackground);
-        g.fillRect (0, 0, width, height);
-        g.setColour (menuText);
-    }
-    else
-    {
-        g.setColour (menuText);
-    }
+    const auto font = getMenuBarFont (menuBar, itemIndex, itemText);
 
-    g.setFont (getMenuBarFont (menuBar, itemIndex, itemText));
-    g.drawFittedText (itemText, 0, 0, width, height, juce::Justification::centred, 1, 0.7f);
+    if (! menuBar.isEnabled())
+        drawMenuBarEntry (g, width, height, itemText, font, {},
+                          menuBar.findColour (juce::PopupMenu::textColourId).withMultipliedAlpha (0.5f));
+    else
+        drawMenuBarEntry (g, width, height, itemText, font, isMenuOpen || isMouseOverItem ? menuBackground : juce::Colour(),
+                          menuText);
 }

@@ -5,6 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <vector>
 
 class RecordingGraphicsContext : public juce::LowLevelGraphicsSoftwareRenderer
@@ -23,6 +24,21 @@ public:
         bool isGradient = false;
     };
 
+    using Entries = std::vector<Entry>;
+
+    /** The image a drawing call drew into, with the log of what it asked for. */
+    struct Recording
+    {
+        juce::Image image;
+        Entries entries;
+
+        /** The entries of one kind, in drawing order. */
+        Entries ofKind (Kind kind) const;
+    };
+
+    /** Runs draw on a transparent ARGB image of that size and records it. */
+    static Recording record (int width, int height, const std::function<void (juce::Graphics&)>& draw);
+
     explicit RecordingGraphicsContext (const juce::Image& target);
 
     void fillRect (const juce::Rectangle<int>&, bool replaceExistingContents) override;
@@ -33,11 +49,11 @@ public:
     void drawLine (const juce::Line<float>&) override;
     void drawGlyph (int glyphNumber, const juce::AffineTransform&) override;
 
-    std::vector<Entry> entries;
+    Entries entries;
 
     /** The entries of one kind, in drawing order. */
-    std::vector<Entry> ofKind (Kind kind) const;
+    Entries ofKind (Kind kind) const;
 
 private:
-    Entry makeEntry (Kind kind) const;
+    Entry& log (Kind kind, juce::Rectangle<float> bounds);
 };

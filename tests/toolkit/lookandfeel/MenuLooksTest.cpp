@@ -11,34 +11,11 @@
 namespace
 {
     using Kind = RecordingGraphicsContext::Kind;
-    using Entries = std::vector<RecordingGraphicsContext::Entry>;
-
-    /** What a drawing call asked of the graphics context, with the image it drew into. */
-    struct Recording
-    {
-        juce::Image image;
-        Entries entries;
-
-        Entries ofKind (Kind kind) const
-        {
-            Entries result;
-            for (auto& e : entries)
-                if (e.kind == kind)
-                    result.push_back (e);
-            return result;
-        }
-    };
+    using Recording = RecordingGraphicsContext::Recording;
 
     Recording record (int width, int height, const std::function<void (juce::Graphics&)>& draw)
     {
-        Recording result { juce::Image (juce::Image::ARGB, width, height, true), {} };
-        RecordingGraphicsContext context (result.image);
-        {
-            juce::Graphics g (context);
-            draw (g);
-        }
-        result.entries = context.entries;
-        return result;
+        return RecordingGraphicsContext::record (width, height, draw);
     }
 
     struct MenuItem

@@ -3,33 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
     using Kind = RecordingGraphicsContext::Kind;
-    using Entries = std::vector<RecordingGraphicsContext::Entry>;
+    using Recording = RecordingGraphicsContext::Recording;
 
-    Entries ofKind (const Entries& entries, Kind kind)
+    Recording record (int width, int height, const std::function<void (juce::Graphics&)>& draw)
     {
-        Entries result;
-        for (auto& e : entries)
-            if (e.kind == kind)
-                result.push_back (e);
-        return result;
+        return RecordingGraphicsContext::record (width, height, draw);
     }
 
-    template <typename Draw>
-    Entries record (int width, int height, Draw&& draw)
-    {
-        juce::Image image (juce::Image::ARGB, width, height, true);
-        RecordingGraphicsContext context (image);
-        {
-            juce::Graphics g (context);
-            draw (g);
-        }
-        return context.entries;
-    }
-
-    Entries drawEntry (SxComboBoxLookAndFeel& look, const juce::String& text, bool separator = false)
+    Recording drawEntry (SxComboBoxLookAndFeel& look, const juce::String& text, bool separator = false)
     {
         return record (180, 20, [&] (juce::Graphics& g)
         {
@@ -53,12 +39,12 @@ TEST (SxComboBoxLookAndFeelTest, DisabledBoxDrawsItsBackgroundOnlyEnabledBoxAdds
     };
 
     box.setEnabled (false);
-    const auto disabled = draw();
+    const auto disabled = draw().entries;
     ASSERT_EQ (disabled.size(), 1u);
     EXPECT_EQ (disabled[0].colour, juce::Colour (0xff333333));
 
     box.setEnabled (true);
-    const auto enabled = draw();
+    const auto enabled = draw().entries;
     ASSERT_EQ (enabled.size(), 2u);
     EXPECT_EQ (enabled[1].colour, juce::Colour (0xffb4b4b4));
 
@@ -123,13 +109,13 @@ TEST (SxComboBoxLookAndFeelTest, EntriesUseTheMenuFontAndDrawNoShortcut)
     SxComboBoxLookAndFeel look;
     look.setColour (juce::PopupMenu::textColourId, juce::Colours::white);
 
-    const auto glyphs = ofKind (drawEntry (look, "Ribbon"), Kind::glyph);
+    const auto glyphs = drawEntry (look, "Ribbon").ofKind (Kind::glyph);
     ASSERT_EQ (glyphs.size(), 6u) << "the text's six letters only";
     EXPECT_FLOAT_EQ (glyphs.front().fontHeight, 13.0f);
     EXPECT_EQ (glyphs.front().colour, juce::Colours::white);
     EXPECT_NEAR (glyphs.front().bounds.getX(), 1.0f + (18 * 5) / 4, 0.5f) << "after the icon column";
 
-    const auto separator = drawEntry (look, {}, true);
+    const auto separator = drawEntry (look, {}, true).entries;
     ASSERT_EQ (separator.size(), 2u);
     EXPECT_EQ (separator[0].bounds, juce::Rectangle<float> (5, 9, 170, 1));
     EXPECT_EQ (separator[0].colour, juce::Colour (0x33000000));
@@ -154,14 +140,14 @@ TEST (SxComboBoxLookAndFeelTest, FontPreviewDrawsEachEntryInTheTypefaceItNames)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.text);
-        const auto glyphs = ofKind (drawEntry (look, c.text), Kind::glyph);
+        const auto glyphs = drawEntry (look, c.text).ofKind (Kind::glyph);
         ASSERT_FALSE (glyphs.empty());
         EXPECT_EQ (glyphs.front().typefaceName, c.typeface);
         EXPECT_FLOAT_EQ (glyphs.front().fontHeight, juce::jmin (juce::Font().getHeight(), 20.0f / 1.3f));
     }
 
     look.fontPreview = false;
-    EXPECT_EQ (ofKind (drawEntry (look, "dejavu sans"), Kind::glyph).front().typefaceName, juce::Font().getTypefaceName());
+    EXPECT_EQ (drawEntry (look, "dejavu sans").ofKind (Kind::glyph).front().typefaceName, juce::Font().getTypefaceName());
 }
 
 TEST (SxComboBoxLookAndFeelTest, BubbleTakesTheBubbleComponentsBackground)
@@ -175,8 +161,8 @@ TEST (SxComboBoxLookAndFeelTest, BubbleTakesTheBubbleComponentsBackground)
     bubble.setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (0xff123456));
     SxComboBoxLookAndFeel look;
 
-    const auto fills = ofKind (record (100, 80, [&] (juce::Graphics& g) { look.drawBubble (g, bubble, { 50, 2 }, { 10, 20, 80, 50 }); }),
-                               Kind::fill);
+    const auto fills = record (100, 80, [&] (juce::Graphics& g) { look.drawBubble (g, bubble, { 50, 2 }, { 10, 20, 80, 50 }); })
+                           .ofKind (Kind::fill);
     ASSERT_EQ (fills.size(), 2u);
     EXPECT_EQ (fills[0].colour, juce::Colour (0xff123456));
     EXPECT_EQ (fills[1].colour, juce::Colour (0xccffffff));

@@ -7,7 +7,7 @@
 namespace
 {
     using Kind = RecordingGraphicsContext::Kind;
-    using Entries = std::vector<RecordingGraphicsContext::Entry>;
+    using Recording = RecordingGraphicsContext::Recording;
 
     // The slider's drawing area: x 10, y 0, 180 x 24 (V2's thumb radius for a 24 px slider is 9, so r = 7).
     constexpr int sx = 10, sy = 0, sw = 180, sh = 24;
@@ -26,29 +26,18 @@ namespace
 
         ~SliderFixture()   { slider.setLookAndFeel (nullptr); }
 
-        Entries draw (float sliderPos)
+        Recording draw (float sliderPos)
         {
-            juce::Image image (juce::Image::ARGB, 200, 24, true);
-            RecordingGraphicsContext context (image);
+            return RecordingGraphicsContext::record (200, 24, [this, sliderPos] (juce::Graphics& g)
             {
-                juce::Graphics g (context);
                 getSxSliderLookAndFeel()->drawLinearSlider (g, sx, sy, sw, sh, sliderPos, (float) sx,
                                                             (float) (sx + sw), slider.getSliderStyle(), slider);
-            }
-            return context.entries;
+            });
         }
 
         juce::Slider slider;
     };
 
-    Entries ofKind (const Entries& entries, Kind kind)
-    {
-        Entries result;
-        for (auto& e : entries)
-            if (e.kind == kind)
-                result.push_back (e);
-        return result;
-    }
 }
 
 TEST (SxSliderLookAndFeelTest, TrackShowsTheValueColourUpToHalfARadiusPastTheKnob)
@@ -65,7 +54,7 @@ TEST (SxSliderLookAndFeelTest, TrackShowsTheValueColourUpToHalfARadiusPastTheKno
     {
         SCOPED_TRACE (c.name);
         SliderFixture f (juce::Slider::LinearHorizontal, c.enabled);
-        const auto fills = ofKind (f.draw (c.pos), Kind::fill);
+        const auto fills = f.draw (c.pos).ofKind (Kind::fill);
 
         ASSERT_EQ (fills.size(), 2u) << "value track, rest of the track (the background is transparent)";
         const auto iy = (float) sy + (float) sh * 0.5f - 2.0f;
@@ -85,7 +74,7 @@ TEST (SxSliderLookAndFeelTest, KnobIsNineteenPixelsCentredOnTheValueHalfOpaqueWh
     {
         SCOPED_TRACE (enabled ? "enabled" : "disabled");
         SliderFixture f (juce::Slider::LinearHorizontal, enabled);
-        const auto images = ofKind (f.draw (73.3f), Kind::image);
+        const auto images = f.draw (73.3f).ofKind (Kind::image);
 
         ASSERT_EQ (images.size(), 1u);
         EXPECT_EQ (images[0].bounds, juce::Rectangle<float> ((float) (int) (73.3f - 9.5f), (float) (int) (12.0f - 9.5f), 19, 19));
@@ -93,7 +82,7 @@ TEST (SxSliderLookAndFeelTest, KnobIsNineteenPixelsCentredOnTheValueHalfOpaqueWh
     }
 
     SliderFixture vertical (juce::Slider::LinearVertical);
-    const auto images = ofKind (vertical.draw (8.0f), Kind::image);
+    const auto images = vertical.draw (8.0f).ofKind (Kind::image);
     ASSERT_EQ (images.size(), 1u);
     EXPECT_EQ (images[0].bounds.getPosition(), juce::Point<float> ((float) (int) (sx + sw * 0.5f - 9.5f), (float) (int) (8.0f - 9.5f)));
 }
@@ -127,8 +116,8 @@ TEST (SxSliderLookAndFeelTest, RotaryStylesDrawNoKnobAndBarStylesFillToTheValue)
         SliderFixture bar (style);
         const auto entries = bar.draw (70.0f);
 
-        EXPECT_TRUE (ofKind (entries, Kind::image).empty());
-        const auto fills = ofKind (entries, Kind::fill);
+        EXPECT_TRUE (entries.ofKind (Kind::image).empty());
+        const auto fills = entries.ofKind (Kind::fill);
         ASSERT_EQ (fills.size(), 1u);
         EXPECT_EQ (fills[0].bounds, juce::Rectangle<float> ((float) sx, (float) sy, 70.0f - (float) sx, (float) sh));
     }
