@@ -224,4 +224,22 @@ std::vector<FlourishShape> makeFlourishShapes (int flourish, juce::Rectangle<flo
     return shapes;
 }
 
+void addFlourishPieces (std::vector<GlyphPiece>& pieces, int flourish)
+{
+    if (pieces.empty())
+        return;
+
+    for (auto& shape : makeFlourishShapes (flourish, getPiecesBounds (pieces)))
+    {
+        GlyphPiece piece;
+        piece.outline = std::move (shape.outline);
+        orientOutline (piece.outline);
+        piece.centreX = piece.outline.getBounds().getCentreX();
+        piece.index = (int) pieces.size();
+        piece.group = shape.group;
+        piece.style = shape.style;
+        pieces.push_back (std::move (piece));
+    }
+}
+
 } // namespace QuilTextArt

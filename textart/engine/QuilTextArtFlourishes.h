@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "textart/engine/QuilTextArtLayout.h"
 
 #include <functional>
 #include <vector>
@@ -42,6 +42,11 @@ struct FlourishShape
     right); none for 0 or an unknown value.
 */
 std::vector<FlourishShape> makeFlourishShapes (int flourish, juce::Rectangle<float> glyphBounds);
+
+/** Adds the flourish's pieces after the glyphs, around their joined bounds: each oriented to fill as a union
+    with the letters it overlaps, centred on its own bounds, numbered on from the glyphs. Nothing without glyphs.
+*/
+void addFlourishPieces (std::vector<GlyphPiece>& pieces, int flourish);
 
 // The figures the flourishes are made of, each a closed subpath about its centre.
 

@@ -236,26 +236,26 @@ juce::AffineTransform getBouncePlacement (const WarpParams& p, int index, float 
     return juce::AffineTransform::rotation (turn, centreX, 0.0f).translated (0.0f, drop);
 }
 
-juce::Path shapePiece (const juce::Path& outline, int group, int index, float centreX, const WarpParams& p)
+juce::Path shapePiece (const GlyphPiece& piece, const WarpParams& p)
 {
     if (p.shape == shapeBounce)
     {
-        if (group != pieceGlyph)
-            return outline;
+        if (piece.group != GlyphPiece::glyph)
+            return piece.outline;
 
-        juce::Path moved (outline);
-        moved.applyTransform (getBouncePlacement (p, index, centreX));
+        juce::Path moved (piece.outline);
+        moved.applyTransform (getBouncePlacement (p, piece.index, piece.centreX));
         return moved;
     }
 
-    if (p.shape == shapeCircle && p.angle != 0.0f && group != pieceBentOrnament)
+    if (p.shape == shapeCircle && p.angle != 0.0f && piece.group != GlyphPiece::bentFlourish)
     {
-        juce::Path moved (outline);
-        moved.applyTransform (getCirclePlacement (p, centreX));
+        juce::Path moved (piece.outline);
+        moved.applyTransform (getCirclePlacement (p, piece.centreX));
         return moved;
     }
 
-    return warpPath (outline, p);
+    return warpPath (piece.outline, p);
 }
 
 } // namespace QuilTextArt

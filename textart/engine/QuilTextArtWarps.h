@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "textart/engine/QuilTextArtLayout.h"
 
 // The ten line shapes of text art: the parameters of a shape, the point warp that bends outlines, and the
 // rigid placements that carry whole glyphs along a circle or bounce them.
@@ -57,17 +57,10 @@ juce::AffineTransform getCirclePlacement (const WarpParams&, float centreX);
 /** Bounce: the turn about (centreX, 0) and the drop of the glyph with this running index. */
 juce::AffineTransform getBouncePlacement (const WarpParams&, int index, float centreX);
 
-/** Pieces of a layout, as the line layout numbers them. */
-enum PieceGroup
-{
-    pieceGlyph = 0,        // a letter
-    pieceBentOrnament = 1, // a flourish piece bent like a drawing
-    pieceWholeOrnament = 2 // a flourish piece carried whole, like a letter
-};
-
-/** One layout piece after the shape: glyphs (and whole ornaments under Circle) move rigidly under Circle
-    and Bounce, everything else is warped point by point.
+/** The outline of a layout piece after the shape: glyphs move rigidly under Circle and Bounce, flourish
+    pieces placed like glyphs are carried along the Circle but never bounce, everything else is warped
+    point by point.
 */
-juce::Path shapePiece (const juce::Path& outline, int group, int index, float centreX, const WarpParams&);
+juce::Path shapePiece (const GlyphPiece& piece, const WarpParams&);
 
 } // namespace QuilTextArt

@@ -63,7 +63,9 @@ TEST (QuilTextArtFlourishes, EachFlourishMakesItsPiecesWithTheirGroupsAndStyles)
 
         // Left before right.
         if (shapes.size() == 2 && c.flourish != flourishRules)
+        {
             EXPECT_LT (shapes[0].outline.getBounds().getCentreX(), shapes[1].outline.getBounds().getCentreX());
+        }
     }
 }
 
@@ -179,7 +181,9 @@ TEST (QuilTextArtFlourishes, PlacesAroundTheGlyphs)
         // Stars and hearts are not symmetric top to bottom, so only their x is checked.
         if (c.flourish != flourishScatteredStars && c.flourish != flourishDivider && c.flourish != flourishStars
              && c.flourish != flourishHearts)
+        {
             EXPECT_NEAR (b.getCentreY(), c.centre.y, c.tolerance);
+        }
     }
 
     // Twinkle sizes: outer radius 100 x size.

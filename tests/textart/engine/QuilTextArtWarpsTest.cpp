@@ -39,6 +39,16 @@ namespace
         return n;
     }
 
+    GlyphPiece makePiece (const juce::Path& outline, int group, int index, float centreX)
+    {
+        GlyphPiece piece;
+        piece.outline = outline;
+        piece.group = group;
+        piece.index = index;
+        piece.centreX = centreX;
+        return piece;
+    }
+
     bool samePath (const juce::Path& a, const juce::Path& b)
     {
         return a.toString() == b.toString() && a.isUsingNonZeroWinding() == b.isUsingNonZeroWinding();
@@ -244,7 +254,7 @@ TEST (QuilTextArtWarps, CirclePlacementStandsGlyphsUprightWithoutDistortion)
     glyph.addEllipse (105, -30, 20, 10);
     const float centreX = 115.0f;
 
-    const auto moved = shapePiece (glyph, pieceGlyph, 3, centreX, p);
+    const auto moved = shapePiece (makePiece (glyph, GlyphPiece::glyph, 3, centreX), p);
     const auto t = getCirclePlacement (p, centreX);
 
     // The rule's three steps as one transform: the glyph's foot on the centre line lands on the circle.
@@ -267,10 +277,10 @@ TEST (QuilTextArtWarps, CirclePlacementStandsGlyphsUprightWithoutDistortion)
     }
 
     // Whole ornaments are carried the same way and keep their size; bent ornaments are warped.
-    const auto ornament = shapePiece (glyph, pieceWholeOrnament, 9, centreX, p);
+    const auto ornament = shapePiece (makePiece (glyph, GlyphPiece::placedFlourish, 9, centreX), p);
     EXPECT_NEAR (ornament.getBounds().getWidth(), moved.getBounds().getWidth(), 1e-3f);
     EXPECT_TRUE (samePath (ornament, moved));
-    EXPECT_TRUE (samePath (shapePiece (glyph, pieceBentOrnament, 9, centreX, p), warpPath (glyph, p)));
+    EXPECT_TRUE (samePath (shapePiece (makePiece (glyph, GlyphPiece::bentFlourish, 9, centreX), p), warpPath (glyph, p)));
 }
 
 TEST (QuilTextArtWarps, BounceMovesOnlyGlyphsTheSameWayEveryTime)
@@ -283,8 +293,8 @@ TEST (QuilTextArtWarps, BounceMovesOnlyGlyphsTheSameWayEveryTime)
     for (int index : { 0, 1, 2, 7 })
     {
         SCOPED_TRACE (index);
-        const auto once = shapePiece (glyph, pieceGlyph, index, 20, p);
-        EXPECT_TRUE (samePath (once, shapePiece (glyph, pieceGlyph, index, 20, p)));
+        const auto once = shapePiece (makePiece (glyph, GlyphPiece::glyph, index, 20), p);
+        EXPECT_TRUE (samePath (once, shapePiece (makePiece (glyph, GlyphPiece::glyph, index, 20), p)));
         EXPECT_FALSE (samePath (once, glyph));
 
         // Odd glyphs drop, even ones rise (about 20 x bend, plus scatter).
@@ -292,12 +302,12 @@ TEST (QuilTextArtWarps, BounceMovesOnlyGlyphsTheSameWayEveryTime)
         EXPECT_EQ (drop > 0.0f, index % 2 != 0);
 
         // Flourish pieces never bounce.
-        EXPECT_TRUE (samePath (shapePiece (glyph, pieceWholeOrnament, index, 20, p), glyph));
-        EXPECT_TRUE (samePath (shapePiece (glyph, pieceBentOrnament, index, 20, p), glyph));
+        EXPECT_TRUE (samePath (shapePiece (makePiece (glyph, GlyphPiece::placedFlourish, index, 20), p), glyph));
+        EXPECT_TRUE (samePath (shapePiece (makePiece (glyph, GlyphPiece::bentFlourish, index, 20), p), glyph));
     }
 
     const auto still = makeWarpParams (shapeBounce, 0.0f, 1.0f, 400, 100);
-    EXPECT_TRUE (samePath (shapePiece (glyph, pieceGlyph, 3, 20, still), glyph));
+    EXPECT_TRUE (samePath (shapePiece (makePiece (glyph, GlyphPiece::glyph, 3, 20), still), glyph));
 }
 
 TEST (QuilTextArtWarps, BouncePlacementUsesTheSinglePrecisionNoise)
