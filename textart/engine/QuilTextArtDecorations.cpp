@@ -72,16 +72,6 @@ namespace
         return { 1.3f * textBounds.getWidth() / 2.0f + 16.0f, 1.55f * textBounds.getHeight() / 2.0f + 16.0f };
     }
 
-    juce::Rectangle<float> getJoinedBounds (const std::vector<ShadedPath>& pieces)
-    {
-        juce::Rectangle<float> bounds;
-
-        for (const auto& piece : pieces)
-            bounds = bounds.getUnion (piece.path.getBounds());
-
-        return bounds;
-    }
-
     bool isAllCapitals (const juce::String& text)
     {
         return text == text.toUpperCase() && text != text.toLowerCase();
@@ -124,6 +114,16 @@ namespace
 
         return joined;
     }
+}
+
+juce::Rectangle<float> getShadedPathsBounds (const std::vector<ShadedPath>& pieces)
+{
+    juce::Rectangle<float> bounds;
+
+    for (const auto& piece : pieces)
+        bounds = bounds.getUnion (piece.path.getBounds());
+
+    return bounds;
 }
 
 void addRibbonBand (std::vector<ShadedPath>& pieces, juce::Rectangle<float> band, int ends)
@@ -294,7 +294,7 @@ void buildRibbon (const Spec& spec, Layout& layout)
     addRibbonBand (band, makeBox (v.getX() - 0.7f * f, v.getY() - 0.36f * f, v.getWidth() + 1.4f * f, v.getHeight() + 0.72f * f),
                    spec.ribbonEnds);
 
-    const auto bandBounds = getJoinedBounds (band);
+    const auto bandBounds = getShadedPathsBounds (band);
 
     RibbonParams params;
     params.centring = juce::AffineTransform::translation (-bandBounds.getCentreX(), -bandBounds.getCentreY());
@@ -309,7 +309,7 @@ void buildRibbon (const Spec& spec, Layout& layout)
     auto ribbonWords = warpRibbon (wordsPath, params);
 
     // Under the lettering: centred on it, the gap following the line spacing (negative gaps overlap).
-    const auto placed = getJoinedBounds (band);
+    const auto placed = getShadedPathsBounds (band);
     const auto text = layout.textPath.getBounds();
     const float gap = (juce::jlimit (0.2f, 3.0f, spec.lineSpacing) - 1.0f) * 50.0f + 14.0f;
     const auto move = juce::AffineTransform::translation (text.getCentreX() - placed.getCentreX(),

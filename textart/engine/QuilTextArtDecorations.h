@@ -50,6 +50,9 @@ enum FillStyle
     fillDots
 };
 
+/** The joined bounds of the pieces; an empty piece adds nothing, and no pieces give an empty rectangle. */
+juce::Rectangle<float> getShadedPathsBounds (const std::vector<ShadedPath>& pieces);
+
 /** Appends the pieces of a ribbon band for the rectangle: with ends 0 or 1 the left tail, left fold, right
     tail and right fold, then always the band itself.
 */

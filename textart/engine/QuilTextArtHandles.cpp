@@ -1,5 +1,7 @@
 #include "textart/engine/QuilTextArtHandles.h"
 
+#include "textart/engine/QuilTextArtDecorations.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -43,9 +45,8 @@ juce::Rectangle<float> computeOuterBounds (const Spec& spec, const Layout& layou
         bounds = bounds.getUnion (bounds.translated (length * std::cos (a), length * std::sin (a)));
     }
 
-    for (const auto* pieces : { &layout.backdropPieces, &layout.ribbonPieces })
-        for (const auto& piece : *pieces)
-            bounds = bounds.getUnion (piece.path.getBounds());
+    bounds = bounds.getUnion (getShadedPathsBounds (layout.backdropPieces))
+                   .getUnion (getShadedPathsBounds (layout.ribbonPieces));
 
     float layers = 0.0f;
 

@@ -1,27 +1,18 @@
 #include "textart/engine/QuilTextArtDecorations.h"
 #include "textart/fonts/QuilTextArtFonts.h"
 
+#include "TextArtShapeTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 using namespace QuilTextArt;
+using namespace TextArtShapeTests;
 
 namespace
 {
-    std::vector<juce::Point<float>> cornersOf (const juce::Path& path)
-    {
-        std::vector<juce::Point<float>> points;
-        juce::Path::Iterator it (path);
-
-        while (it.next())
-            if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
-                points.push_back ({ it.x1, it.y1 });
-
-        return points;
-    }
-
     int countSubPaths (const juce::Path& path)
     {
         int n = 0;
@@ -39,26 +30,6 @@ namespace
         EXPECT_NEAR (actual.getY(), expected.getY(), tolerance);
         EXPECT_NEAR (actual.getWidth(), expected.getWidth(), tolerance);
         EXPECT_NEAR (actual.getHeight(), expected.getHeight(), tolerance);
-    }
-
-    juce::Rectangle<float> joinedBounds (const std::vector<ShadedPath>& pieces)
-    {
-        juce::Rectangle<float> bounds;
-
-        for (const auto& piece : pieces)
-            bounds = bounds.getUnion (piece.path.getBounds());
-
-        return bounds;
-    }
-
-    Spec makeTextSpec (const juce::String& text)
-    {
-        Spec spec;
-        spec.text = text;
-        spec.font = "DejaVu Sans";
-        spec.fontKind = 0;
-        spec.shape = 0;
-        return spec;
     }
 
     // A text block 400 x 100 centred on the origin, as the backdrops and fill patterns see it.
@@ -316,7 +287,7 @@ TEST (QuilTextArtDecorations, RibbonIsPlacedUnderTheText)
         ASSERT_EQ (layout.ribbonPieces.size(), 1u);
 
         const auto text = layout.textPath.getBounds();
-        const auto band = joinedBounds (layout.ribbonPieces);
+        const auto band = getShadedPathsBounds (layout.ribbonPieces);
         EXPECT_NEAR (band.getY(), text.getBottom() + c.gap, 1e-3f);
         EXPECT_NEAR (band.getCentreX(), text.getCentreX(), 1e-3f);
         EXPECT_FALSE (layout.ribbonTextPath.isEmpty());

@@ -1,5 +1,7 @@
 #include "textart/engine/QuilTextArtFlourishes.h"
 
+#include "TextArtShapeTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,21 +9,10 @@
 #include <vector>
 
 using namespace QuilTextArt;
+using namespace TextArtShapeTests;
 
 namespace
 {
-    std::vector<juce::Point<float>> cornersOf (const juce::Path& path)
-    {
-        std::vector<juce::Point<float>> points;
-        juce::Path::Iterator it (path);
-
-        while (it.next())
-            if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
-                points.push_back ({ it.x1, it.y1 });
-
-        return points;
-    }
-
     const juce::Rectangle<float> glyphs { 100.0f, -80.0f, 500.0f, 100.0f };   // bx, by, bw, bh
 }
 

@@ -1,24 +1,15 @@
 #include "textart/engine/QuilTextArtHandles.h"
+#include "TextArtShapeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace QuilTextArt;
+using TextArtShapeTests::makeTextSpec;
 
 namespace
 {
-    Spec makeTextSpec (const juce::String& text, int shape = shapeStraight, float bend = 0.4f)
-    {
-        Spec spec;
-        spec.text = text;
-        spec.font = "DejaVu Sans";
-        spec.fontKind = 0;
-        spec.shape = shape;
-        spec.bend = bend;
-        return spec;
-    }
-
     WarpParams textWarpOf (const Spec& spec, const Layout& layout)
     {
         return makeWarpParams (spec.shape, spec.bend, spec.detail, layout.textSize.width, layout.textSize.height);

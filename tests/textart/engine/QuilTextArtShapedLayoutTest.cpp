@@ -1,25 +1,13 @@
 #include "textart/engine/QuilTextArtDecorations.h"
 #include "textart/engine/QuilTextArtFlourishes.h"
+#include "TextArtShapeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace QuilTextArt;
-
-namespace
-{
-    Spec makeTextSpec (const juce::String& text, int shape = shapeStraight, float bend = 0.4f)
-    {
-        Spec spec;
-        spec.text = text;
-        spec.font = "DejaVu Sans";
-        spec.fontKind = 0;
-        spec.shape = shape;
-        spec.bend = bend;
-        return spec;
-    }
-}
+using TextArtShapeTests::makeTextSpec;
 
 TEST (QuilTextArtShapedLayout, FlourishesJoinTheBlockAndItsPaths)
 {
