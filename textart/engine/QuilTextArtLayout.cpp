@@ -1,5 +1,9 @@
 #include "textart/engine/QuilTextArtLayout.h"
 
+#include "textart/engine/QuilTextArtDecorations.h"
+#include "textart/engine/QuilTextArtHandles.h"
+#include "textart/engine/QuilTextArtWarps.h"
+
 namespace QuilTextArt
 {
 
@@ -18,21 +22,23 @@ namespace
                                                            juce::jmax (a.getBottom(), b.getBottom()));
     }
 
-    // Adds each piece to the paths of its style. The line shapes bend the pieces here.
-    void placePieces (Layout& layout, const std::vector<GlyphPiece>& pieces)
+    // Adds each piece, bent by the line shape, to the paths of its style.
+    void placePieces (Layout& layout, const std::vector<GlyphPiece>& pieces, const WarpParams& warp)
     {
         for (const auto& piece : pieces)
         {
+            const auto outline = shapePiece (piece, warp);
+
             if (piece.style == GlyphPiece::ornamentStyle)
             {
-                layout.ornamentPath.addPath (piece.outline);
+                layout.ornamentPath.addPath (outline);
                 continue;
             }
 
-            layout.textPath.addPath (piece.outline);
+            layout.textPath.addPath (outline);
 
             if (piece.style == GlyphPiece::accentStyle)
-                layout.accentPath.addPath (piece.outline);
+                layout.accentPath.addPath (outline);
         }
     }
 }
@@ -59,7 +65,8 @@ Layout buildLayout (const Spec& source)
     layout.textSize = { blockBounds.getWidth(), blockBounds.getHeight() };
     layout.isEmpty = false;
 
-    placePieces (layout, lines.pieces);
+    const auto warp = makeWarpParams (spec.shape, spec.bend, spec.detail, layout.textSize.width, layout.textSize.height);
+    placePieces (layout, lines.pieces, warp);
 
     layout.textBounds = layout.textPath.getBounds();
 
@@ -67,7 +74,14 @@ Layout buildLayout (const Spec& source)
         layout.textBounds = layout.textPath.isEmpty() ? layout.ornamentPath.getBounds()
                                                        : joinEdges (layout.textBounds, layout.ornamentPath.getBounds());
 
-    layout.outerBounds = layout.textBounds;
+    layout.backdropPieces = makeBackdropPieces (spec.backdrop, layout.textSize.width, layout.textSize.height,
+                                                layout.textBounds, warp);
+    buildRibbon (spec, layout);
+    layout.fillPatternPath = makeFillPattern (spec.fillStyle, layout.textSize.width, layout.textSize.height, warp);
+    layout.fadeFill = spec.fillStyle == fillFade;
+
+    layout.outerBounds = computeOuterBounds (spec, layout);
+    layout.handles = makeHandlePoints (spec, layout);
     return layout;
 }
 

@@ -1,5 +1,7 @@
 #include "textart/engine/QuilTextArtLayout.h"
 
+#include "textart/engine/QuilTextArtFlourishes.h"
+
 #include "textart/fonts/QuilTextArtFonts.h"
 
 namespace QuilTextArt
@@ -268,7 +270,8 @@ LineLayout layoutLines (const Spec& spec)
     for (auto& piece : result.pieces)
         orientOutline (piece.outline);
 
-    // The flourish joins the glyphs here, before the block is centred.
+    // The flourish joins the glyphs before the block is centred, so that it counts in the block's size.
+    addFlourishPieces (result.pieces, spec.flourish);
 
     if (! result.pieces.empty())
         centreOnOrigin (result.pieces);

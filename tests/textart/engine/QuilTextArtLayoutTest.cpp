@@ -88,7 +88,7 @@ TEST (QuilTextArtLayout, TheTextIsCentredOnTheOrigin)
     EXPECT_NEAR (layout.textSize.width, bounds.getWidth(), tolerance);
     EXPECT_NEAR (layout.textSize.height, bounds.getHeight(), tolerance);
     EXPECT_EQ (layout.textBounds, bounds);
-    EXPECT_EQ (layout.outerBounds, bounds);
+    EXPECT_EQ (layout.outerBounds, bounds.expanded (3.0f));     // a plain text: 3 units around the letters
     EXPECT_TRUE (layout.accentPath.isEmpty());
     EXPECT_TRUE (layout.ornamentPath.isEmpty());
     EXPECT_EQ (layout.maxLineGlyphs, 8);
