@@ -3,6 +3,7 @@
 #include "core/app/GlobalAppComponent.h"
 #include "core/archive/ContentArchiveFormat.h"
 #include "core/archive/PackedImage.h"
+#include "core/archive/ScopedContentArchiveOverride.h"
 #include "core/image/SxImageAlphaByte.h"
 #include "core/image/SxImageRgbaBytes.h"
 #include "core/platform/AppSupport.h"
@@ -396,53 +397,61 @@ std::unique_ptr<juce::InputStream> openContentArchiveStream()
     return stream;
 }
 
+const ContentArchive& getActiveContentArchive()
+{
+    if (const auto* scoped = ScopedContentArchiveOverride::getActive())
+        return scoped->getArchive();
+
+    return ContentArchive::getInstance();
+}
+
 void loadContentArchiveIndex()
 {
-    ContentArchive::getInstance().loadIndex();
+    getActiveContentArchive().loadIndex();
 }
 
 juce::StringArray getContentArchiveCategories()
 {
-    return ContentArchive::getInstance().getCategories();
+    return getActiveContentArchive().getCategories();
 }
 
 int getContentArchiveItemCount (const juce::String& category)
 {
-    return ContentArchive::getInstance().getItemCount (category);
+    return getActiveContentArchive().getItemCount (category);
 }
 
 juce::StringArray getContentArchiveItemNames (const juce::String& category, bool keepStoredNames)
 {
-    return ContentArchive::getInstance().getItemNames (category, keepStoredNames);
+    return getActiveContentArchive().getItemNames (category, keepStoredNames);
 }
 
 bool readContentArchiveItem (const juce::String& category, const juce::String& itemName,
                              std::unique_ptr<char[]>& data, int& size)
 {
-    return ContentArchive::getInstance().readItem (category, itemName, data, size);
+    return getActiveContentArchive().readItem (category, itemName, data, size);
 }
 
 bool readContentArchiveItemBlock (const juce::String& category, const juce::String& itemName, juce::MemoryBlock& block)
 {
-    return ContentArchive::getInstance().readItemBlock (category, itemName, block);
+    return getActiveContentArchive().readItemBlock (category, itemName, block);
 }
 
 juce::Image loadContentArchiveImage (const juce::String& category, const juce::String& itemName)
 {
-    return ContentArchive::getInstance().loadImage (category, itemName);
+    return getActiveContentArchive().loadImage (category, itemName);
 }
 
 SxImageRgbaBytes* loadContentArchiveImageRgba (const juce::String& category, const juce::String& itemName)
 {
-    return ContentArchive::getInstance().loadImageRgba (category, itemName);
+    return getActiveContentArchive().loadImageRgba (category, itemName);
 }
 
 SxImageAlphaByte* loadContentArchiveImageAlpha (const juce::String& category, const juce::String& itemName)
 {
-    return ContentArchive::getInstance().loadImageAlpha (category, itemName);
+    return getActiveContentArchive().loadImageAlpha (category, itemName);
 }
 
 juce::String getContentArchiveItemOption (const juce::String& category, const juce::String& itemName)
 {
-    return ContentArchive::getInstance().getItemOption (category, itemName);
+    return getActiveContentArchive().getItemOption (category, itemName);
 }

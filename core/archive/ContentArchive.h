@@ -119,7 +119,11 @@ private:
 };
 
 //==============================================================================
-// The process-wide archive (ContentArchive::getInstance). Any thread.
+// The process-wide archive (ContentArchive::getInstance), or the archive of a live
+// ScopedContentArchiveOverride while a test has one. Any thread.
+
+/** The archive the functions below read. */
+const ContentArchive& getActiveContentArchive();
 
 /** See ContentArchive::getCategories. */
 juce::StringArray getContentArchiveCategories();
