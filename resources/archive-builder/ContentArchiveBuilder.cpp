@@ -4,9 +4,14 @@
 #include "core/propertyset/SxPropertySet.h"
 #include "resources/archive-builder/PackedImageEncoder.h"
 
+#include <juce_cryptography/juce_cryptography.h>
+
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -101,34 +106,102 @@ namespace
         return true;
     }
 
-    /** The item's bytes as stored: packed when asked for and the item is a picture with transparency. */
-    bool readItemBytes (const juce::File& file, bool pack, juce::MemoryBlock& bytes, juce::String& error)
+    /** Turns an item's file bytes into its stored form: packed when asked for and the item is a picture
+        with transparency, otherwise as they are.
+    */
+    bool storedForm (const juce::File& file, bool pack, juce::MemoryBlock& bytes, juce::String& error)
     {
-        if (! file.loadFileAsData (bytes))
+        if (! pack)
+            return true;
+
+        const auto picture = decodePictureData (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+
+        if (! hasTransparency (picture))
+            return true;
+
+        juce::MemoryBlock packed;
+
+        if (! encodePackedImage (picture, packed))
         {
-            error = "cannot read " + file.getFullPathName();
+            error = "cannot pack " + file.getFullPathName();
             return false;
         }
 
-        if (pack)
-        {
-            const auto picture = decodePictureData (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        bytes.swapWith (packed);
+        return true;
+    }
 
-            if (hasTransparency (picture))
+    struct ItemJob
+    {
+        juce::File file;
+        bool pack = false;
+        juce::MemoryBlock bytes;
+        juce::String error;
+        bool ok = false;
+        size_t sameAs = 0;          // the first job with the same file bytes and pack flag (itself if none)
+    };
+
+    /** Runs work (index) for every index below count on all cores; each call touches only its own job. */
+    template <typename Work>
+    void forEachInParallel (size_t count, Work&& work)
+    {
+        std::atomic<size_t> next { 0 };
+        const auto numThreads = juce::jmin ((size_t) juce::jlimit (1u, 16u, std::thread::hardware_concurrency()), count);
+        std::vector<std::thread> threads;
+
+        for (size_t t = 0; t < numThreads; ++t)
+            threads.emplace_back ([&]
             {
-                juce::MemoryBlock packed;
+                for (size_t i; (i = next++) < count;)
+                    work (i);
+            });
 
-                if (! encodePackedImage (picture, packed))
-                {
-                    error = "cannot pack " + file.getFullPathName();
-                    return false;
-                }
+        for (auto& thread : threads)
+            thread.join();
+    }
 
-                bytes.swapWith (packed);
-            }
+    /** Reads every item and makes its stored bytes on all cores. Files with the same bytes (a shape in its
+        folder and in a collection of all shapes) are packed once. The result does not depend on which
+        thread did what.
+    */
+    void readItemsInParallel (std::vector<ItemJob>& jobs)
+    {
+        forEachInParallel (jobs.size(), [&jobs] (size_t i)
+        {
+            auto& job = jobs[i];
+            job.ok = job.file.loadFileAsData (job.bytes);
+
+            if (! job.ok)
+                job.error = "cannot read " + job.file.getFullPathName();
+        });
+
+        std::map<std::pair<std::string, bool>, size_t> firstWithDigest;
+
+        for (size_t i = 0; i < jobs.size(); ++i)
+        {
+            const auto digest = juce::MD5 (jobs[i].bytes).toHexString().toStdString();
+            const auto found = firstWithDigest.emplace (std::make_pair (digest, jobs[i].pack), i).first->second;
+            jobs[i].sameAs = jobs[found].bytes == jobs[i].bytes ? found : i;
         }
 
-        return true;
+        forEachInParallel (jobs.size(), [&jobs] (size_t i)
+        {
+            auto& job = jobs[i];
+
+            if (job.ok && job.sameAs == i)
+                job.ok = storedForm (job.file, job.pack, job.bytes, job.error);
+        });
+
+        for (auto& job : jobs)
+        {
+            if (&job == &jobs[job.sameAs])
+                continue;
+
+            const auto& first = jobs[job.sameAs];
+            job.ok = first.ok;
+            job.bytes = first.bytes;
+            job.error = first.error;
+        }
     }
 
     void writeInt64At (juce::MemoryBlock& block, size_t offset, juce::int64 value)
@@ -170,6 +243,20 @@ bool ContentArchiveBuilder::build (const juce::File& itemFolder, juce::MemoryBlo
     SxPropertySet index;
     index.setInt (ContentArchiveFormat::versionKey, options.scrambled ? 1 : 0);
 
+    std::vector<ItemJob> jobs;
+
+    for (const auto& [name, entry] : entries)
+        if (! entry.isOptionText)
+            for (const auto& item : entry.folder->items)
+                jobs.push_back ({ item.second, options.packedCategories.contains (fromKey (name)), {}, {}, false, 0 });
+
+    readItemsInParallel (jobs);
+
+    // Items with the same stored bytes (a shape in its folder and in a collection of all shapes) are stored
+    // once; their index entries share the location.
+    std::map<std::string, std::vector<std::pair<juce::int64, size_t>>> storedByDigest;
+    size_t jobIndex = 0;
+
     for (const auto& [name, entry] : entries)
     {
         if (entry.isOptionText)
@@ -178,22 +265,21 @@ bool ContentArchiveBuilder::build (const juce::File& itemFolder, juce::MemoryBlo
             continue;
         }
 
-        const bool pack = options.packedCategories.contains (fromKey (name));
         SxPropertySet category;
         category.setInt (ContentArchiveFormat::countKey, (int) entry.folder->items.size());
         int k = 0;
 
-        for (const auto& [itemName, file] : entry.folder->items)
+        for (const auto& item : entry.folder->items)
         {
-            juce::MemoryBlock bytes;
+            auto& job = jobs[jobIndex++];
 
-            if (! readItemBytes (file, pack, bytes, error))
+            if (! job.ok)
+            {
+                error = job.error;
                 return false;
+            }
 
-            const auto location = (juce::int64) result.getSize();
-
-            if (location + (juce::int64) bytes.getSize() > options.maximumSize)
-                return tooLarge();
+            auto& bytes = job.bytes;
 
             if (options.scrambled)
             {
@@ -203,10 +289,27 @@ bool ContentArchiveBuilder::build (const juce::File& itemFolder, juce::MemoryBlo
                     data[i] ^= ContentArchiveFormat::scrambleByte;
             }
 
-            result.append (bytes.getData(), bytes.getSize());
+            auto& sameDigest = storedByDigest[juce::MD5 (bytes).toHexString().toStdString()];
+            juce::int64 location = -1;
+
+            for (const auto& [storedAt, size] : sameDigest)
+                if (size == bytes.getSize()
+                     && (size == 0 || std::memcmp (static_cast<const char*> (result.getData()) + storedAt, bytes.getData(), size) == 0))
+                    location = storedAt;
+
+            if (location < 0)
+            {
+                location = (juce::int64) result.getSize();
+
+                if (location + (juce::int64) bytes.getSize() > options.maximumSize)
+                    return tooLarge();
+
+                result.append (bytes.getData(), bytes.getSize());
+                sameDigest.emplace_back (location, bytes.getSize());
+            }
 
             const juce::String suffix (k++);
-            category.setString (ContentArchiveFormat::nameKey + suffix, fromKey (itemName));
+            category.setString (ContentArchiveFormat::nameKey + suffix, fromKey (item.first));
             category.setInt (ContentArchiveFormat::locationKey + suffix, (int) location);
             category.setInt (ContentArchiveFormat::sizeKey + suffix, (int) bytes.getSize());
         }

@@ -7,7 +7,7 @@
 //==============================================================================
 /**
     Writes a content archive (layout in core/archive/ContentArchiveFormat.h) from a folder of items.
-    Build machine (and tests), one thread.
+    Build machine (and tests); one build at a time per object.
 
     - Every folder below the item folder that holds files is a category, named by its path relative to the
       item folder with "/" ("EffectPresets/Cards", "Shapes/Basic").
@@ -17,7 +17,8 @@
     - "binaryFileVersion" comes first in the index; categories and items follow in byte-wise sorted order, so
       the same folder always gives the same bytes.
     - In a packed category, a picture with transparency is stored as a packed picture; everything else is
-      stored as it is.
+      stored as it is. Items are read and packed on all cores.
+    - Items whose stored bytes are identical are stored once: their index entries share one location.
 
     The builder refuses (false, with a message) files lying directly in the item folder (they would form a
     category without a name), category names that clash with "binaryFileVersion" or with an option category,

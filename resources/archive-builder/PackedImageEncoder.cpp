@@ -83,7 +83,9 @@ bool encodePackedImage (const PlatformPicture& picture, juce::MemoryBlock& outpu
     const auto alpha = alphaRowDeltas (picture);
     juce::MemoryOutputStream alphaData;
     {
-        juce::GZIPCompressorOutputStream zlib (alphaData, 9);  // default window: a zlib stream with its header
+        // Default window: a zlib stream with its header. Level 6: level 9 takes many times as long on the
+        // long runs of equal rows a shape's alpha holds, for a few per cent of its size.
+        juce::GZIPCompressorOutputStream zlib (alphaData, 6);
         zlib.write (alpha.data(), alpha.size());
         zlib.flush();
     }

@@ -226,6 +226,42 @@ namespace
         EXPECT_EQ (build (packing (false, false)), build (packing (false, false)));
     }
 
+    TEST_F (ContentArchiveBuilderTest, ItemsWithTheSameStoredBytesShareOneLocation)
+    {
+        const auto before = build (packing (true, true));
+        addItem ("Fun_Stuff/Star.png", items["Shapes/Basic/Star.png"]);         // packed in both
+        addItem ("Lists/Copy.tsv", items["Lists/StockPresets14.tsv"]);          // stored as it is in both
+        addItem ("Unpacked/Star.png", items["Shapes/Basic/Star.png"]);          // the PNG itself: other bytes
+
+        auto options = packing (true, true);
+        options.packedCategories.add ("Fun_Stuff");
+        const auto bytes = build (options);
+        const ContentArchive archive (memorySource (bytes));
+
+        const auto locationOf = [&archive] (const juce::String& category, const juce::String& name)
+        {
+            for (const auto& record : archive.getCategoryTable())
+                if (record.name == category)
+                    return record.locations[(size_t) record.itemNames.indexOf (name)];
+
+            return -1;
+        };
+
+        EXPECT_EQ (locationOf ("Fun_Stuff", "Star.png"), locationOf ("Shapes/Basic", "Star.png"));
+        EXPECT_EQ (locationOf ("Lists", "Copy.tsv"), locationOf ("Lists", "StockPresets14.tsv"));
+        EXPECT_NE (locationOf ("Unpacked", "Star.png"), locationOf ("Shapes/Basic", "Star.png"));
+
+        juce::MemoryBlock original, copy, unpacked;
+        ASSERT_TRUE (archive.readItemBlock ("Shapes/Basic", "Star.png", original));
+        ASSERT_TRUE (archive.readItemBlock ("Fun_Stuff", "Star.png", copy));
+        ASSERT_TRUE (archive.readItemBlock ("Unpacked", "Star.png", unpacked));
+        EXPECT_TRUE (sameBytes (original, copy));
+        EXPECT_TRUE (sameBytes (unpacked, items["Shapes/Basic/Star.png"]));
+
+        // Only the unpacked copy (and the index) made the archive longer.
+        EXPECT_LT (bytes.getSize(), before.getSize() + unpacked.getSize() + 1024);
+    }
+
     TEST_F (ContentArchiveBuilderTest, ScrambledItemBytesDifferOnDiskButReadBackEqual)
     {
         const auto scrambledBytes = build (packing (true, true));
