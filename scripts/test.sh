@@ -4,7 +4,8 @@
 #   2. the core and text-art tests again in an AddressSanitizer + UndefinedBehaviorSanitizer build,
 #      because every stored-form reader of the core is fed outside bytes, and the text art reads
 #      stored styles and font files; with them the replay of every fuzz seed and regression input
-#      of fuzz/ (ctest labels "core" and "fuzz").
+#      of fuzz/ (ctest labels "core" and "fuzz"). That build takes the content archive of the first,
+#      so the content generator never runs instrumented.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -13,7 +14,8 @@ source "$(dirname "$0")/common.sh"
 configure_and_build "$BUILD_DIR"
 (cd "$BUILD_DIR" && with_display ctest --output-on-failure -j "$JOBS" "$@")
 
-configure "$SANITIZE_BUILD_DIR" -DGLINTWOOD_SANITIZE=ON -DGLINTWOOD_BUILD_BENCH=OFF
+configure "$SANITIZE_BUILD_DIR" -DGLINTWOOD_SANITIZE=ON -DGLINTWOOD_BUILD_BENCH=OFF \
+  -DGLINTWOOD_PREBUILT_CONTENT_ARCHIVE="$BUILD_DIR/resources/content/Glintwood.bin"
 cmake --build "$SANITIZE_BUILD_DIR" -j "$JOBS" --target core_tests textart_tests fuzz_replays
 (cd "$SANITIZE_BUILD_DIR" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
    with_display ctest --output-on-failure -j "$JOBS" -L '^(core|textart)$' "$@")
