@@ -1,7 +1,7 @@
 #include "core/items/DuskmoorItem.h"
 
 #include "core/app/GlobalAppComponent.h"
-#include "core/archive/ShapeLookup.h"
+#include "core/archive/ShapeFileLookup.h"
 #include "core/canvas/SxGeometryFunctions.h"
 #include "core/image/SxBevelStraightSoft2.h"
 #include "core/image/SxEdgeProfile.h"

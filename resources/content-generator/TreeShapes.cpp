@@ -53,7 +53,14 @@ namespace
     }
 
     const Material barkMaterial = Materials::wood().withOutline (juce::Colour (60, 36, 20), 0.3f);
-    const Material topStar = Materials::gold().withRelief (0.9f, 2.0f).withOutline (juce::Colour (150, 92, 18), 0.35f);
+
+    /** The glowing gold star on the top of a tree. */
+    void paintTopStar (ShapeCanvas& canvas, juce::Point<float> centre, float radius)
+    {
+        const auto star = makeStar (centre, 5, radius, 0.45f, 0, 0.6f);
+        canvas.glow (star, juce::Colour (255, 230, 140).withAlpha (0.55f), 1.5f);
+        canvas.paint (star, Materials::gold().withRelief (0.9f, 2.0f).withOutline (juce::Colour (150, 92, 18), 0.35f));
+    }
 }
 
 GeneratedPicture drawPineTree (int width, int height)
@@ -116,9 +123,7 @@ GeneratedPicture drawDecoratedTree (int width, int height)
     for (const auto& spot : spots)
         canvas.paint (ball (spot, 3.2f), baubles[k++ % 4].withOutline (juce::Colour (60, 30, 30).withAlpha (0.6f), 0.2f));
 
-    const auto star = makeStar ({ cx, 8 }, 5, 9, 0.45f, 0, 0.6f);
-    canvas.glow (star, juce::Colour (255, 230, 140).withAlpha (0.55f), 1.5f);
-    canvas.paint (star, topStar);
+    paintTopStar (canvas, { cx, 8 }, 9);
     return canvas.finish();
 }
 
@@ -186,9 +191,7 @@ GeneratedPicture drawSpiralTree (int width, int height)
 
     canvas.paint (lights, Materials::gold().withRelief (0.8f, 1.0f).withGloss (0.6f));
     canvas.paint (trunk (cx, 92, 98, 3.5f), barkMaterial);
-    const auto star = makeStar ({ cx, 10 }, 5, 9, 0.45f, 0, 0.6f);
-    canvas.glow (star, juce::Colour (255, 230, 140).withAlpha (0.55f), 1.5f);
-    canvas.paint (star, topStar);
+    paintTopStar (canvas, { cx, 10 }, 9);
     return canvas.finish();
 }
 
@@ -209,8 +212,6 @@ GeneratedPicture drawStackedTree (int width, int height)
         canvas.paint (bar, Materials::solid (greens[i], 0.8f).withRelief (0.85f, 3.0f).withOutline (needleEdge, 0.35f).withGloss (0.25f));
     }
 
-    const auto star = makeStar ({ cx, 10 }, 5, 9.5f, 0.45f, 0, 0.6f);
-    canvas.glow (star, juce::Colour (255, 230, 140).withAlpha (0.55f), 1.5f);
-    canvas.paint (star, topStar);
+    paintTopStar (canvas, { cx, 10 }, 9.5f);
     return canvas.finish();
 }

@@ -1,13 +1,17 @@
 // The artwork item: its keys, the anchor to the canvas, copies, and the render of its shape into a
-// bordered copy with outline and the owner's shadow. Shapes come from the application's archive beside
-// this program.
+// bordered copy with outline and the owner's shadow. The shape comes from a small fixture archive that each
+// test puts in place of the application's.
 
-#include "core/archive/ShapeLookup.h"
+#include "core/archive/ContentArchive.h"
+#include "core/archive/ContentArchiveFormat.h"
+#include "core/archive/ScopedContentArchiveOverride.h"
+#include "core/archive/ShapeFileLookup.h"
 #include "core/image/SxBevelStraightSoft2.h"
 #include "core/image/SxEdgeProfile.h"
 #include "core/image/SxImageAlphaByte.h"
 #include "core/items/DuskmoorItem.h"
 #include "core/propertyset/SxPropertySet.h"
+#include "tests/core/archive/ContentArchiveTestSupport.h"
 #include "tests/core/items/ItemTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +22,44 @@
 namespace
 {
     constexpr const char* starPath = "Shapes/Basic/Star.png";
+
+    /** A five-pointed star with a warm gradient and soft edges on a transparent ground, 256 pixels wide. */
+    juce::Image drawStar()
+    {
+        constexpr int size = 256;
+        juce::Image star (juce::Image::ARGB, size, size, true, juce::SoftwareImageType());
+        juce::Graphics g (star);
+        const auto centre = juce::Point<float> ((float) size, (float) size) * 0.5f;
+
+        juce::Path path;
+        path.addStar (centre, 5, (float) size * 0.19f, (float) size * 0.46f);
+        g.setGradientFill (juce::ColourGradient (juce::Colour (250, 214, 92), centre.x, (float) size * 0.1f,
+                                                 juce::Colour (214, 64, 48), centre.x, (float) size * 0.9f, false));
+        g.fillPath (path);
+        g.setColour (juce::Colours::white.withAlpha (0.6f));
+        g.strokePath (path, juce::PathStrokeType ((float) size * 0.015f));
+        return star;
+    }
+
+    /** The shape library of these tests: the star alone, built once. */
+    const ContentArchive& starLibrary()
+    {
+        static const ContentArchive archive ([]
+        {
+            ContentArchiveFixture fixture (1, ContentArchiveFormat::scrambleByte);
+            fixture.addCategory ("Shapes/Basic", { { "Star.png", ContentArchiveFixture::encodePng (drawStar()) } });
+            return memorySource (fixture.build (true));
+        }());
+
+        return archive;
+    }
+
+    /** Every test reads the star library instead of the application's archive. */
+    class DuskmoorItemTest : public testing::Test
+    {
+    protected:
+        const ScopedContentArchiveOverride library { starLibrary() };
+    };
 
     bool isTransparent (const SxImageRgbaBytes& picture)
     {
@@ -66,7 +108,7 @@ namespace
     }
 
     //==============================================================================
-    TEST (DuskmoorItem, NewItemHasTheDefaults)
+    TEST_F (DuskmoorItemTest, NewItemHasTheDefaults)
     {
         DuskmoorItem item;
 
@@ -84,7 +126,7 @@ namespace
         EXPECT_EQ (copy->getTypeName(), "FunItem");
     }
 
-    TEST (DuskmoorItem, SavesTheArtworkKeysAfterTheBaseKeys)
+    TEST_F (DuskmoorItemTest, SavesTheArtworkKeysAfterTheBaseKeys)
     {
         const juce::String baseKeys = "imageSize.x,imageSize.y,scaleX,scaleY,centerX,centerY,orientation,"
                                       "isCurrentlyLocked,isFreeFormAspect,";
@@ -116,7 +158,7 @@ namespace
         }
     }
 
-    TEST (DuskmoorItem, LoadingReadsFlipsAndStrokeColour)
+    TEST_F (DuskmoorItemTest, LoadingReadsFlipsAndStrokeColour)
     {
         struct Case
         {
@@ -165,7 +207,7 @@ namespace
         }
     }
 
-    TEST (DuskmoorItem, LoadingDropsThePictureAndTheRenderedImage)
+    TEST_F (DuskmoorItemTest, LoadingDropsThePictureAndTheRenderedImage)
     {
         DuskmoorItem item;
         placeStar (item, 20.0f, 20.0f);
@@ -182,7 +224,7 @@ namespace
         EXPECT_EQ (item.renderedImage, nullptr);
     }
 
-    TEST (DuskmoorItem, AnchoredCentreFollowsTheCanvasPerAxis)
+    TEST_F (DuskmoorItemTest, AnchoredCentreFollowsTheCanvasPerAxis)
     {
         struct Case
         {
@@ -232,7 +274,7 @@ namespace
     }
 
     //==============================================================================
-    TEST (DuskmoorItem, CopyTakesTheArtworkFieldsAndClonesTheRenderedImage)
+    TEST_F (DuskmoorItemTest, CopyTakesTheArtworkFieldsAndClonesTheRenderedImage)
     {
         RecordingArtworkOwner ownerLayer;
 
@@ -278,7 +320,7 @@ namespace
         }
     }
 
-    TEST (DuskmoorItem, RenderImageFallsBackToAClonedPicture)
+    TEST_F (DuskmoorItemTest, RenderImageFallsBackToAClonedPicture)
     {
         DuskmoorItem item;
         item.image = new SxImageRgbaBytes (3, 2);
@@ -292,7 +334,7 @@ namespace
     }
 
     //==============================================================================
-    TEST (DuskmoorItem, BorderAndSizeOfTheRenderedImage)
+    TEST_F (DuskmoorItemTest, BorderAndSizeOfTheRenderedImage)
     {
         struct Case { float scale; int border; };
 
@@ -313,7 +355,7 @@ namespace
         }
     }
 
-    TEST (DuskmoorItem, RendersTheShapeBilinearInsideTheBorderMirroredAsFlagged)
+    TEST_F (DuskmoorItemTest, RendersTheShapeBilinearInsideTheBorderMirroredAsFlagged)
     {
         struct Case { bool flipH, flipV; };
 
@@ -340,7 +382,7 @@ namespace
         EXPECT_FALSE (samePixels (*plain, *mirrored));
     }
 
-    TEST (DuskmoorItem, FullSizeRendersReloadThePictureAndDropItAfterwards)
+    TEST_F (DuskmoorItemTest, FullSizeRendersReloadThePictureAndDropItAfterwards)
     {
         DuskmoorItem item;
         placeStar (item, 20.0f, 20.0f);
@@ -363,9 +405,9 @@ namespace
         EXPECT_NE (item.image, nullptr);            // the next preview loads it again
     }
 
-    TEST (DuskmoorItem, AMissingShapeRendersATransparentImage)
+    TEST_F (DuskmoorItemTest, AMissingShapeRendersATransparentImage)
     {
-        for (const auto* path : { "Shapes/Basic/NoSuchShape.png", "Star.png", "", "NoSuchCategory/Star.png" })
+        for (const auto* path : { "Shapes/Basic/NoSuchShape.png", "NoSuchShape.png", "", "NoSuchCategory/NoSuchShape.png" })
         {
             DuskmoorItem item;
             placeStar (item, 10.0f, 12.0f);
@@ -383,7 +425,7 @@ namespace
     }
 
     //==============================================================================
-    TEST (DuskmoorItem, StrokeDecidesOutlineAndShadowWeight)
+    TEST_F (DuskmoorItemTest, StrokeDecidesOutlineAndShadowWeight)
     {
         struct Case { float strokeSize; float scale; bool outlined; float weight; };
 
@@ -417,7 +459,7 @@ namespace
         }
     }
 
-    TEST (DuskmoorItem, OutlineEqualsTheStepsDoneByHand)
+    TEST_F (DuskmoorItemTest, OutlineEqualsTheStepsDoneByHand)
     {
         DuskmoorItem item;
         placeStar (item, 60.0f, 44.0f);
@@ -445,7 +487,7 @@ namespace
         EXPECT_FALSE (samePixels (*item.renderedImage, *picture));
     }
 
-    TEST (DuskmoorItem, OwnerHearsTheHookFirstAndTheShadowLast)
+    TEST_F (DuskmoorItemTest, OwnerHearsTheHookFirstAndTheShadowLast)
     {
         RecordingArtworkOwner ownerLayer;
 
@@ -483,7 +525,7 @@ namespace
         EXPECT_EQ (ownerLayer.calls.size(), 3);
     }
 
-    TEST (DuskmoorItem, BadSizesLeaveNoRenderedImage)
+    TEST_F (DuskmoorItemTest, BadSizesLeaveNoRenderedImage)
     {
         constexpr float nan = std::numeric_limits<float>::quiet_NaN();
         constexpr float inf = std::numeric_limits<float>::infinity();
@@ -518,7 +560,7 @@ namespace
     }
 
     //==============================================================================
-    TEST (DuskmoorItem, OnlyTheBlendSliderReachesTheOwnerLayer)
+    TEST_F (DuskmoorItemTest, OnlyTheBlendSliderReachesTheOwnerLayer)
     {
         struct Case { const char* name; bool reaches; };
 
