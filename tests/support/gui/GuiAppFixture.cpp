@@ -108,30 +108,64 @@ juce::Point<float> GuiAppFixture::toPeerPosition (juce::Component& component, ju
     return getPeer().getComponent().getLocalPoint (&component, localPosition);
 }
 
-void GuiAppFixture::pressAt (juce::Component& component, juce::Point<float> localPosition)
+void GuiAppFixture::sendMouse (juce::Component& component, juce::Point<float> localPosition, juce::ModifierKeys buttons,
+                               juce::int64 eventTime)
 {
     auto& peer = getPeer();
-    const auto position = toPeerPosition (component, localPosition);
-    const auto time = juce::Time::currentTimeMillis();
+    juce::ModifierKeys::currentModifiers = buttons;
+    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, toPeerPosition (component, localPosition),
+                           buttons, juce::MouseInputSource::defaultPressure,
+                           juce::MouseInputSource::defaultOrientation, eventTime);
+}
 
-    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
-                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
-
-    const auto mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-    juce::ModifierKeys::currentModifiers = mods;
-    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
-                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+void GuiAppFixture::pressAt (juce::Component& component, juce::Point<float> localPosition)
+{
+    pressAt (component, localPosition, juce::Time::currentTimeMillis());
 }
 
 void GuiAppFixture::releaseAt (juce::Component& component, juce::Point<float> localPosition)
 {
-    auto& peer = getPeer();
-    const auto position = toPeerPosition (component, localPosition);
+    releaseAt (component, localPosition, juce::Time::currentTimeMillis());
+}
 
-    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
-    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
-                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                           juce::Time::currentTimeMillis());
+void GuiAppFixture::pressAt (juce::Component& component, juce::Point<float> localPosition, juce::int64 eventTime)
+{
+    // Over the point first, so JUCE sees the pointer arrive before the button goes down.
+    sendMouse (component, localPosition, juce::ModifierKeys(), eventTime);
+    sendMouse (component, localPosition, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), eventTime);
+}
+
+void GuiAppFixture::releaseAt (juce::Component& component, juce::Point<float> localPosition, juce::int64 eventTime)
+{
+    sendMouse (component, localPosition, juce::ModifierKeys(), eventTime);
+}
+
+void GuiAppFixture::moveTo (juce::Component& component, juce::Point<float> localPosition)
+{
+    sendMouse (component, localPosition, juce::ModifierKeys(), juce::Time::currentTimeMillis());
+}
+
+void GuiAppFixture::dragTo (juce::Component& component, juce::Point<float> localPosition, juce::int64 eventTime)
+{
+    sendMouse (component, localPosition, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), eventTime);
+}
+
+void GuiAppFixture::wheelAt (juce::Component& component, juce::Point<float> localPosition, float deltaX, float deltaY)
+{
+    juce::MouseWheelDetails wheel;
+    wheel.deltaX = deltaX;
+    wheel.deltaY = deltaY;
+    wheel.isReversed = false;
+    wheel.isSmooth = false;
+    wheel.isInertial = false;
+
+    getPeer().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, toPeerPosition (component, localPosition),
+                                juce::Time::currentTimeMillis(), wheel);
+}
+
+bool GuiAppFixture::pressKey (const juce::KeyPress& key)
+{
+    return getPeer().handleKeyPress (key);
 }
 
 void GuiAppFixture::clickAt (juce::Component& component, juce::Point<float> localPosition)

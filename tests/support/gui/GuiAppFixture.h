@@ -46,6 +46,21 @@ protected:
     void releaseAt (juce::Component& component, juce::Point<float> localPosition);
     void clickAt (juce::Component& component, juce::Point<float> localPosition);
 
+    /** The same with a chosen event time (milliseconds), for code that measures speeds. */
+    void pressAt (juce::Component& component, juce::Point<float> localPosition, juce::int64 eventTime);
+    void releaseAt (juce::Component& component, juce::Point<float> localPosition, juce::int64 eventTime);
+
+    /** The pointer moved with no button down, or with the left button held (after pressAt). */
+    void moveTo (juce::Component& component, juce::Point<float> localPosition);
+    void dragTo (juce::Component& component, juce::Point<float> localPosition,
+                 juce::int64 eventTime = juce::Time::currentTimeMillis());
+
+    /** A wheel turn (deltas in JUCE's wheel units) over a point of a component. */
+    void wheelAt (juce::Component& component, juce::Point<float> localPosition, float deltaX, float deltaY);
+
+    /** A key press through the peer: to the focused component, or to the modal one that blocks it. */
+    bool pressKey (const juce::KeyPress& key);
+
     /** A file drop at a point of a component, through the peer's drop handling. The peer's answer. */
     bool dropFilesAt (juce::Component& component, juce::Point<float> localPosition, const juce::StringArray& files);
 
@@ -66,6 +81,8 @@ protected:
 private:
     juce::ComponentPeer& getPeer() const;
     juce::Point<float> toPeerPosition (juce::Component& component, juce::Point<float> localPosition) const;
+    void sendMouse (juce::Component& component, juce::Point<float> localPosition, juce::ModifierKeys buttons,
+                    juce::int64 eventTime);
 
     std::unique_ptr<TempDataFolder> tempData;
     std::unique_ptr<GenericApplication> app;
