@@ -30,6 +30,8 @@ const std::vector<InterfacePictureSpec>& getInterfacePictureTable()
         { "panel_footer_right",  52, 54, drawPanelFooterRight },
         { "panel_top_inset",    446, 54, drawPanelInset },
         { "panel_centre_inset", 446, 54, drawPanelInset },
+        { "alert_button_blue",         194, 62, drawAlertButtonBlue },
+        { "alert_button_blue_pressed", 194, 62, drawAlertButtonBluePressed },
     };
 
     return table;

@@ -61,3 +61,7 @@ void drawPanelFooterLeft (juce::Graphics&, int width, int height);
 void drawPanelFooterCentre (juce::Graphics&, int width, int height);
 void drawPanelFooterRight (juce::Graphics&, int width, int height);
 void drawPanelInset (juce::Graphics&, int width, int height);
+
+// toolkit/dialogs (ToolkitDialogPictures.cpp)
+void drawAlertButtonBlue (juce::Graphics&, int width, int height);
+void drawAlertButtonBluePressed (juce::Graphics&, int width, int height);

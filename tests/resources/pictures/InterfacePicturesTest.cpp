@@ -39,6 +39,8 @@ namespace
         { "panel_footer_right",  52, 54 },
         { "panel_top_inset",    446, 54 },
         { "panel_centre_inset", 446, 54 },
+        { "alert_button_blue",         194, 62 },
+        { "alert_button_blue_pressed", 194, 62 },
     };
 
     bool hasVisiblePixel (const juce::Image& image)
@@ -197,4 +199,21 @@ TEST (InterfacePictures, SplitterGripRidgesStayOnWholeRowsAtHalfSize)
 
     for (int row : { 0, 2, 3, 5 })
         EXPECT_LE (half.getPixelAt (3, row).getAlpha(), 10) << row;
+}
+
+TEST (InterfacePictures, DoneBarIsBlueAndLighterWhenPressed)
+{
+    const auto normal = InterfacePictures::get ("alert_button_blue");
+    const auto pressed = InterfacePictures::get ("alert_button_blue_pressed");
+
+    for (auto [x, y] : { std::pair<int, int> { 97, 31 }, { 20, 45 }, { 170, 20 } })
+    {
+        const auto n = pixelAt (normal, x, y);
+        const auto p = pixelAt (pressed, x, y);
+        EXPECT_EQ (255, n.getAlpha());
+        EXPECT_GT (n.getBlue(), n.getRed() + 60);
+        EXPECT_GT (p.getPerceivedBrightness(), n.getPerceivedBrightness());
+    }
+
+    EXPECT_EQ (0, pixelAt (normal, 0, 0).getAlpha()) << "rounded corners";
 }
