@@ -59,7 +59,7 @@ namespace
 
 ToolkitGalleryComponent::ToolkitGalleryComponent()
 {
-    setSize (1000, 1560);
+    setSize (1000, 2080);
 
     const int left = margin;
     const int right = 520;
@@ -76,6 +76,10 @@ ToolkitGalleryComponent::ToolkitGalleryComponent()
     const int lower = 760;
     buildLookSection (left, lower + buildButtonSection (left, lower));
     buildPanelSection (right, lower);
+
+    const int bottom = 1560;
+    buildScrollerSection (left, bottom + buildColourPickerSection (left, bottom));
+    buildCallOutSection (right, bottom);
 }
 
 ToolkitGalleryComponent::~ToolkitGalleryComponent()

@@ -42,6 +42,14 @@ private:
     int buildPanelSection (int x, int y);
     void startTurningCards();
 
+    // ToolkitGalleryPickerAndScrollers.cpp
+    int buildColourPickerSection (int x, int y);
+    int buildCallOutSection (int x, int y);
+    int buildScrollerSection (int x, int y);
+
+    // The bubble's selector: the bubble shows it but does not own it.
+    std::unique_ptr<juce::Component> bubbleContent;
+
     juce::Array<juce::Component*> turningCards;
     juce::OwnedArray<juce::LookAndFeel> ownedLooks;     // outlive the children that use them
 
