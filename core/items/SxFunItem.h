@@ -55,7 +55,8 @@ public:
     /** loadFromPropertySet with all-zero flags. */
     virtual void restoreFromPropertySet (SxPropertySet& set);
 
-    /** Builds (or rebuilds) the edit content of getEditPanelSize, which buildEditControls fills. Then
+    /** Builds (or rebuilds) the edit panel: an SxPanelComponent of getEditPanelSize, framed with an empty
+        title when showsPanelTitle, holding one content component that buildEditControls fills. Then
         hasEditPanel is set and updateEditPanel runs.
     */
     virtual void createEditPanel();
@@ -141,7 +142,7 @@ public:
     bool showsPanelTitle = true;
     bool isFreeFormAspect = false;
 
-    /** The edit content; owned. */
+    /** The content component while the panel is being built; the panel owns it afterwards. */
     SxComponent* editContent = nullptr;
     SxPanelComponent* editPanel = nullptr;
     SxCallOutBox* callOutBox = nullptr;

@@ -1,12 +1,12 @@
-// The item's edit content. The framed panel around it and the call-out that shows it on the canvas are
-// built from the toolkit's titled panel and call-out bubble; until those exist the item keeps its content
-// itself and opens nothing.
+// The item's edit panel. The call-out that shows it on the canvas is the toolkit's call-out bubble; until
+// that exists the item opens nothing.
 
 #include "core/items/SxFunItem.h"
 
 #include "core/app/GlobalAppComponent.h"
 #include "framework/app/GenericAppComponent.h"
 #include "toolkit/base/SxComponent.h"
+#include "toolkit/dialogs/SxPanelComponent.h"
 
 void SxFunItem::createEditPanel()
 {
@@ -16,11 +16,26 @@ void SxFunItem::createEditPanel()
     destroyEditPanel();
 
     const auto panelSize = getEditPanelSize();
+    editPanel = new SxPanelComponent (false, false);
+    editPanel->setSize ((int) panelSize.x, (int) panelSize.y);
+
+    if (showsPanelTitle)
+    {
+        editPanel->setTitle ({});
+        editPanel->createFrame();
+    }
+
+    delete editContent;
     editContent = new SxComponent (juce::String());
-    editContent->setSize ((int) panelSize.x, (int) panelSize.y);
+    editPanel->addAndMakeVisible (editContent);
+    editContent->setBounds (showsPanelTitle ? "10, 30, left + parent.width - 20, top + parent.height - top - 14"
+                                            : "0, 0, left + parent.width, top + parent.height");
 
     buildEditControls (editContent);
     hasEditPanel = true;
+
+    // The panel owns the content from here on.
+    editContent = nullptr;
 
     updateEditPanel();
 }
@@ -53,6 +68,6 @@ void SxFunItem::destroyEditPanel()
     closeEditCallOut();
     editControls.clear();
 
-    delete editContent;
-    editContent = nullptr;
+    delete editPanel;
+    editPanel = nullptr;
 }
