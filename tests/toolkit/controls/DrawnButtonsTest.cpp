@@ -1,6 +1,7 @@
 #include "toolkit/base/SxLabel.h"
 #include "toolkit/controls/SxRoundRectangleButton.h"
 #include "toolkit/controls/SxThreeImageButton.h"
+#include "tests/support/gui/PaintButtonState.h"
 #include "tests/support/gui/RecordingGraphicsContext.h"
 
 #include <gtest/gtest.h>
@@ -30,15 +31,6 @@ namespace
         button.outlineMiddle = solid (green);
         button.outlineRight = solid (blue);
         button.filledLeft = button.filledMiddle = button.filledRight = solid (grey);
-    }
-
-    template <typename ButtonType>
-    juce::Image paintButtonState (ButtonType& button, bool over, bool down)
-    {
-        juce::Image image (juce::Image::ARGB, button.getWidth(), button.getHeight(), true);
-        juce::Graphics g (image);
-        button.paintButton (g, over, down);
-        return image;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/image/SxImageRgbaBytes.h"
 #include "toolkit/dialogs/SxDialogPanelComponent.h"
 #include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/gui/PaintButtonState.h"
 
 namespace
 {
@@ -347,17 +348,6 @@ TEST_F (SxColorPickerTest, ShowAlphaRebuildsTheSelectorAndDecidesTheReportedAlph
 }
 
 //==============================================================================
-namespace
-{
-    juce::Image paintChip (SxColorPicker& picker, bool over, bool down)
-    {
-        juce::Image image (juce::Image::ARGB, picker.getWidth(), picker.getHeight(), true);
-        juce::Graphics g (image);
-        picker.paintButton (g, over, down);
-        return image;
-    }
-}
-
 TEST_F (SxColorPickerTest, ChipPixels)
 {
     SxColorPicker picker ("p", juce::Colours::black, juce::Colours::black, 0, false);
@@ -365,12 +355,12 @@ TEST_F (SxColorPickerTest, ChipPixels)
 
     // Alpha is ignored while it is not shown; with alpha 0 shown, a 2 x 2 checkerboard.
     picker.setColour (makeSxPixel (0, 10, 20, 30));
-    EXPECT_EQ (juce::Colour (10, 20, 30), paintChip (picker, false, false).getPixelAt (5, 5));
+    EXPECT_EQ (juce::Colour (10, 20, 30), paintButtonState (picker, false, false).getPixelAt (5, 5));
 
     picker.setShowAlpha (true);
     picker.setColour (makeSxPixel (0, 10, 20, 30));
     {
-        const auto image = paintChip (picker, false, false);
+        const auto image = paintButtonState (picker, false, false);
         const auto a = image.getPixelAt (4, 4), b = image.getPixelAt (6, 4), c = image.getPixelAt (6, 6);
         EXPECT_TRUE ((a == juce::Colours::white && b == juce::Colours::black)
                      || (a == juce::Colours::black && b == juce::Colours::white));
@@ -379,13 +369,13 @@ TEST_F (SxColorPickerTest, ChipPixels)
     }
 
     picker.setColour (makeSxPixel (128, 10, 20, 30));
-    EXPECT_EQ (128, paintChip (picker, false, false).getPixelAt (5, 5).getAlpha());
+    EXPECT_EQ (128, paintButtonState (picker, false, false).getPixelAt (5, 5).getAlpha());
     picker.setShowAlpha (false);
 
     // Pressed: grey 51 at alpha 89 over the fill; hovered: white at 89.
     picker.setColour (makeSxPixel (255, 0, 0, 0));
-    const auto pressed = paintChip (picker, true, true).getPixelAt (5, 5);
-    const auto hovered = paintChip (picker, true, false).getPixelAt (5, 5);
+    const auto pressed = paintButtonState (picker, true, true).getPixelAt (5, 5);
+    const auto hovered = paintButtonState (picker, true, false).getPixelAt (5, 5);
     EXPECT_NEAR (51 * 89 / 255.0, pressed.getRed(), 1.0);
     EXPECT_NEAR (89, hovered.getRed(), 1.0);
     EXPECT_EQ (255, pressed.getAlpha());
@@ -393,14 +383,14 @@ TEST_F (SxColorPickerTest, ChipPixels)
     // An opaque black outline is drawn alone; any other gets a black inner frame.
     picker.setColour (makeSxPixel (255, 200, 0, 0));
     {
-        const auto image = paintChip (picker, false, false);
+        const auto image = paintButtonState (picker, false, false);
         EXPECT_EQ (juce::Colours::black, image.getPixelAt (0, 0));
         EXPECT_EQ (juce::Colour (200, 0, 0), image.getPixelAt (1, 1));
     }
 
     picker.outlineColour = juce::Colour (0, 0, 255);
     {
-        const auto image = paintChip (picker, false, false);
+        const auto image = paintButtonState (picker, false, false);
         EXPECT_EQ (juce::Colour (0, 0, 255), image.getPixelAt (0, 0));
         EXPECT_EQ (juce::Colour (0, 0, 255), image.getPixelAt (23, 12));
         EXPECT_EQ (juce::Colours::black, image.getPixelAt (1, 1));
