@@ -123,7 +123,8 @@ namespace
 
         auto field = colourFieldFromImage (image);
         addPaperGrain (field, seed, 0.06f, 0.05f);
-        addFibres (field, seed + 2, 600, 14.0f, juce::Colours::white, 0.12f);
+        // Fibres a shade lighter than the paper: white ones read as scratches on a dark print.
+        addFibres (field, seed + 2, 600, 14.0f, paper.brighter (0.4f), 0.12f);
         return toPicture (field);
     }
 
@@ -391,7 +392,7 @@ GeneratedPicture drawWinterWatercolour (int width, int height)
         {
             const float w = wash.at (x, y);
             // Pigment pools towards the top and thins out to bare paper at the bottom.
-            float density = juce::jlimit (0.0f, 1.0f, (w - 0.3f) * 2.2f) * (1.05f - v * 0.85f);
+            float density = juce::jlimit (0.0f, 1.0f, (w - 0.24f) * 2.4f) * (1.1f - v * 0.8f);
             // A darker rim where a wash dried: a bloom.
             density += 0.25f * (1.0f - smoothStep (0.0f, 0.03f, std::abs (w - 0.52f))) * (1.0f - v * 0.7f);
             density *= 0.85f + 0.3f * granulation.at (x, y);
