@@ -10,6 +10,33 @@
 
 namespace
 {
+    constexpr png_alloc_size_t maxPngChunkBytes = (png_alloc_size_t) 16 << 20;
+
+    /** False when a chunk before the image data states more bytes than the file has left. libpng allocates
+        and zeroes a buffer of the stated length before it finds the bytes missing, so a few hundred bytes
+        could cost gigabytes; the read would fail at the end of the bytes anyway.
+    */
+    bool chunkLengthsFit (const std::uint8_t* data, std::size_t size) noexcept
+    {
+        constexpr std::size_t signatureBytes = 8, chunkOverhead = 12;
+
+        for (std::size_t at = signatureBytes; at + 8 <= size;)
+        {
+            const std::uint64_t length = ((std::uint64_t) data[at] << 24) | ((std::uint64_t) data[at + 1] << 16)
+                                       | ((std::uint64_t) data[at + 2] << 8) | (std::uint64_t) data[at + 3];
+
+            if (std::memcmp (data + at + 4, "IDAT", 4) == 0)
+                return true;
+
+            if (length + chunkOverhead > size - at)
+                return false;
+
+            at += (std::size_t) length + chunkOverhead;
+        }
+
+        return true;
+    }
+
     struct PngJob
     {
         const std::uint8_t* data = nullptr;
@@ -66,6 +93,9 @@ namespace
 
         png_set_read_fn (png, &job, readFromMemory);
         png_set_user_limits (png, (png_uint_32) maxPictureSide, (png_uint_32) maxPictureSide);
+        // A chunk's buffer is allocated from the length its header states before its bytes are read; no chunk
+        // the program keeps (a profile, camera data) comes near this, and a forged length gets an error.
+        png_set_chunk_malloc_max (png, maxPngChunkBytes);
         png_read_info (png, info);
 
         const auto width = png_get_image_width (png, info);
@@ -167,5 +197,8 @@ namespace
 
 DecodeResult decodePng (const std::uint8_t* data, std::size_t size)
 {
+    if (! chunkLengthsFit (data, size))
+        return DecodeResult::failure (PictureReadStatus::notAPicture);
+
     return runDecodeJob<PngJob> (data, size, [] (PngJob& job) { runPngDecode (job); });
 }

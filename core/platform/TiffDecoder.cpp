@@ -331,7 +331,40 @@ namespace
         }
     }
 
-    PictureReadStatus decodeFirstDirectory (TIFF* tif, DecodedRaster& raster)
+    /** False when the strips or tiles hold far fewer bytes than even the tightest compression of the picture
+        would: a file of a few hundred bytes stating 60 megapixels with no data (libtiff reads absent strips as
+        blank) costs seconds and gives nothing. Fax codings, which pack a blank row into a few bits, and
+        old-style JPEG, which keeps its data elsewhere, are not judged.
+    */
+    bool dataCouldHoldPicture (TIFF* tif, std::uint16_t compression, std::uint64_t fileSize)
+    {
+        if (compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTFAX3
+            || compression == COMPRESSION_CCITTFAX4 || compression == COMPRESSION_CCITTRLEW
+            || compression == COMPRESSION_OJPEG)
+            return true;
+
+        const bool tiled = TIFFIsTiled (tif) != 0;
+        const std::uint64_t pieces = tiled ? TIFFNumberOfTiles (tif) : TIFFNumberOfStrips (tif);
+        const std::uint64_t pieceBytes = (std::uint64_t) (tiled ? TIFFTileSize64 (tif) : TIFFStripSize64 (tif));
+        std::uint64_t* counts = nullptr;
+
+        if (TIFFGetField (tif, tiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS, &counts) != 1 || counts == nullptr)
+            return false;
+
+        std::uint64_t stored = 0;
+
+        for (std::uint64_t i = 0; i < pieces && stored < fileSize; ++i)
+            stored += std::min (counts[i], fileSize);
+
+        stored = std::min (stored, fileSize);
+
+        // JPEG packs a blank block tighter than zlib does; 4096 to one leaves room for any real picture.
+        constexpr std::uint64_t maxRatio = 4096, spare = 65536;
+        const auto raw = pieces * pieceBytes;
+        return raw <= spare || (raw - spare) / maxRatio <= stored;
+    }
+
+    PictureReadStatus decodeFirstDirectory (TIFF* tif, std::uint64_t fileSize, DecodedRaster& raster)
     {
         std::uint32_t width = 0, height = 0;
         if (TIFFGetField (tif, TIFFTAG_IMAGEWIDTH, &width) != 1 || TIFFGetField (tif, TIFFTAG_IMAGELENGTH, &height) != 1
@@ -354,6 +387,9 @@ namespace
         // gigabytes long and costs minutes for a file of a few hundred bytes.
         if (samplesPerPixel == 0 || samplesPerPixel > maxTiffSamplesPerPixel || bits == 0 || bits > maxTiffBitsPerSample
             || extraCount > samplesPerPixel)
+            return PictureReadStatus::notAPicture;
+
+        if (! dataCouldHoldPicture (tif, compression, fileSize))
             return PictureReadStatus::notAPicture;
 
         if (TIFFGetField (tif, TIFFTAG_PHOTOMETRIC, &photometric) != 1)
@@ -474,7 +510,7 @@ DecodeResult decodeTiff (const std::uint8_t* data, std::size_t size)
 
     try
     {
-        result.status = decodeFirstDirectory (tif.get(), result.raster);
+        result.status = decodeFirstDirectory (tif.get(), (std::uint64_t) size, result.raster);
     }
     catch (const std::bad_alloc&)
     {

@@ -145,3 +145,21 @@ TEST (PictureLimits, AProfileNamingAnUnlistedColourSpaceIsIgnored)
     ASSERT_TRUE (read.isDecoded());
     EXPECT_EQ (read.pixels[1], picture.rgba[0]);
 }
+
+TEST (PictureLimits, APngChunkStatingMoreBytesThanTheFileHoldsIsRefusedBeforeAllocating)
+{
+    const auto good = writePng (makeGradientPicture (4, 3, true));
+    const auto* bytes = static_cast<const std::uint8_t*> (good.getData());
+    ASSERT_EQ (decodePng (bytes, good.getSize()).status, PictureReadStatus::decoded);
+
+    // After the signature and the header chunk (8 + 25 bytes): a text chunk stating 1.6 GB.
+    juce::MemoryBlock forged (bytes, 33);
+    const std::uint8_t chunk[] = { 0x63, 0x64, 0x00, 0x00, 'i', 'T', 'X', 't', 'a', 'b' };
+    forged.append (chunk, sizeof (chunk));
+    forged.append (bytes + 33, good.getSize() - 33);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ (decodePng (static_cast<const std::uint8_t*> (forged.getData()), forged.getSize()).status,
+               PictureReadStatus::notAPicture);
+    EXPECT_LT (secondsSince (start), 0.5);
+}
