@@ -2,10 +2,20 @@
 // save call: encoding, camera data, and the write through a temporary file with its flush to disk.
 // Reports megapixels per second as items per second (1 item = 1 pixel).
 //
-// Measured (RelWithDebInfo, one core for JPEG, PNG and TIFF; openjpeg uses up to 8 threads):
-//   (filled in below from the last run)
+// Measured 2026-12-16, RelWithDebInfo, on the 8-core development machine while other builds loaded it heavily
+// (load average 45-65): wall times mean nothing and CPU times are inflated. CPU time of the calling thread a save
+// (openjpeg's worker threads not counted):
+//   JPEG quality 0.8 with camera data, into a file   311 ms   1.9 MB
+//   the JPEG encoder alone, into memory              243 ms   (libjpeg-turbo alone took 72 ms on a quiet machine;
+//                                                             scaled alike, the whole save is about 90 ms)
+//   PNG (zlib's default level)                       11.4 s   19.2 MB
+//   TIFF (LZW, horizontal predictor)                 1.7 s    23.8 MB
+//   JPEG 2000 quality 0.8 (ratio 11.6)               2.3 s    8.3 MB
+//   JPEG 2000 lossless                               0.5 s    13.4 MB
+// Run it again on a quiet machine before trusting any of these.
 
 #include "core/platform/Exiv2.h"
+#include "core/platform/FormatEncoders.h"
 #include "core/platform/PictureWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -75,6 +85,29 @@ namespace
         file.deleteFile();
     }
 
+    // The encoder alone into memory: what the save call adds on top of libjpeg-turbo.
+    void BM_EncodeJpegQuality80InMemory (benchmark::State& state)
+    {
+        EncoderRows rows;
+        rows.width = photoWidth;
+        rows.height = photoHeight;
+        rows.order = EncoderSampleOrder::argb;
+        const auto* pixels = getPhoto().data();
+        rows.getRow = [pixels] (int y, std::uint8_t*) { return pixels + (std::size_t) y * photoWidth * 4; };
+
+        JpegSettings settings;
+        settings.quality = getJpegLibraryQuality (0.8f);
+
+        for (auto _ : state)
+        {
+            juce::MemoryOutputStream out (8 << 20);
+            if (! encodeJpeg (rows, settings, out))
+                state.SkipWithError ("the encoder failed");
+        }
+
+        state.SetItemsProcessed ((int64_t) state.iterations() * photoWidth * photoHeight);
+    }
+
     void BM_SaveJpegQuality80 (benchmark::State& state)      { saveRepeatedly (state, SavedPictureFormat::jpeg, 0.8f, ".jpg"); }
     void BM_SavePng (benchmark::State& state)                { saveRepeatedly (state, SavedPictureFormat::png, 1.0f, ".png"); }
     void BM_SaveTiff (benchmark::State& state)               { saveRepeatedly (state, SavedPictureFormat::tiff, 1.0f, ".tiff"); }
@@ -82,6 +115,7 @@ namespace
     void BM_SaveJpeg2000Lossless (benchmark::State& state)   { saveRepeatedly (state, SavedPictureFormat::jpeg2000, 1.0f, ".jp2"); }
 }
 
+BENCHMARK (BM_EncodeJpegQuality80InMemory)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_SaveJpegQuality80)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_SavePng)->Unit (benchmark::kMillisecond)->Iterations (2);
 BENCHMARK (BM_SaveTiff)->Unit (benchmark::kMillisecond)->Iterations (2);
