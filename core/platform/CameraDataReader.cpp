@@ -1,28 +1,9 @@
 #include "core/platform/CameraDataReader.h"
 
-#if defined (__GNUC__)
- #pragma GCC diagnostic push
- #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
-#include <exiv2/exiv2.hpp>
-#if defined (__GNUC__)
- #pragma GCC diagnostic pop
-#endif
-
-#include <mutex>
-
-#if defined (__GNUC__)
- #pragma GCC diagnostic ignored "-Wdeprecated-declarations"  // exiv2 0.27 hands out std::auto_ptr
-#endif
+#include "core/platform/Exiv2.h"
 
 namespace
 {
-    void quietExiv2()
-    {
-        static std::once_flag once;
-        std::call_once (once, [] { Exiv2::LogMsg::setLevel (Exiv2::LogMsg::mute); });
-    }
-
     double readRational (const Exiv2::ExifData& exif, const char* key)
     {
         const auto it = exif.findKey (Exiv2::ExifKey (key));
@@ -82,7 +63,7 @@ namespace
 
 CameraData readCameraData (const void* data, std::size_t size, bool tiffContainer)
 {
-    quietExiv2();
+    muteExiv2Log();
 
     if (data == nullptr || size == 0 || size > (std::size_t) std::numeric_limits<long>::max())
         return {};
@@ -100,7 +81,7 @@ CameraData readCameraData (const void* data, std::size_t size, bool tiffContaine
 
 CameraData readCameraDataFromFile (const juce::File& file)
 {
-    quietExiv2();
+    muteExiv2Log();
 
     try
     {

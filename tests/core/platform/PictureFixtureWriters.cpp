@@ -12,15 +12,7 @@
 #include <png.h>
 #include <tiffio.h>
 
-#if defined (__GNUC__)
- #pragma GCC diagnostic push
- #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
-#include <exiv2/exiv2.hpp>
-#if defined (__GNUC__)
- #pragma GCC diagnostic pop
- #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
+#include "core/platform/Exiv2.h"
 
 //==============================================================================
 FixturePicture makeQuadrantPicture (int width, int height)

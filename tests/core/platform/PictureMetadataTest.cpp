@@ -5,14 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#if defined (__GNUC__)
- #pragma GCC diagnostic push
- #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
-#include <exiv2/exiv2.hpp>
-#if defined (__GNUC__)
- #pragma GCC diagnostic pop
-#endif
+#include "core/platform/Exiv2.h"
 
 namespace
 {
