@@ -161,8 +161,9 @@ juce::MemoryBlock makeOpenedPhotoCameraData()
     return juce::MemoryBlock (blob.data(), blob.size());
 }
 
+// A random name: tests run as parallel processes, and a name that is only checked to be free would race.
 ScratchFolder::ScratchFolder()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("glintwood-writer", "", false))
+    : folder (juce::File::createTempFile ("glintwood-writer"))
 {
     folder.createDirectory();
 }
