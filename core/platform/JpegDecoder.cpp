@@ -28,6 +28,21 @@ namespace
     void ignoreMessage (j_common_ptr) {}
     void ignoreWarning (j_common_ptr, int) {}
 
+    /** Huffman coding spends at least one bit on every 8 x 8 block of the first component, so a file holds
+        at most 512 pixels a byte (1024 are allowed, and a megapixel to spare). libjpeg fills what is
+        missing with grey: a few hundred bytes stating 100 megapixels would cost seconds and give nothing.
+        Arithmetic coding, which can spend less, is not judged.
+    */
+    bool fileCouldHoldPicture (const jpeg_decompress_struct& cinfo, std::size_t fileSize) noexcept
+    {
+        if (cinfo.arith_code)
+            return true;
+
+        const auto pixels = (std::uint64_t) cinfo.image_width * (std::uint64_t) cinfo.image_height;
+        constexpr std::uint64_t pixelsPerByte = 1024, spare = 1000000;
+        return pixels <= spare || (pixels - spare) / pixelsPerByte <= (std::uint64_t) fileSize;
+    }
+
     // A damaged progressive file can hold endless scans; a real one has a dozen or so.
     constexpr int maxProgressiveScans = 1000;
 
@@ -78,7 +93,8 @@ namespace
         jpeg_save_markers (&cinfo, JPEG_APP0 + 2, 0xffff);
 
         if (jpeg_read_header (&cinfo, TRUE) != JPEG_HEADER_OK
-            || ! isPictureSizeAllowed (cinfo.image_width, cinfo.image_height))
+            || ! isPictureSizeAllowed (cinfo.image_width, cinfo.image_height)
+            || ! fileCouldHoldPicture (cinfo, job.size))
         {
             jpeg_destroy_decompress (&cinfo);
             return;

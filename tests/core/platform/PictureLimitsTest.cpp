@@ -163,3 +163,25 @@ TEST (PictureLimits, APngChunkStatingMoreBytesThanTheFileHoldsIsRefusedBeforeAll
                PictureReadStatus::notAPicture);
     EXPECT_LT (secondsSince (start), 0.5);
 }
+
+TEST (PictureLimits, AJpegStatingFarMorePixelsThanItsBytesCanCodeIsRefused)
+{
+    auto jpeg = writeJpeg (makeGradientPicture (16, 8, false));
+    auto* bytes = static_cast<std::uint8_t*> (jpeg.getData());
+    ASSERT_EQ (decodeJpeg (bytes, jpeg.getSize()).status, PictureReadStatus::decoded);
+
+    // The frame header's height and width (after FF C0, length and precision) become 20000 x 5000.
+    for (size_t i = 0; i + 9 < jpeg.getSize(); ++i)
+    {
+        if (bytes[i] == 0xff && bytes[i + 1] == 0xc0)
+        {
+            bytes[i + 5] = 0x13; bytes[i + 6] = 0x88;   // 5000
+            bytes[i + 7] = 0x4e; bytes[i + 8] = 0x20;   // 20000
+            break;
+        }
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ (decodeJpeg (bytes, jpeg.getSize()).status, PictureReadStatus::notAPicture);
+    EXPECT_LT (secondsSince (start), 0.5);
+}
