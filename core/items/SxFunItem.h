@@ -89,7 +89,10 @@ public:
     */
     void controlChanged (juce::Component* sender) override;
 
-    /** Opens nothing yet: the panel is shown in a call-out once the toolkit's bubble exists. */
+    /** With an edit panel, a document and an application component: opens the panel in a call-out that
+        points at the item's rectangle on the canvas, modal without alert sound. Nothing while a call-out of
+        this item is open.
+    */
     virtual void showEditCallOut();
 
     virtual void toggleLocked();

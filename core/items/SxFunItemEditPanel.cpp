@@ -1,11 +1,12 @@
-// The item's edit panel. The call-out that shows it on the canvas is the toolkit's call-out bubble; until
-// that exists the item opens nothing.
+// The item's edit panel and the call-out that shows it on the canvas.
 
 #include "core/items/SxFunItem.h"
 
 #include "core/app/GlobalAppComponent.h"
 #include "framework/app/GenericAppComponent.h"
+#include "framework/document/GenericAppDocument.h"
 #include "toolkit/base/SxComponent.h"
+#include "toolkit/controls/SxCallOutBox.h"
 #include "toolkit/dialogs/SxPanelComponent.h"
 
 void SxFunItem::createEditPanel()
@@ -33,8 +34,6 @@ void SxFunItem::createEditPanel()
 
     buildEditControls (editContent);
     hasEditPanel = true;
-
-    // The panel owns the content from here on.
     editContent = nullptr;
 
     updateEditPanel();
@@ -50,17 +49,65 @@ void SxFunItem::updateEditPanel()
             document = app->document;
 }
 
+//==============================================================================
 void SxFunItem::showEditCallOut()
 {
+    auto* app = getGlobalAppComponent();
+
+    if (! hasEditPanel || editPanel == nullptr || callOutBox != nullptr || document == nullptr || app == nullptr)
+        return;
+
+    const auto bounds = getBoundingRect();
+    SxPoint topLeft, bottomRight;
+    topLeft.x = bounds.left;
+    topLeft.y = bounds.top;
+    bottomRight.x = bounds.right;
+    bottomRight.y = bounds.bottom;
+    topLeft = document->imageToComponent (topLeft);
+    bottomRight = document->imageToComponent (bottomRight);
+
+    const juce::Rectangle<int> target ((int) topLeft.x, (int) topLeft.y,
+                                       (int) (bottomRight.x - topLeft.x + 1.0f),
+                                       (int) (bottomRight.y - topLeft.y + 1.0f));
+
+    updateEditPanel();
+
+    auto* box = new SxCallOutBox (*editPanel, target, document, false);
+    box->closing = false;
+    box->boxAlpha = 1.0f;
+    box->documentPassthrough = false;
+    box->closeCallback = this;
+    callOutBox = box;
+
+    app->showModalOverlay (box, false);
 }
 
 void SxFunItem::controlChanged (juce::Component* sender)
 {
-    (void) sender;
+    if (callOutBox == nullptr || sender != callOutBox)
+        return;
+
+    // The report comes from inside the box's own dismiss, so the box is deleted once that has returned.
+    juce::Component::SafePointer<juce::Component> closedBox (callOutBox);
+    callOutBox = nullptr;
+    juce::MessageManager::callAsync ([closedBox] { delete closedBox.getComponent(); });
+
+    editPanelClosed();
 }
 
 void SxFunItem::closeEditCallOut()
 {
+    if (callOutBox == nullptr)
+        return;
+
+    auto* box = callOutBox;
+    callOutBox = nullptr;
+    box->closeCallback = nullptr;
+
+    if (auto* app = getGlobalAppComponent())
+        app->hideModalOverlay (box);
+
+    delete box;
 }
 
 void SxFunItem::destroyEditPanel()
