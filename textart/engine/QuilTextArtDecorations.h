@@ -83,7 +83,7 @@ struct RibbonParams
 juce::Path warpRibbon (const juce::Path& path, const RibbonParams&);
 
 /** The ribbon band and its words, made and placed under textPath; nothing when the ribbon text holds only
-    white space. The spec is the engine's working copy.
+    white space. The style record is the engine's working copy.
 */
 void buildRibbon (const Spec& spec, Layout& layout);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textart/engine/QuilTextArtSpec.h"
+#include "textart/engine/QuilTextArtStyle.h"
 
 #include <vector>
 
@@ -79,7 +79,7 @@ struct Layout
 */
 Layout buildLayout (const Spec& spec);
 
-/** Lines, lockup, small words and accent lines as glyph outlines, centred on the origin. The spec is used
+/** Lines, lockup, small words and accent lines as glyph outlines, centred on the origin. The style record is used
     as it stands (buildLayout converts legacy lockups and mends non-finite numbers first).
 */
 LineLayout layoutLines (const Spec& spec);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textart/engine/QuilTextArtSpec.h"
+#include "textart/engine/QuilTextArtStyle.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "textart/engine/QuilTextArtSpec.h"
+#include "textart/engine/QuilTextArtStyle.h"
 
 #include "core/propertyset/SxPropertySet.h"
 
@@ -131,7 +131,7 @@ namespace
 }
 
 //==============================================================================
-TEST (QuilTextArtSpecKeys, SavingWritesTheKeysInTheirOrder)
+TEST (QuilTextArtStyleKeys, SavingWritesTheKeysInTheirOrder)
 {
     const juce::StringArray expected {
         "textString", "textFont", "textFontKind", "textAccentFontKind", "textBold", "textItalic",
@@ -156,7 +156,7 @@ TEST (QuilTextArtSpecKeys, SavingWritesTheKeysInTheirOrder)
     EXPECT_EQ (set.getDoubleValue ("textAccentSize"), (double) 0.4f);
 }
 
-TEST (QuilTextArtSpecKeys, ColoursAreAlwaysEightDigits)
+TEST (QuilTextArtStyleKeys, ColoursAreAlwaysEightDigits)
 {
     Spec spec;
     spec.fill = juce::Colour (0x00000000);
@@ -168,7 +168,7 @@ TEST (QuilTextArtSpecKeys, ColoursAreAlwaysEightDigits)
     EXPECT_EQ (loaded (set), spec);
 }
 
-TEST (QuilTextArtSpecKeys, SavingReplacesValuesAndKeepsOtherKeys)
+TEST (QuilTextArtStyleKeys, SavingReplacesValuesAndKeepsOtherKeys)
 {
     SxPropertySet set;
     set.setValue ("layerOpacity", "0.5");
@@ -183,12 +183,12 @@ TEST (QuilTextArtSpecKeys, SavingReplacesValuesAndKeepsOtherKeys)
     EXPECT_EQ (loaded (set), spec);
 }
 
-TEST (QuilTextArtSpecKeys, AnEmptySetLoadsTheDefaultRecord)
+TEST (QuilTextArtStyleKeys, AnEmptySetLoadsTheDefaultRecord)
 {
     EXPECT_EQ (loaded (SxPropertySet()), Spec());
 }
 
-TEST (QuilTextArtSpecKeys, IntegersAreClampedIntoTheirRanges)
+TEST (QuilTextArtStyleKeys, IntegersAreClampedIntoTheirRanges)
 {
     struct Case { const char* key; const char* stored; int Spec::* field; int expected; };
     const Case cases[] = {
@@ -215,7 +215,7 @@ TEST (QuilTextArtSpecKeys, IntegersAreClampedIntoTheirRanges)
     }
 }
 
-TEST (QuilTextArtSpecKeys, RandomRecordsComeBackEqual)
+TEST (QuilTextArtStyleKeys, RandomRecordsComeBackEqual)
 {
     juce::Random random (4141);
 
@@ -237,7 +237,7 @@ TEST (QuilTextArtSpecKeys, RandomRecordsComeBackEqual)
     }
 }
 
-TEST (QuilTextArtSpecKeys, FloatsKeepEveryBitThroughTheirText)
+TEST (QuilTextArtStyleKeys, FloatsKeepEveryBitThroughTheirText)
 {
     const float values[] = { 0.1f, 0.4f, 1.0f / 3.0f, 1.0e-5f, 1.0e-6f, 123456.78f, 1.0e6f, 3.0e38f,
                              std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
@@ -252,7 +252,7 @@ TEST (QuilTextArtSpecKeys, FloatsKeepEveryBitThroughTheirText)
     }
 }
 
-TEST (QuilTextArtSpecKeys, TextsKeepBackslashesAndLoneCarriageReturns)
+TEST (QuilTextArtStyleKeys, TextsKeepBackslashesAndLoneCarriageReturns)
 {
     const juce::String texts[] = { "C:\\path\\", "a literal \\n stays", "ends in \\", "lone\rCR", "\\\\n",
                                    "two\nlines", "\n", "\\" };
@@ -268,7 +268,7 @@ TEST (QuilTextArtSpecKeys, TextsKeepBackslashesAndLoneCarriageReturns)
     }
 }
 
-TEST (QuilTextArtSpecKeys, CrLfComesBackAsLf)
+TEST (QuilTextArtStyleKeys, CrLfComesBackAsLf)
 {
     // The stored form has one line break; a CR LF of pasted text is not kept.
     Spec spec;
@@ -276,7 +276,7 @@ TEST (QuilTextArtSpecKeys, CrLfComesBackAsLf)
     EXPECT_EQ (roundTrip (spec).text, "Merry\nChristmas\n");
 }
 
-TEST (QuilTextArtSpecKeys, NonFiniteNumbersLoadAsDefaults)
+TEST (QuilTextArtStyleKeys, NonFiniteNumbersLoadAsDefaults)
 {
     const char* stored[] = { "nan", "inf", "-inf", "1e999", "-1e999", "1e39" };
 
@@ -296,7 +296,7 @@ TEST (QuilTextArtSpecKeys, NonFiniteNumbersLoadAsDefaults)
     }
 }
 
-TEST (QuilTextArtSpecKeys, ColoursAreReadOnlyWhenPresent)
+TEST (QuilTextArtStyleKeys, ColoursAreReadOnlyWhenPresent)
 {
     SxPropertySet set;
     set.setValue ("textFill", "80ff0000");
@@ -307,7 +307,7 @@ TEST (QuilTextArtSpecKeys, ColoursAreReadOnlyWhenPresent)
 }
 
 //==============================================================================
-TEST (QuilTextArtSpecRecord, EqualityComparesEveryField)
+TEST (QuilTextArtStyleRecord, EqualityComparesEveryField)
 {
     EXPECT_EQ (Spec(), Spec());
 
@@ -324,7 +324,7 @@ TEST (QuilTextArtSpecRecord, EqualityComparesEveryField)
     EXPECT_NE (c, c);
 }
 
-TEST (QuilTextArtSpecRecord, NonFiniteFloatsAreMendedToDefaults)
+TEST (QuilTextArtStyleRecord, NonFiniteFloatsAreMendedToDefaults)
 {
     Spec spec;
     spec.depth = std::numeric_limits<float>::infinity();
@@ -338,7 +338,7 @@ TEST (QuilTextArtSpecRecord, NonFiniteFloatsAreMendedToDefaults)
     EXPECT_EQ (spec, expected);
 }
 
-TEST (QuilTextArtSpecRecord, NamesOfEveryEnumeration)
+TEST (QuilTextArtStyleRecord, NamesOfEveryEnumeration)
 {
     EXPECT_EQ (QuilTextArt::getShapeName (0), "Straight");
     EXPECT_EQ (QuilTextArt::getShapeName (9), "Bounce");
@@ -361,7 +361,7 @@ TEST (QuilTextArtSpecRecord, NamesOfEveryEnumeration)
     EXPECT_EQ (QuilTextArt::getRibbonEndsName (std::numeric_limits<int>::min()), "");
 }
 
-TEST (QuilTextArtSpecRecord, EscapedForms)
+TEST (QuilTextArtStyleRecord, EscapedForms)
 {
     struct Case { const char* text; const char* stored; };
     const Case cases[] = {
@@ -378,7 +378,7 @@ TEST (QuilTextArtSpecRecord, EscapedForms)
     EXPECT_EQ (QuilTextArt::unescapeText ("a\\qb\\\\c\\"), "aqb\\c\\");
 }
 
-TEST (QuilTextArtSpecRecord, LinesSplitAtEveryKindOfBreak)
+TEST (QuilTextArtStyleRecord, LinesSplitAtEveryKindOfBreak)
 {
     EXPECT_EQ (QuilTextArt::splitTextLines ("a\nb\r\nc\rd"), juce::StringArray ({ "a", "b", "c", "d" }));
     EXPECT_EQ (QuilTextArt::splitTextLines ("a\n"), juce::StringArray ({ "a", "" }));
@@ -387,7 +387,7 @@ TEST (QuilTextArtSpecRecord, LinesSplitAtEveryKindOfBreak)
 }
 
 //==============================================================================
-TEST (QuilTextArtSpecLockups, LegacyLockupsAreConvertedOnLoad)
+TEST (QuilTextArtStyleLockups, LegacyLockupsAreConvertedOnLoad)
 {
     struct Case
     {

@@ -1,4 +1,4 @@
-#include "textart/engine/QuilTextArtSpec.h"
+#include "textart/engine/QuilTextArtStyle.h"
 
 #include "core/propertyset/SxPropertySet.h"
 
