@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include <openjpeg.h>
+#include "core/platform/OpenJpegSupport.h"
 
 namespace
 {
@@ -54,22 +54,6 @@ namespace
         m->position = (OPJ_UINT64) offset;
         return OPJ_TRUE;
     }
-
-    void ignoreMessage (const char*, void*) {}
-
-    struct OpenJpegParts
-    {
-        opj_codec_t* codec = nullptr;
-        opj_stream_t* stream = nullptr;
-        opj_image_t* image = nullptr;
-
-        ~OpenJpegParts()
-        {
-            if (image != nullptr)   opj_image_destroy (image);
-            if (stream != nullptr)  opj_stream_destroy (stream);
-            if (codec != nullptr)   opj_destroy_codec (codec);
-        }
-    };
 
     bool isJp2Box (const std::uint8_t* data, std::size_t size) noexcept
     {
@@ -191,9 +175,7 @@ DecodeResult decodeJpeg2000 (const std::uint8_t* data, std::size_t size)
     if (parts.codec == nullptr)
         return DecodeResult::failure (PictureReadStatus::outOfMemory);
 
-    opj_set_info_handler (parts.codec, ignoreMessage, nullptr);
-    opj_set_warning_handler (parts.codec, ignoreMessage, nullptr);
-    opj_set_error_handler (parts.codec, ignoreMessage, nullptr);
+    silenceOpenJpegMessages (parts.codec);
 
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters (&parameters);

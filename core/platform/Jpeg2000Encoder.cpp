@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include <openjpeg.h>
+#include "core/platform/OpenJpegSupport.h"
 
 namespace
 {
@@ -25,22 +25,6 @@ namespace
     {
         return offset >= 0 && static_cast<SeekableMemoryOutput*> (user)->seek ((std::uint64_t) offset) ? OPJ_TRUE : OPJ_FALSE;
     }
-
-    void ignoreMessage (const char*, void*) {}
-
-    struct OpenJpegParts
-    {
-        opj_codec_t* codec = nullptr;
-        opj_stream_t* stream = nullptr;
-        opj_image_t* image = nullptr;
-
-        ~OpenJpegParts()
-        {
-            if (image != nullptr)   opj_image_destroy (image);
-            if (stream != nullptr)  opj_stream_destroy (stream);
-            if (codec != nullptr)   opj_destroy_codec (codec);
-        }
-    };
 
     // The wavelet needs at least 2^(levels - 1) pixels on the shorter side; 6 levels is openjpeg's default.
     int getResolutionLevels (int width, int height) noexcept
@@ -133,9 +117,7 @@ bool encodeJpeg2000 (const EncoderRows& rows, const Jpeg2000Settings& settings, 
     if (parts.codec == nullptr)
         return false;
 
-    opj_set_error_handler (parts.codec, ignoreMessage, nullptr);
-    opj_set_warning_handler (parts.codec, ignoreMessage, nullptr);
-    opj_set_info_handler (parts.codec, ignoreMessage, nullptr);
+    silenceOpenJpegMessages (parts.codec);
 
     if (! opj_setup_encoder (parts.codec, &parameters, parts.image))
         return false;

@@ -8,26 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <jpeglib.h>
+#include "core/platform/JpegLibrarySupport.h"
 
 namespace
 {
-    struct JpegErrorManager
-    {
-        jpeg_error_mgr pub;
-        std::jmp_buf jump;
-    };
-
-    [[noreturn]] void jumpOnError (j_common_ptr cinfo)
-    {
-        std::longjmp (reinterpret_cast<JpegErrorManager*> (cinfo->err)->jump, 1);
-    }
-
-    // Warnings (premature end of data, corrupt entropy codes) are not shown: libjpeg recovers from them
-    // and the recovered picture is what the reader hands out.
-    void ignoreMessage (j_common_ptr) {}
-    void ignoreWarning (j_common_ptr, int) {}
-
     /** Huffman coding spends at least one bit on every 8 x 8 block of the first component, so a file holds
         at most 512 pixels a byte (1024 are allowed, and a megapixel to spare). libjpeg fills what is
         missing with grey: a few hundred bytes stating 100 megapixels would cost seconds and give nothing.
@@ -50,7 +34,7 @@ namespace
     {
         auto* dinfo = reinterpret_cast<j_decompress_ptr> (cinfo);
         if (dinfo->is_decompressor && dinfo->input_scan_number > maxProgressiveScans)
-            jumpOnError (cinfo);
+            jumpOnJpegError (cinfo);
     }
 
     // Everything the decoding frame changes lives here rather than in its locals, so that nothing is lost
@@ -73,10 +57,7 @@ namespace
         JpegErrorManager errors;
         jpeg_progress_mgr progress;
 
-        cinfo.err = jpeg_std_error (&errors.pub);
-        errors.pub.error_exit = jumpOnError;
-        errors.pub.output_message = ignoreMessage;
-        errors.pub.emit_message = ignoreWarning;
+        cinfo.err = makeQuietJumpingErrors (errors);
 
         if (setjmp (errors.jump) != 0)
         {

@@ -5,25 +5,11 @@
 #include <cstdio>
 #include <vector>
 
-#include <jpeglib.h>
+#include "core/platform/JpegLibrarySupport.h"
 
 namespace
 {
     constexpr std::size_t outputBufferSize = 16384;
-
-    struct JpegErrorManager
-    {
-        jpeg_error_mgr pub;
-        std::jmp_buf jump;
-    };
-
-    [[noreturn]] void jumpOnError (j_common_ptr cinfo)
-    {
-        std::longjmp (reinterpret_cast<JpegErrorManager*> (cinfo->err)->jump, 1);
-    }
-
-    void ignoreMessage (j_common_ptr) {}
-    void ignoreWarning (j_common_ptr, int) {}
 
     // The compressed bytes go through a fixed buffer into the output stream; a stream that refuses them
     // ends the compression through the error handler.
@@ -46,7 +32,7 @@ namespace
         auto* dest = reinterpret_cast<StreamDestination*> (cinfo->dest);
 
         if (! dest->out->write (dest->buffer, outputBufferSize))
-            jumpOnError (reinterpret_cast<j_common_ptr> (cinfo));
+            jumpOnJpegError (reinterpret_cast<j_common_ptr> (cinfo));
 
         initDestination (cinfo);
         return TRUE;
@@ -58,7 +44,7 @@ namespace
         const auto used = outputBufferSize - dest->pub.free_in_buffer;
 
         if (used > 0 && ! dest->out->write (dest->buffer, used))
-            jumpOnError (reinterpret_cast<j_common_ptr> (cinfo));
+            jumpOnJpegError (reinterpret_cast<j_common_ptr> (cinfo));
     }
 
     bool isWritableMarker (const JpegMarker& marker) noexcept
@@ -94,10 +80,7 @@ namespace
         jpeg_compress_struct cinfo;
         JpegErrorManager errors;
 
-        cinfo.err = jpeg_std_error (&errors.pub);
-        errors.pub.error_exit = jumpOnError;
-        errors.pub.output_message = ignoreMessage;
-        errors.pub.emit_message = ignoreWarning;
+        cinfo.err = makeQuietJumpingErrors (errors);
 
         if (setjmp (errors.jump) != 0)
         {
@@ -144,7 +127,7 @@ namespace
         for (const auto& marker : settings.markers)
         {
             if (! isWritableMarker (marker))
-                jumpOnError (reinterpret_cast<j_common_ptr> (&cinfo));
+                jumpOnJpegError (reinterpret_cast<j_common_ptr> (&cinfo));
 
             jpeg_write_marker (&cinfo, marker.code, static_cast<const JOCTET*> (marker.payload.getData()),
                                (unsigned int) marker.payload.getSize());

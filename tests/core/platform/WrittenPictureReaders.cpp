@@ -3,6 +3,7 @@
 #include "tests/core/platform/PictureFixtureWriters.h"
 
 #include "core/platform/Exiv2.h"
+#include "core/platform/JpegLibrarySupport.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -49,23 +50,11 @@ PngChunks readPngChunks (const juce::MemoryBlock& file)
 
 namespace
 {
-    struct JpegErrors
-    {
-        jpeg_error_mgr pub;
-        std::jmp_buf jump;
-    };
-
-    [[noreturn]] void jumpOut (j_common_ptr cinfo)
-    {
-        std::longjmp (reinterpret_cast<JpegErrors*> (cinfo->err)->jump, 1);
-    }
-
     void readJpegHeaderInto (const juce::MemoryBlock& file, JpegHeader& header)
     {
         jpeg_decompress_struct cinfo;
-        JpegErrors errors;
-        cinfo.err = jpeg_std_error (&errors.pub);
-        errors.pub.error_exit = jumpOut;
+        JpegErrorManager errors;
+        cinfo.err = makeQuietJumpingErrors (errors);
 
         if (setjmp (errors.jump) != 0)
         {
