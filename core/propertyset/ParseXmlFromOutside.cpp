@@ -35,7 +35,7 @@ namespace
         const auto skipPast = [&] (std::size_t i, const char* terminator)
         {
             for (; i < numBytes; ++i)
-                if (startsAt (i, terminator))
+                if (text[i] == terminator[0] && startsAt (i, terminator))
                     return i + std::strlen (terminator);
 
             return numBytes;
@@ -46,10 +46,14 @@ namespace
 
         for (std::size_t i = 0; i < numBytes;)
         {
-            if (startsAt (i, "<!--"))            { i = skipPast (i + 4, "-->"); continue; }
-            if (startsAt (i, "<![CDATA["))       { i = skipPast (i + 9, "]]>"); continue; }
+            // Only '<' and '&' can start what is looked for; most bytes are neither.
+            if (text[i] == '<')
+            {
+                if (startsAt (i, "<!--"))            { i = skipPast (i + 4, "-->"); continue; }
+                if (startsAt (i, "<![CDATA["))       { i = skipPast (i + 9, "]]>"); continue; }
+            }
 
-            if (! startsAt (i, "&#"))
+            if (text[i] != '&' || ! startsAt (i, "&#"))
             {
                 ++i;
                 continue;
@@ -297,6 +301,11 @@ std::unique_ptr<juce::XmlElement> parseXmlFromOutside (const juce::String& text)
     auto numBytes = trimmed.getNumBytesAsUTF8();
 
     if (numBytes == 0 || numBytes > OutsideXmlLimits::maxTextBytes)
+        return nullptr;
+
+    // A document starts with '<' or with a byte order mark before it. Most values read through here are
+    // plain numbers and names: they are refused without setting up a parser.
+    if (bytes[0] != '<' && (std::uint8_t) bytes[0] != 0xef)
         return nullptr;
 
     std::string withStandIns;

@@ -117,7 +117,7 @@ TEST (ParseXmlFromOutside, DamagedOrHostileTextIsRefusedQuickly)
         manyNames << "<n" << i << "/>";
 
     const juce::String refused[] = {
-        "", "   ", "not xml", "<8>&#x", "<a>&#x", "<plist><dict><key>k</key><string>&#x",
+        "", "   ", "not xml", "0.5<a/>", "<8>&#x", "<a>&#x", "<plist><dict><key>k</key><string>&#x",
         "<a></b>", "<a>", "<a/><b/>", "<a>&unknown;</a>", "<a>&#0;</a>",
         "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>",
         "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>",
@@ -130,6 +130,11 @@ TEST (ParseXmlFromOutside, DamagedOrHostileTextIsRefusedQuickly)
         EXPECT_EQ (parseXmlFromOutside (text), nullptr) << text.substring (0, 80);
 
     EXPECT_LT (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count(), 2.0);
+
+    // A byte order mark may stand before the document.
+    const auto withMark = parseXmlFromOutside (juce::String (juce::CharPointer_UTF8 ("\xef\xbb\xbf<a>b</a>")));
+    ASSERT_NE (withMark, nullptr);
+    EXPECT_EQ (withMark->getAllSubText(), "b");
 
     // One level and one attribute less than the limits still read.
     EXPECT_NE (parseXmlFromOutside (deep.fromFirstOccurrenceOf ("<e>", false, false).upToLastOccurrenceOf ("</e>", false, false)), nullptr);
