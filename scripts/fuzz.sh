@@ -5,7 +5,8 @@
 # harness (all when none is named) one after the other, starting from its seeds and regression inputs.
 # The corpus grows in build-fuzz/corpus/<harness>/; findings (crash-*, timeout-*, oom-*) are written to
 # build-fuzz/findings/<harness>/: turn each into a fix and copy the input to fuzz/regressions/<harness>/.
-# FUZZ_JOBS (default 1) runs that many fuzzing processes per harness.
+# FUZZ_JOBS (default 1) runs that many fuzzing processes per harness; FUZZ_RUNS, when set, ends each
+# process after that many executions even if time is left.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -18,6 +19,7 @@ SECONDS_PER_HARNESS="$1"
 shift
 FUZZ_BUILD_DIR="${GLINTWOOD_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 FUZZ_JOBS="${FUZZ_JOBS:-1}"
+FUZZ_RUNS="${FUZZ_RUNS:--1}"
 
 HARNESSES=("$@")
 if [ ${#HARNESSES[@]} -eq 0 ]; then
@@ -52,7 +54,7 @@ for name in "${HARNESSES[@]}"; do
   ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     "$FUZZ_BUILD_DIR/fuzz/${name}_fuzzer" "${inputs[@]}" \
-      -max_total_time="$SECONDS_PER_HARNESS" -timeout=25 -rss_limit_mb=2560 -malloc_limit_mb=1200 \
+      -max_total_time="$SECONDS_PER_HARNESS" -runs="$FUZZ_RUNS" -timeout=25 -rss_limit_mb=2560 -malloc_limit_mb=1200 \
       -max_len=65536 "${parallel[@]}" -print_final_stats=1 \
       -artifact_prefix="$findings/" > "$FUZZ_BUILD_DIR/$name.log" 2>&1 || status=1
   grep -E "^(stat::|Done|#[0-9]+ *DONE)|ERROR|SUMMARY" "$FUZZ_BUILD_DIR/$name.log" | tail -12 || true
