@@ -122,10 +122,15 @@ namespace
         const std::size_t rowBytes = job.raster->getRowBytes();
         std::uint8_t* const first = job.raster->samples.get();
 
+        // The library hands out at most rec_outbuf_height rows a call (one or two for most files); asking for
+        // more only costs setting up pointers it never fills, once per row of a tall picture.
+        constexpr JDIMENSION maxRowsPerCall = 16;
+        const JDIMENSION rowsPerCall = std::clamp<JDIMENSION> ((JDIMENSION) cinfo.rec_outbuf_height, 1, maxRowsPerCall);
+
         while (cinfo.output_scanline < cinfo.output_height)
         {
-            JSAMPROW rows[16];
-            const JDIMENSION wanted = std::min<JDIMENSION> (16, cinfo.output_height - cinfo.output_scanline);
+            JSAMPROW rows[maxRowsPerCall];
+            const JDIMENSION wanted = std::min<JDIMENSION> (rowsPerCall, cinfo.output_height - cinfo.output_scanline);
 
             for (JDIMENSION i = 0; i < wanted; ++i)
                 rows[i] = first + (std::size_t) (cinfo.output_scanline + i) * rowBytes;
