@@ -34,6 +34,18 @@ targets=()
 for name in "${HARNESSES[@]}"; do targets+=("${name}_fuzzer"); done
 cmake --build "$FUZZ_BUILD_DIR" -j "$JOBS" --target "${targets[@]}"
 
+# The longest input libFuzzer may build. The text readers' whole grammar (pairs, nested XML, stored-picture
+# headers, archive index entries) fits a few hundred bytes, their seeds stay under 1.5 KB, and each run costs
+# about as much as its input is long: 16 KB leaves room for many of every structure. Pictures keep 64 KB, so
+# compressed data can span several blocks, strips or tiles.
+max_len_for()
+{
+  case "$1" in
+    propertyset_stream|propertyset_xml|image_stored_form|content_archive|layer_stack) echo 16384 ;;
+    *) echo 65536 ;;
+  esac
+}
+
 parallel=()
 if [ "$FUZZ_JOBS" -gt 1 ]; then parallel=(-jobs="$FUZZ_JOBS" -workers="$FUZZ_JOBS"); fi
 
@@ -55,7 +67,7 @@ for name in "${HARNESSES[@]}"; do
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     "$FUZZ_BUILD_DIR/fuzz/${name}_fuzzer" "${inputs[@]}" \
       -max_total_time="$SECONDS_PER_HARNESS" -runs="$FUZZ_RUNS" -timeout=25 -rss_limit_mb=2560 -malloc_limit_mb=1200 \
-      -max_len=65536 "${parallel[@]}" -print_final_stats=1 \
+      -max_len="$(max_len_for "$name")" "${parallel[@]}" -print_final_stats=1 \
       -artifact_prefix="$findings/" > "$FUZZ_BUILD_DIR/$name.log" 2>&1 || status=1
   grep -E "^(stat::|Done|#[0-9]+ *DONE)|ERROR|SUMMARY" "$FUZZ_BUILD_DIR/$name.log" | tail -12 || true
   if [ -n "$(ls -A "$findings")" ]; then
