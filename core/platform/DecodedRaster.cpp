@@ -67,33 +67,57 @@ namespace
         raster.cmykInverted = false;
     }
 
-    // The colour model read without a profile: grey as grey, RGB as sRGB, CMYK inks as their naive complement.
-    void convertPlain (const DecodedRaster& raster, std::uint8_t* argb) noexcept
+    /** Runs convert (source, target) for every pixel, stepping the source by its channels and the target by four. */
+    template <typename Convert>
+    void convertEachPixel (const DecodedRaster& raster, std::uint8_t* argb, Convert&& convert) noexcept
     {
         const std::size_t count = (std::size_t) raster.width * (std::size_t) raster.height;
+        const std::size_t channels = (std::size_t) getRasterChannels (raster.layout);
         const std::uint8_t* s = raster.samples.get();
         std::uint8_t* d = argb;
 
-        for (std::size_t i = 0; i < count; ++i, d += 4)
+        for (std::size_t i = 0; i < count; ++i, s += channels, d += 4)
+            convert (s, d);
+    }
+
+    // The colour model read without a profile: grey as grey, RGB as sRGB, CMYK inks as their naive complement.
+    void convertPlain (const DecodedRaster& raster, std::uint8_t* argb) noexcept
+    {
+        using Source = const std::uint8_t*;
+        using Target = std::uint8_t*;
+
+        // One loop per layout: the layout is not looked at again for every pixel.
+        switch (raster.layout)
         {
-            switch (raster.layout)
+            case RasterLayout::grey:
+                convertEachPixel (raster, argb, [] (Source s, Target d) { d[0] = 255;  d[1] = d[2] = d[3] = s[0]; });
+                break;
+            case RasterLayout::greyAlpha:
+                convertEachPixel (raster, argb, [] (Source s, Target d) { d[0] = s[1]; d[1] = d[2] = d[3] = s[0]; });
+                break;
+            case RasterLayout::rgb:
+                convertEachPixel (raster, argb, [] (Source s, Target d) { d[0] = 255;  d[1] = s[0]; d[2] = s[1]; d[3] = s[2]; });
+                break;
+            case RasterLayout::rgba:
+                convertEachPixel (raster, argb, [] (Source s, Target d) { d[0] = s[3]; d[1] = s[0]; d[2] = s[1]; d[3] = s[2]; });
+                break;
+            case RasterLayout::argb:
+                std::memcpy (argb, raster.samples.get(), (std::size_t) raster.width * (std::size_t) raster.height * 4);
+                break;
+            case RasterLayout::cmyk:
+            case RasterLayout::cmykAlpha:
             {
-                case RasterLayout::grey:       d[0] = 255;  d[1] = d[2] = d[3] = s[0];  s += 1;  break;
-                case RasterLayout::greyAlpha:  d[0] = s[1]; d[1] = d[2] = d[3] = s[0];  s += 2;  break;
-                case RasterLayout::rgb:        d[0] = 255;  d[1] = s[0]; d[2] = s[1]; d[3] = s[2];  s += 3;  break;
-                case RasterLayout::rgba:       d[0] = s[3]; d[1] = s[0]; d[2] = s[1]; d[3] = s[2];  s += 4;  break;
-                case RasterLayout::argb:       std::memcpy (d, s, 4);  s += 4;  break;
-                case RasterLayout::cmyk:
-                case RasterLayout::cmykAlpha:
+                const bool withAlpha = raster.layout == RasterLayout::cmykAlpha;
+
+                convertEachPixel (raster, argb, [withAlpha] (Source s, Target d)
                 {
                     const int white = 255 - s[3];
-                    d[0] = raster.layout == RasterLayout::cmykAlpha ? s[4] : 255;
+                    d[0] = withAlpha ? s[4] : 255;
                     d[1] = (std::uint8_t) div255 ((255 - s[0]) * white);
                     d[2] = (std::uint8_t) div255 ((255 - s[1]) * white);
                     d[3] = (std::uint8_t) div255 ((255 - s[2]) * white);
-                    s += getRasterChannels (raster.layout);
-                    break;
-                }
+                });
+                break;
             }
         }
     }
