@@ -13,6 +13,13 @@ EaseComponentAnimator::EaseComponentAnimator (std::function<juce::uint32()> cloc
 {
 }
 
+void EaseComponentAnimator::setClock (std::function<juce::uint32()> newClock)
+{
+    clock = newClock != nullptr ? std::move (newClock)
+                                : std::function<juce::uint32()> (&juce::Time::getMillisecondCounter);
+    lastTickTime = 0;
+}
+
 EaseComponentAnimator::~EaseComponentAnimator()
 {
     stopTimer();

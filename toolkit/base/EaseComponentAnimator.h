@@ -56,6 +56,19 @@ public:
     /** The number of running tasks. */
     int getNumAnimations() const noexcept              { return tasks.size(); }
 
+    /** The component's running task (destination, duration, curve), or null. For owners and tests that
+        need to know where a component is heading.
+    */
+    const EaseComponentAnimatorAnimationTask* getTaskFor (juce::Component* component) const
+    {
+        return findTaskFor (component);
+    }
+
+    /** Replaces the clock (null: JUCE's millisecond counter). Owners that make their animator themselves
+        let tests drive it this way; call it while no task runs.
+    */
+    void setClock (std::function<juce::uint32()> newClock);
+
     /** One tick: advances every task by the time since the last tick, newest first, and removes the
         finished ones. Public so tests can drive it with their own clock.
     */
