@@ -59,7 +59,7 @@ namespace
 
 ToolkitGalleryComponent::ToolkitGalleryComponent()
 {
-    setSize (1000, 2080);
+    setSize (1000, 2480);
 
     const int left = margin;
     const int right = 520;
@@ -80,6 +80,11 @@ ToolkitGalleryComponent::ToolkitGalleryComponent()
     const int bottom = 1560;
     buildScrollerSection (left, bottom + buildColourPickerSection (left, bottom));
     buildCallOutSection (right, bottom);
+
+    const int sliders = 2100;
+    buildSliderSection (left, sliders);
+    buildLayoutColumnSection (left + 300, sliders);
+    buildSlideInSection (left + 600, sliders);
 }
 
 ToolkitGalleryComponent::~ToolkitGalleryComponent()

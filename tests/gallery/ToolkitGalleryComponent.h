@@ -27,6 +27,9 @@ public:
     /** Starts the indicators that turn (the screenshot leaves them at their set frames). */
     void startAnimations();
 
+    /** Slides a panel in over the slide-in section's column; call once the window shows. */
+    void showSlideInPanel();
+
 private:
     int addCaption (const juce::String& text, int x, int y, int width);
 
@@ -46,6 +49,16 @@ private:
     int buildColourPickerSection (int x, int y);
     int buildCallOutSection (int x, int y);
     int buildScrollerSection (int x, int y);
+
+    // ToolkitGallerySlidersAndPanels.cpp
+    int buildSliderSection (int x, int y);
+    int buildLayoutColumnSection (int x, int y);
+    int buildSlideInSection (int x, int y);
+
+    // The model values the sliders are bound to.
+    float sliderValues[6] = { 0.75f, 0.3f, 0.5f, 0.4f, 0.4f, 0.6f };
+    float columnValues[8] = { 0.5f, 0.6f, 0.4f, 0.2f, 0.8f, 0.5f, 0.5f, 0.5f };
+    float panelValue = 0.65f;
 
     // The bubble's selector: the bubble shows it but does not own it.
     std::unique_ptr<juce::Component> bubbleContent;

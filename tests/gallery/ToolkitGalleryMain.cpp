@@ -40,9 +40,12 @@ namespace
         while (! window.isShowing() && juce::Time::getMillisecondCounter() < end)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-
         auto& gallery = window.getGallery();
+        gallery.showSlideInPanel();
+
+        // The panel waits 100 ms, then slides in over 300 ms.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (600);
+
         const auto image = gallery.createComponentSnapshot (gallery.getLocalBounds(), true, 1.0f);
 
         juce::MemoryOutputStream png;
@@ -76,6 +79,7 @@ int main (int argc, char** argv)
     GalleryWindow window;
     window.setVisible (true);
     window.getGallery().startAnimations();
+    window.getGallery().showSlideInPanel();
     juce::MessageManager::getInstance()->runDispatchLoop();
     return 0;
 }
