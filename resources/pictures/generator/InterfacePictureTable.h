@@ -49,6 +49,32 @@ void drawNothing (juce::Graphics&, int width, int height);
 void drawToolbarPressed (juce::Graphics&, int width, int height);
 void drawSliderKnob (juce::Graphics&, int width, int height);
 
+/** One piece of the turquoise capsule in its outline or filled form: 0 the rounded left cap, 1 the straight
+    middle (its top and bottom edges, or filled through), 2 the rounded right cap. Shared by the segment pieces.
+*/
+void drawCapsulePiece (juce::Graphics&, int width, int height, int piece, bool filled);
+
+// toolkit/controls: tabs, segments and the tool row (ToolkitControlsPictures.cpp)
+void drawTabHouseOutline (juce::Graphics&, int width, int height);
+void drawTabHouseFilled (juce::Graphics&, int width, int height);
+void drawTabCaptionBubble (juce::Graphics&, int width, int height);
+void drawSegmentArrowLeft (juce::Graphics&, int width, int height);
+void drawSegmentArrowRight (juce::Graphics&, int width, int height);
+void drawSegmentArrowLeftGrey (juce::Graphics&, int width, int height);
+void drawSegmentArrowRightGrey (juce::Graphics&, int width, int height);
+void drawSegmentFrameTop (juce::Graphics&, int width, int height);
+void drawSegmentFrameBottom (juce::Graphics&, int width, int height);
+void drawSegmentFrameBack (juce::Graphics&, int width, int height);
+void drawToolSeparator (juce::Graphics&, int width, int height);
+
+/** One piece of a segment of a segmented control. kind: 0 left, 1 centre, 2 right segment; piece: 0 its left
+    end, 1 its middle, 2 its right end.
+*/
+void drawSegmentPiece (juce::Graphics&, int width, int height, int kind, bool filled, int piece);
+
+template <int kind, bool filled, int piece>
+void drawSegment (juce::Graphics& g, int width, int height)     { drawSegmentPiece (g, width, height, kind, filled, piece); }
+
 // toolkit/dialogs (ToolkitPanelPictures.cpp)
 void drawActivityCard (juce::Graphics&, int width, int height);
 void drawPanelTitleLeft (juce::Graphics&, int width, int height);

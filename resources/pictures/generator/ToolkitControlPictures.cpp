@@ -6,52 +6,50 @@
 namespace
 {
     const juce::Colour turquoise (81, 196, 212);
+}
 
-    /** One piece of the capsule (0 left, 1 middle, 2 right). The caps are the ends of one rounded bar three
-        pieces wide; the middle is its straight run, with its edges on the same rows, so no seam shows where
-        the pieces meet.
-    */
-    void drawCapsulePiece (juce::Graphics& g, int width, int height, int piece, bool filled)
+// The caps are the ends of one rounded bar three pieces wide; the middle is its straight run, with its edges
+// on the same rows, so no seam shows where the pieces meet.
+void drawCapsulePiece (juce::Graphics& g, int width, int height, int piece, bool filled)
+{
+    const auto w = (float) width;
+    const auto h = (float) height;
+    const auto line = 3.0f;                                // 1.5 px once drawn at half size
+    const auto corner = juce::jmin (w - 1.0f, h * 0.5f);   // the ends round off within their caps
+
+    g.setColour (turquoise);
+
+    // The middle is the straight run: plain rectangles, every column alike, so that stretching it shows
+    // no stripes (a path's edge can leave a column a shade short of opaque).
+    if (piece == 1)
     {
-        const auto w = (float) width;
-        const auto h = (float) height;
-        const auto line = 3.0f;                                // 1.5 px once drawn at half size
-        const auto corner = juce::jmin (w - 1.0f, h * 0.5f);   // the ends round off within their caps
-
-        g.setColour (turquoise);
-
-        // The middle is the straight run: plain rectangles, every column alike, so that stretching it shows
-        // no stripes (a path's edge can leave a column a shade short of opaque).
-        if (piece == 1)
-        {
-            if (filled)
-            {
-                g.fillAll();
-            }
-            else
-            {
-                g.fillRect (juce::Rectangle<float> (0.0f, 0.0f, w, line));
-                g.fillRect (juce::Rectangle<float> (0.0f, h - line, w, line));
-            }
-
-            return;
-        }
-
-        juce::Path capsule;
-        capsule.addRoundedRectangle (line * 0.5f, line * 0.5f, 3.0f * w - line, h - line, corner);
-
-        g.addTransform (juce::AffineTransform::translation (-w * (float) piece, 0.0f));
-
         if (filled)
         {
-            capsule.clear();
-            capsule.addRoundedRectangle (0.0f, 0.0f, 3.0f * w, h, corner);
-            g.fillPath (capsule);
+            g.fillAll();
         }
         else
         {
-            g.strokePath (capsule, juce::PathStrokeType (line));
+            g.fillRect (juce::Rectangle<float> (0.0f, 0.0f, w, line));
+            g.fillRect (juce::Rectangle<float> (0.0f, h - line, w, line));
         }
+
+        return;
+    }
+
+    juce::Path capsule;
+    capsule.addRoundedRectangle (line * 0.5f, line * 0.5f, 3.0f * w - line, h - line, corner);
+
+    g.addTransform (juce::AffineTransform::translation (-w * (float) piece, 0.0f));
+
+    if (filled)
+    {
+        capsule.clear();
+        capsule.addRoundedRectangle (0.0f, 0.0f, 3.0f * w, h, corner);
+        g.fillPath (capsule);
+    }
+    else
+    {
+        g.strokePath (capsule, juce::PathStrokeType (line));
     }
 }
 

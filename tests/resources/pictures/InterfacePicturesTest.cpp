@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace
 {
     struct ExpectedPicture
     {
-        const char* name;
+        std::string name;
         int width;
         int height;
     };
@@ -41,7 +44,43 @@ namespace
         { "panel_centre_inset", 446, 54 },
         { "alert_button_blue",         194, 62 },
         { "alert_button_blue_pressed", 194, 62 },
+        { "tab_house_normal",    48,  48 },
+        { "tab_house_selected",  48,  48 },
+        { "tab_caption_bubble", 190, 104 },
+        { "segment_arrow_left",       60, 60 },
+        { "segment_arrow_right",      60, 60 },
+        { "segment_arrow_left_grey",  60, 60 },
+        { "segment_arrow_right_grey", 60, 60 },
+        { "segment_frame_top",    224,  4 },
+        { "segment_frame_bottom", 224,  4 },
+        { "segment_frame_back",   216, 48 },
+        { "tool_separator",         4, 46 },
     };
+
+    // The segmented controls' pieces: three kinds, outline and filled, three pieces each, 12 px wide in a
+    // 44 px and a 54 px set.
+    std::vector<std::string> segmentPieceNames (int height)
+    {
+        std::vector<std::string> names;
+
+        for (auto kind : { "left", "center", "right" })
+            for (auto form : { "outline", "filled" })
+                for (auto piece : { "l", "m", "r" })
+                    names.push_back (std::string ("segment_") + kind + "_" + form + "_" + piece + "_" + std::to_string (height));
+
+        return names;
+    }
+
+    std::vector<ExpectedPicture> segmentPieces()
+    {
+        std::vector<ExpectedPicture> pictures;
+
+        for (int height : { 44, 54 })
+            for (auto& name : segmentPieceNames (height))
+                pictures.push_back ({ name, 12, height });
+
+        return pictures;
+    }
 
     bool hasVisiblePixel (const juce::Image& image)
     {
@@ -66,18 +105,21 @@ class InterfacePicturesSizeTest : public ::testing::TestWithParam<ExpectedPictur
 TEST_P (InterfacePicturesSizeTest, DecodesAtItsSizeWithAlphaAndIsNotBlank)
 {
     const auto& expected = GetParam();
-    const auto picture = InterfacePictures::get (expected.name);
+    const auto picture = InterfacePictures::get (juce::String (expected.name));
 
     ASSERT_TRUE (picture.isValid());
     EXPECT_EQ (expected.width, picture.getWidth());
     EXPECT_EQ (expected.height, picture.getHeight());
     EXPECT_TRUE (picture.hasAlphaChannel());
     EXPECT_TRUE (hasVisiblePixel (picture));
-    EXPECT_TRUE (InterfacePictures::names().contains (expected.name));
+    EXPECT_TRUE (InterfacePictures::names().contains (juce::String (expected.name)));
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryToolkitPicture, InterfacePicturesSizeTest, ::testing::ValuesIn (expectedPictures),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P (EverySegmentPiece, InterfacePicturesSizeTest, ::testing::ValuesIn (segmentPieces()),
+                          [] (const auto& info) { return info.param.name; });
 
 TEST (InterfacePictures, DecodesOnceAndHandsOutTheSamePicture)
 {
@@ -216,4 +258,92 @@ TEST (InterfacePictures, DoneBarIsBlueAndLighterWhenPressed)
     }
 
     EXPECT_EQ (0, pixelAt (normal, 0, 0).getAlpha()) << "rounded corners";
+}
+
+TEST (InterfacePictures, TabHousesAreGreyOutlineAndTurquoiseFill)
+{
+    // Probes inside the body: clear in the outline, turquoise in the fill; both draw the same walls.
+    const auto normal = InterfacePictures::get ("tab_house_normal");
+    const auto selected = InterfacePictures::get ("tab_house_selected");
+
+    EXPECT_EQ (0, pixelAt (normal, 16, 32).getAlpha());
+    EXPECT_EQ (juce::Colour (79, 195, 212), pixelAt (selected, 16, 32));
+    EXPECT_EQ (juce::Colour (96, 99, 102), pixelAt (normal, 12, 32));
+    EXPECT_EQ (0, pixelAt (selected, 24, 34).getAlpha()) << "the door is open";
+    EXPECT_EQ (0, pixelAt (normal, 2, 2).getAlpha());
+    EXPECT_EQ (0, pixelAt (selected, 2, 2).getAlpha());
+}
+
+TEST (InterfacePictures, CaptionBubbleIsASeeThroughWhiteBoxInASoftShadow)
+{
+    const auto bubble = InterfacePictures::get ("tab_caption_bubble");
+    const auto centre = pixelAt (bubble, 95, 52);
+
+    EXPECT_EQ (102, centre.getAlpha());
+    EXPECT_EQ (255, centre.getRed());
+    EXPECT_EQ (0, pixelAt (bubble, 0, 0).getAlpha());
+
+    // Just outside the box the shadow is dark and partly see-through.
+    const auto shade = pixelAt (bubble, 95, 92);
+    EXPECT_GT (shade.getAlpha(), 5);
+    EXPECT_LT (shade.getAlpha(), 200);
+    EXPECT_LT (shade.getRed(), 40);
+}
+
+TEST (InterfacePictures, SegmentPiecesShapeTheirEnds)
+{
+    const juce::Colour turquoise (81, 196, 212);
+
+    for (auto set : { "44", "54" })
+    {
+        SCOPED_TRACE (set);
+        const auto piece = [set] (const char* name) { return InterfacePictures::get (juce::String ("segment_") + name + "_" + set); };
+        const auto h = piece ("left_outline_l").getHeight();
+
+        // Outline middles are clear inside with turquoise edges; filled middles are turquoise through.
+        for (auto kind : { "left", "center", "right" })
+        {
+            const auto outline = piece ((juce::String (kind) + "_outline_m").toRawUTF8());
+            EXPECT_EQ (0, pixelAt (outline, 6, h / 2).getAlpha()) << kind;
+            EXPECT_EQ (turquoise, pixelAt (outline, 6, 0)) << kind;
+            EXPECT_EQ (turquoise, pixelAt (outline, 6, h - 1)) << kind;
+            EXPECT_EQ (turquoise, pixelAt (piece ((juce::String (kind) + "_filled_m").toRawUTF8()), 6, h / 2)) << kind;
+        }
+
+        // Rounded ends: clear corners, a turquoise wall at mid-height on the outer side.
+        EXPECT_EQ (0, pixelAt (piece ("left_outline_l"), 0, 0).getAlpha());
+        EXPECT_GT (pixelAt (piece ("left_outline_l"), 1, h / 2).getAlpha(), 200);
+        EXPECT_EQ (0, pixelAt (piece ("right_filled_r"), 11, 0).getAlpha());
+        EXPECT_GT (pixelAt (piece ("right_outline_r"), 10, h / 2).getAlpha(), 200);
+
+        // Dividers at the right edge of the left and centre kinds' right pieces; the centre's is thinner.
+        EXPECT_EQ (turquoise, pixelAt (piece ("left_outline_r"), 11, h / 2));
+        EXPECT_EQ (turquoise, pixelAt (piece ("left_outline_r"), 9, h / 2));
+        EXPECT_EQ (turquoise, pixelAt (piece ("center_outline_r"), 11, h / 2));
+        EXPECT_EQ (0, pixelAt (piece ("center_outline_r"), 9, h / 2).getAlpha());
+        EXPECT_EQ (0, pixelAt (piece ("center_outline_l"), 0, h / 2).getAlpha());
+    }
+}
+
+TEST (InterfacePictures, ArrowsFrameAndSeparatorHaveTheirColours)
+{
+    EXPECT_EQ (juce::Colour (81, 196, 212), pixelAt (InterfacePictures::get ("segment_arrow_left"), 30, 30));
+    EXPECT_EQ (juce::Colour (96, 99, 102), pixelAt (InterfacePictures::get ("segment_arrow_right_grey"), 30, 30));
+    EXPECT_EQ (0, pixelAt (InterfacePictures::get ("segment_arrow_left"), 2, 2).getAlpha());
+
+    // The left arrow points left: its tip side is on the left.
+    const auto left = InterfacePictures::get ("segment_arrow_left");
+    const auto right = InterfacePictures::get ("segment_arrow_right");
+    EXPECT_GT (pixelAt (left, 24, 30).getAlpha(), 200);
+    EXPECT_EQ (0, pixelAt (left, 24, 18).getAlpha());
+    EXPECT_GT (pixelAt (right, 35, 30).getAlpha(), 200);
+    EXPECT_EQ (0, pixelAt (right, 35, 18).getAlpha());
+
+    EXPECT_EQ (juce::Colour::greyLevel (22.0f / 255.0f), pixelAt (InterfacePictures::get ("segment_frame_top"), 100, 2));
+    EXPECT_EQ (juce::Colour::greyLevel (25.0f / 255.0f), pixelAt (InterfacePictures::get ("segment_frame_bottom"), 100, 2));
+    EXPECT_EQ (juce::Colour::greyLevel (55.0f / 255.0f), pixelAt (InterfacePictures::get ("segment_frame_back"), 100, 24));
+
+    const auto separator = InterfacePictures::get ("tool_separator");
+    EXPECT_EQ (juce::Colour (100, 102, 96), pixelAt (separator, 2, 44));
+    EXPECT_EQ (0, pixelAt (separator, 2, 45).getAlpha()) << "the bottom row is clear";
 }

@@ -84,7 +84,7 @@ void RecordingGraphicsContext::fillPath (const juce::Path& path, const juce::Aff
 
 void RecordingGraphicsContext::drawImage (const juce::Image& image, const juce::AffineTransform& transform)
 {
-    log (Kind::image, image.getBounds().toFloat().transformedBy (transform));
+    log (Kind::image, image.getBounds().toFloat().transformedBy (transform)).image = image;
     juce::LowLevelGraphicsSoftwareRenderer::drawImage (image, transform);
 }
 

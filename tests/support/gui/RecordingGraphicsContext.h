@@ -21,6 +21,7 @@ public:
         juce::Colour colour;              // the fill colour, its alpha the current opacity
         float fontHeight = 0.0f;          // glyphs only
         juce::String typefaceName;        // glyphs only: the name the font asks for ("<Sans-Serif>" by default)
+        juce::Image image;                // images only: the picture drawn (the same pixel data the caller passed)
         bool isGradient = false;
     };
 
