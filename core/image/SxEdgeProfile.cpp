@@ -2,6 +2,7 @@
 
 #include "core/image/SxBevelCallback.h"
 #include "core/image/SxImageAlphaByte.h"
+#include "core/image/SxParabolaEnvelope.h"
 #include "core/image/SxParallelRows.h"
 
 #include <algorithm>
@@ -62,74 +63,6 @@ namespace
         }
     }
 
-    /** The lower envelope of the parabolas (X - centre)^2 + offset, centres strictly increasing, evaluated at
-        increasing X. Breakpoints are kept as exact fractions.
-    */
-    class ParabolaEnvelope
-    {
-    public:
-        void reserve (int capacity)
-        {
-            centres.resize ((size_t) capacity);
-            offsets.resize ((size_t) capacity);
-            startNum.resize ((size_t) capacity + 1);
-            startDen.resize ((size_t) capacity + 1);
-        }
-
-        void clear() noexcept  { count = 0; cursor = 0; }
-
-        void add (long long centre, long long offset) noexcept
-        {
-            if (count == 0)
-            {
-                centres[0] = centre;
-                offsets[0] = offset;
-                count = 1;
-                return;
-            }
-
-            long long num = 0, den = 1;
-
-            for (;;)
-            {
-                const long long p = centres[(size_t) count - 1];
-                num = (offset + centre * centre) - (offsets[(size_t) count - 1] + p * p);
-                den = 2 * (centre - p);
-
-                // The new parabola hides the last one when they cross before the last one's start.
-                if (count > 1 && (Wide) num * startDen[(size_t) count - 1] <= (Wide) startNum[(size_t) count - 1] * den)
-                    --count;
-                else
-                    break;
-            }
-
-            centres[(size_t) count] = centre;
-            offsets[(size_t) count] = offset;
-            startNum[(size_t) count] = num;
-            startDen[(size_t) count] = den;
-            ++count;
-        }
-
-        /** The envelope at X; calls must come with X not decreasing. */
-        long long evaluate (long long x) noexcept
-        {
-            while (cursor + 1 < count && (Wide) startNum[(size_t) cursor + 1] < (Wide) x * startDen[(size_t) cursor + 1])
-                ++cursor;
-
-            const long long d = x - centres[(size_t) cursor];
-            return d * d + offsets[(size_t) cursor];
-        }
-
-    private:
-        // Products of a breakpoint's numerator (squares of row positions) and a denominator (twice a column
-        // distance) can pass 64 bits on very wide masks.
-        using Wide = __int128;
-
-        std::vector<long long> centres, offsets, startNum, startDen;
-        int count = 0;
-        int cursor = 0;
-    };
-
     struct GrowthJob
     {
         const std::uint8_t* source;
@@ -188,7 +121,7 @@ namespace
         std::vector<int> nearestBelow ((size_t) width, noRow);   // first edge row in (y, y + reachY]
         std::vector<int> columns ((size_t) width);                // columns with an edge in reach, ascending
         std::vector<long long> columnOffset ((size_t) width);     // G of each column, -1 without an edge
-        ParabolaEnvelope fromLeft, fromRight;
+        SxParabolaEnvelope fromLeft, fromRight;
         fromLeft.reserve (width);
         fromRight.reserve (width);
 

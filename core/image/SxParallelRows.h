@@ -11,6 +11,30 @@
 // Use it only where every row is computed on its own, so that the bytes written do not depend on how the
 // rows were split: the result is then the same on one core or many.
 
+/** For tests: while alive, forEachRowBand calls made on this thread split their rows into exactly this many
+    bands (fewer only when there are fewer rows), whatever the cores and the job's size, so that a result
+    can be compared between one band and many.
+*/
+class ScopedRowBandCount
+{
+public:
+    explicit ScopedRowBandCount (int bands) noexcept : previous (current())  { current() = bands; }
+    ~ScopedRowBandCount()                                                   { current() = previous; }
+
+    ScopedRowBandCount (const ScopedRowBandCount&) = delete;
+    ScopedRowBandCount& operator= (const ScopedRowBandCount&) = delete;
+
+    /** The count in force on this thread; 0 when none is. */
+    static int& current() noexcept
+    {
+        static thread_local int bands = 0;
+        return bands;
+    }
+
+private:
+    int previous;
+};
+
 /** Calls work (bandFirstRow, bandEndRow) for bands that together cover the rows first .. end - 1 exactly
     once. Small jobs (fewer than minPixelsToSplit pixels, or one core) run in one band on the calling thread.
     work must be safe to call from several threads at once on different rows.
@@ -24,8 +48,10 @@ void forEachRowBand (int first, int end, int rowWidth, Work&& work, long long mi
     const int rows = end - first;
     const long long pixels = (long long) rows * (long long) std::max (rowWidth, 1);
     const int cores = (int) std::max (1u, std::thread::hardware_concurrency());
-    const int bands = (int) std::min<long long> ({ (long long) cores, (long long) rows,
-                                                    std::max (1LL, pixels / std::max (1LL, minPixelsToSplit)) });
+    const int forced = ScopedRowBandCount::current();
+    const int bands = forced > 0 ? std::min (forced, rows)
+                                 : (int) std::min<long long> ({ (long long) cores, (long long) rows,
+                                                                std::max (1LL, pixels / std::max (1LL, minPixelsToSplit)) });
 
     if (bands <= 1)
     {
