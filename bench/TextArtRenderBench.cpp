@@ -70,6 +70,8 @@ namespace
         state.counters["height"] = size.y;
         state.counters["samples"] = QuilTextArt::getSupersamplingFactor (size.x, size.y);
         state.counters["peakMB"] = (double) usage.ru_maxrss / 1024.0;
+        state.counters["backdropPieces"] = (double) getItem().layout.backdropPieces.size();
+        state.counters["ribbonPieces"] = (double) getItem().layout.ribbonPieces.size();
     }
 
     void render (benchmark::State& state, juce::Point<int> size)

@@ -51,42 +51,46 @@ namespace
         return (std::uint8_t) juce::jlimit (0, 255, (int) (v + 0.5f));
     }
 
-    // One row of a bilinear move: row0 and row1 are the source rows at y + offsetY and the one below (null
-    // outside); store (x, value) receives each pixel.
+    // Columns [xBegin, xEnd) of one row of a bilinear move: row0 and row1 are the source rows at y + offsetY
+    // and the one below (null outside); store (x, value) receives each pixel. Everything is taken by value: a
+    // byte store through a reference would make the compiler reload the weights and pointers for every pixel.
     template <typename T, typename Store>
-    void moveRow (const T* row0, const T* row1, int width, const BilinearMove& move, Store&& store)
+    void moveRow (const T* row0, const T* row1, int width, int xBegin, int xEnd, const BilinearMove move, Store store)
     {
         auto at = [width] (const T* row, int x) -> float
         {
             return row != nullptr && x >= 0 && x < width ? (float) row[x] : 0.0f;
         };
 
-        // Inside [first, end) both columns x + offsetX and x + offsetX + 1 exist.
-        const int first = juce::jlimit (0, width, -move.offsetX);
-        const int end = juce::jlimit (first, width, width - 1 - move.offsetX);
+        auto sampleChecked = [&] (int x)
+        {
+            const int sx = x + move.offsetX;
+            return move.blend (at (row0, sx), at (row0, sx + 1), at (row1, sx), at (row1, sx + 1));
+        };
 
-        for (int x = 0; x < first; ++x)
-            store (x, move.blend (at (row0, x + move.offsetX), at (row0, x + move.offsetX + 1),
-                                  at (row1, x + move.offsetX), at (row1, x + move.offsetX + 1)));
+        // Inside [first, end) both columns x + offsetX and x + offsetX + 1 exist.
+        const int first = juce::jlimit (xBegin, xEnd, -move.offsetX);
+        const int end = juce::jlimit (first, xEnd, width - 1 - move.offsetX);
+
+        for (int x = xBegin; x < first; ++x)
+            store (x, sampleChecked (x));
 
         if (row0 != nullptr && row1 != nullptr)
         {
+            const T* a = row0 + move.offsetX;
+            const T* c = row1 + move.offsetX;
+
             for (int x = first; x < end; ++x)
-            {
-                const int sx = x + move.offsetX;
-                store (x, move.blend ((float) row0[sx], (float) row0[sx + 1], (float) row1[sx], (float) row1[sx + 1]));
-            }
+                store (x, move.blend ((float) a[x], (float) a[x + 1], (float) c[x], (float) c[x + 1]));
         }
         else
         {
             for (int x = first; x < end; ++x)
-                store (x, move.blend (at (row0, x + move.offsetX), at (row0, x + move.offsetX + 1),
-                                      at (row1, x + move.offsetX), at (row1, x + move.offsetX + 1)));
+                store (x, sampleChecked (x));
         }
 
-        for (int x = end; x < width; ++x)
-            store (x, move.blend (at (row0, x + move.offsetX), at (row0, x + move.offsetX + 1),
-                                  at (row1, x + move.offsetX), at (row1, x + move.offsetX + 1)));
+        for (int x = end; x < xEnd; ++x)
+            store (x, sampleChecked (x));
     }
 
     template <typename T>
@@ -95,32 +99,50 @@ namespace
         return y >= 0 && y < height ? pixels + (size_t) y * (size_t) width : nullptr;
     }
 
-    // The mask moved, or with keepLarger the larger of the source and the moved source, into destination.
-    void moveMaskRows (const SxImageAlphaByte& source, SxImageAlphaByte& destination, float dx, float dy, bool keepLarger)
+    // The mask moved, or with keepLarger the larger of the source and the moved source, into the region of
+    // destination; the rest of destination is left as it is.
+    void moveMaskRows (const SxImageAlphaByte& source, SxImageAlphaByte& destination, const BilinearMove move,
+                       juce::Rectangle<int> region, bool keepLarger)
     {
         const int width = source.width, height = source.height;
 
         if (source.pixels == nullptr || destination.width != width || destination.height != height)
             return;
 
-        const BilinearMove move (limitMove (dx, width), limitMove (dy, height));
+        region = region.getIntersection ({ 0, 0, width, height });
+        const int xBegin = region.getX(), xEnd = region.getRight();
 
-        forEachRowBand (0, height, width, [&] (int firstRow, int endRow)
+        forEachRowBand (region.getY(), region.getBottom(), region.getWidth(), [&] (int firstRow, int endRow)
         {
             for (int y = firstRow; y < endRow; ++y)
             {
-                const auto* own = source.pixels + (size_t) y * (size_t) width;
-                auto* out = destination.pixels + (size_t) y * (size_t) width;
+                const std::uint8_t* own = source.pixels + (size_t) y * (size_t) width;
+                std::uint8_t* out = destination.pixels + (size_t) y * (size_t) width;
+                const auto* row0 = rowOrNull (source.pixels, width, height, y + move.offsetY);
+                const auto* row1 = rowOrNull (source.pixels, width, height, y + move.offsetY + 1);
 
-                moveRow (rowOrNull (source.pixels, width, height, y + move.offsetY),
-                         rowOrNull (source.pixels, width, height, y + move.offsetY + 1), width, move,
-                         [&] (int x, float v)
-                         {
-                             const auto moved = roundToByte (v);
-                             out[x] = keepLarger ? std::max (own[x], moved) : moved;
-                         });
+                if (keepLarger)
+                    moveRow (row0, row1, width, xBegin, xEnd, move,
+                             [own, out] (int x, float v) { out[x] = std::max (own[x], roundToByte (v)); });
+                else
+                    moveRow (row0, row1, width, xBegin, xEnd, move, [out] (int x, float v) { out[x] = roundToByte (v); });
             }
         });
+    }
+
+    // Where a move can leave anything of an area: each pixel reads two columns and two rows.
+    juce::Rectangle<int> getMovedArea (juce::Rectangle<int> area, const BilinearMove& move)
+    {
+        return { area.getX() - 1 - move.offsetX, area.getY() - 1 - move.offsetY, area.getWidth() + 1, area.getHeight() + 1 };
+    }
+
+    // Adds each block of factor samples of a row to its output pixel's sum.
+    template <int factor>
+    void addBlockRow (int* sum, const std::uint8_t* in, int width) noexcept
+    {
+        for (int x = 0; x < width; ++x)
+            for (int sx = 0; sx < factor; ++sx)
+                sum[x] += in[x * factor + sx];
     }
 
     // Sum of in[clamp (k)] for k in [-radius, radius] around 0: the running mean's first window.
@@ -134,21 +156,6 @@ namespace
 
         sum += (double) (radius - inside) * in[(size_t) (length - 1) * stride];
         return sum;
-    }
-
-    // One running mean of 2 radius + 1 samples along a line (stride apart), edges repeated, into out.
-    void runningMean (const float* in, size_t stride, int length, int radius, float* out, size_t outStride)
-    {
-        const double count = 2.0 * radius + 1.0;
-        double sum = firstWindowSum (in, stride, length, radius);
-
-        for (int i = 0; i < length; ++i)
-        {
-            out[(size_t) i * outStride] = (float) (sum / count);
-            const int entering = std::min (i + radius + 1, length - 1);
-            const int leaving = std::max (i - radius, 0);
-            sum += (double) in[(size_t) entering * stride] - (double) in[(size_t) leaving * stride];
-        }
     }
 }
 
@@ -192,10 +199,55 @@ void combineLarger (SxImageAlphaByte& into, const SxImageAlphaByte& other)
     {
         const size_t first = (size_t) firstRow * (size_t) into.width;
         const size_t end = (size_t) endRow * (size_t) into.width;
+        std::uint8_t* const a = into.pixels;
+        const std::uint8_t* const b = other.pixels;
 
         for (size_t i = first; i < end; ++i)
-            into.pixels[i] = std::max (into.pixels[i], other.pixels[i]);
+            a[i] = std::max (a[i], b[i]);
     });
+}
+
+juce::Rectangle<int> findCoveredArea (const SxImageAlphaByte& mask)
+{
+    int left = mask.width, right = -1, top = -1, bottom = -1;
+
+    for (int y = 0; y < mask.height; ++y)
+    {
+        const std::uint8_t* const row = mask.pixels + (size_t) y * (size_t) mask.width;
+        int first = 0;
+
+        // Whole empty words at a time: most rows of a piece's mask are empty.
+        while (first + 8 <= mask.width)
+        {
+            std::uint64_t word;
+            std::memcpy (&word, row + first, sizeof (word));
+
+            if (word != 0)
+                break;
+
+            first += 8;
+        }
+
+        while (first < mask.width && row[first] == 0)
+            ++first;
+
+        if (first == mask.width)
+            continue;
+
+        int last = mask.width - 1;
+
+        while (row[last] == 0)
+            --last;
+
+        left = std::min (left, first);
+        right = std::max (right, last);
+        bottom = y;
+
+        if (top < 0)
+            top = y;
+    }
+
+    return top < 0 ? juce::Rectangle<int>() : juce::Rectangle<int>::leftTopRightBottom (left, top, right + 1, bottom + 1);
 }
 
 //==============================================================================
@@ -213,47 +265,59 @@ void distanceTransform1D (const long long* f, long long* out, int length, SxPara
 
 std::vector<float> distanceTransform (const SxImageAlphaByte& mask)
 {
-    const int width = mask.width, height = mask.height;
+    return distanceTransform (mask, { 0, 0, mask.width, mask.height });
+}
+
+std::vector<float> distanceTransform (const SxImageAlphaByte& mask, juce::Rectangle<int> area)
+{
+    area = area.getIntersection ({ 0, 0, mask.width, mask.height });
+    const int width = area.getWidth(), height = area.getHeight();
     std::vector<float> result ((size_t) width * (size_t) height);
 
     if (result.empty())
         return result;
+
+    auto maskRow = [&] (int y, int firstColumn)
+    {
+        return mask.pixels + (size_t) (area.getY() + y) * (size_t) mask.width + (size_t) (area.getX() + firstColumn);
+    };
 
     // Down the columns: the vertical distance to the nearest seed of the column, -1 for none. It is held in
     // the result itself (whole numbers below 2^24 are exact floats) until the rows replace it.
     forEachRowBand (0, width, height, [&] (int firstColumn, int endColumn)
     {
         const int columns = endColumn - firstColumn;
-        std::vector<int> nearest ((size_t) columns, -1);
+        std::vector<int> nearestRows ((size_t) columns, -1);
+        int* const nearest = nearestRows.data();
 
         for (int y = 0; y < height; ++y)
         {
-            const auto* in = mask.pixels + (size_t) y * (size_t) width + (size_t) firstColumn;
-            auto* out = result.data() + (size_t) y * (size_t) width + (size_t) firstColumn;
+            const std::uint8_t* const in = maskRow (y, firstColumn);
+            float* const out = result.data() + (size_t) y * (size_t) width + (size_t) firstColumn;
 
             for (int i = 0; i < columns; ++i)
             {
                 if (in[i] >= 128)
-                    nearest[(size_t) i] = y;
+                    nearest[i] = y;
 
-                out[i] = nearest[(size_t) i] < 0 ? -1.0f : (float) (y - nearest[(size_t) i]);
+                out[i] = nearest[i] < 0 ? -1.0f : (float) (y - nearest[i]);
             }
         }
 
-        std::fill (nearest.begin(), nearest.end(), -1);
+        std::fill (nearestRows.begin(), nearestRows.end(), -1);
 
         for (int y = height; --y >= 0;)
         {
-            const auto* in = mask.pixels + (size_t) y * (size_t) width + (size_t) firstColumn;
-            auto* out = result.data() + (size_t) y * (size_t) width + (size_t) firstColumn;
+            const std::uint8_t* const in = maskRow (y, firstColumn);
+            float* const out = result.data() + (size_t) y * (size_t) width + (size_t) firstColumn;
 
             for (int i = 0; i < columns; ++i)
             {
                 if (in[i] >= 128)
-                    nearest[(size_t) i] = y;
+                    nearest[i] = y;
 
-                if (nearest[(size_t) i] >= 0 && (out[i] < 0.0f || (float) (nearest[(size_t) i] - y) < out[i]))
-                    out[i] = (float) (nearest[(size_t) i] - y);
+                if (nearest[i] >= 0 && (out[i] < 0.0f || (float) (nearest[i] - y) < out[i]))
+                    out[i] = (float) (nearest[i] - y);
             }
         }
     }, 1 << 14);
@@ -267,7 +331,7 @@ std::vector<float> distanceTransform (const SxImageAlphaByte& mask)
 
         for (int y = firstRow; y < endRow; ++y)
         {
-            auto* row = result.data() + (size_t) y * (size_t) width;
+            float* const row = result.data() + (size_t) y * (size_t) width;
 
             for (int x = 0; x < width; ++x)
                 f[(size_t) x] = row[x] < 0.0f ? -1 : (long long) row[x] * (long long) row[x];
@@ -284,20 +348,35 @@ std::vector<float> distanceTransform (const SxImageAlphaByte& mask)
 
 MaskHolder growByDistance (const SxImageAlphaByte& source, const std::vector<float>& distance, float radius)
 {
-    auto grown = makeMask (source.width, source.height);
+    return growByDistance (source, distance, { 0, 0, source.width, source.height }, radius);
+}
 
-    if (grown->pixels == nullptr || distance.size() != grown->getNumBytes())
+MaskHolder growByDistance (const SxImageAlphaByte& source, const std::vector<float>& distance,
+                           juce::Rectangle<int> area, float radius)
+{
+    auto grown = makeMask (source.width, source.height);
+    area = area.getIntersection ({ 0, 0, source.width, source.height });
+
+    if (grown->pixels == nullptr || distance.size() != (size_t) area.getWidth() * (size_t) area.getHeight())
         return grown;
 
-    forEachRowBand (0, source.height, source.width, [&] (int firstRow, int endRow)
-    {
-        const size_t first = (size_t) firstRow * (size_t) source.width;
-        const size_t end = (size_t) endRow * (size_t) source.width;
+    std::memcpy (grown->pixels, source.pixels, source.getNumBytes());
+    const float reach = radius + 1.0f;
 
-        for (size_t i = first; i < end; ++i)
+    forEachRowBand (0, area.getHeight(), area.getWidth(), [&] (int firstRow, int endRow)
+    {
+        for (int y = firstRow; y < endRow; ++y)
         {
-            const float edge = juce::jlimit (0.0f, 1.0f, radius + 1.0f - distance[i]);
-            grown->pixels[i] = std::max (source.pixels[i], (std::uint8_t) (int) (255.0f * edge + 0.5f));
+            const size_t offset = (size_t) (area.getY() + y) * (size_t) source.width + (size_t) area.getX();
+            const std::uint8_t* const in = source.pixels + offset;
+            const float* const d = distance.data() + (size_t) y * (size_t) area.getWidth();
+            std::uint8_t* const out = grown->pixels + offset;
+
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const float edge = std::min (1.0f, std::max (0.0f, reach - d[x]));
+                out[x] = std::max (in[x], (std::uint8_t) (int) (255.0f * edge + 0.5f));
+            }
         }
     });
 
@@ -307,7 +386,8 @@ MaskHolder growByDistance (const SxImageAlphaByte& source, const std::vector<flo
 //==============================================================================
 void moveMask (const SxImageAlphaByte& source, SxImageAlphaByte& destination, float dx, float dy)
 {
-    moveMaskRows (source, destination, dx, dy, false);
+    const BilinearMove move (limitMove (dx, source.width), limitMove (dy, source.height));
+    moveMaskRows (source, destination, move, { 0, 0, source.width, source.height }, false);
 }
 
 MaskHolder sweepMask (const SxImageAlphaByte& source, float directionX, float directionY, float length)
@@ -325,13 +405,18 @@ MaskHolder sweepMask (const SxImageAlphaByte& source, float directionX, float di
     // Beyond the mask's diagonal a move leaves nothing, so longer sweeps add nothing either.
     length = std::min (length, (float) std::hypot ((double) source.width, (double) source.height) + 2.0f);
 
+    // Each pass writes only where the covered area or its moved copy lies. Outside that the other buffer
+    // holds an older, smaller union, which is 0 there.
     auto next = makeMask (source.width, source.height);
+    auto area = findCoveredArea (source);
     float covered = 0.0f;
 
     while (covered == 0.0f || covered < length - 0.01f)
     {
         const float step = covered == 0.0f ? std::min (length, 1.0f) : std::min (covered, length - covered);
-        moveMaskRows (*current, *next, directionX * step, directionY * step, true);
+        const BilinearMove move (limitMove (directionX * step, source.width), limitMove (directionY * step, source.height));
+        area = area.getUnion (getMovedArea (area, move)).getIntersection ({ 0, 0, source.width, source.height });
+        moveMaskRows (*current, *next, move, area, true);
         std::swap (current, next);
         covered += step;
     }
@@ -342,16 +427,24 @@ MaskHolder sweepMask (const SxImageAlphaByte& source, float directionX, float di
 //==============================================================================
 std::vector<float> downsampleCoverage (const SxImageAlphaByte& mask, int outWidth, int outHeight, int factor)
 {
-    std::vector<float> result ((size_t) std::max (outWidth, 0) * (size_t) std::max (outHeight, 0));
+    return downsampleCoverage (mask, { 0, 0, std::max (outWidth, 0), std::max (outHeight, 0) }, factor);
+}
 
-    if (result.empty() || factor < 1 || mask.width < outWidth * factor || mask.height < outHeight * factor)
+std::vector<float> downsampleCoverage (const SxImageAlphaByte& mask, juce::Rectangle<int> area, int factor)
+{
+    std::vector<float> result ((size_t) std::max (area.getWidth(), 0) * (size_t) std::max (area.getHeight(), 0));
+
+    if (result.empty() || factor < 1 || area.getX() < 0 || area.getY() < 0
+         || mask.width < area.getRight() * factor || mask.height < area.getBottom() * factor)
         return result;
 
     const float divisor = 255.0f * (float) (factor * factor);
+    const int width = area.getWidth();
 
-    forEachRowBand (0, outHeight, outWidth * factor * factor, [&] (int firstRow, int endRow)
+    forEachRowBand (0, area.getHeight(), width * factor * factor, [&] (int firstRow, int endRow)
     {
-        std::vector<int> sums ((size_t) outWidth);
+        std::vector<int> sums ((size_t) width);
+        int* const sum = sums.data();
 
         for (int y = firstRow; y < endRow; ++y)
         {
@@ -359,17 +452,26 @@ std::vector<float> downsampleCoverage (const SxImageAlphaByte& mask, int outWidt
 
             for (int sy = 0; sy < factor; ++sy)
             {
-                const auto* in = mask.pixels + (size_t) (y * factor + sy) * (size_t) mask.width;
+                const std::uint8_t* const in = mask.pixels + (size_t) ((area.getY() + y) * factor + sy) * (size_t) mask.width
+                                                   + (size_t) (area.getX() * factor);
 
-                for (int x = 0; x < outWidth; ++x)
-                    for (int sx = 0; sx < factor; ++sx)
-                        sums[(size_t) x] += in[x * factor + sx];
+                // The render's factors spelt out, so each inner loop has a fixed stride.
+                if (factor == 1)
+                    addBlockRow<1> (sum, in, width);
+                else if (factor == 2)
+                    addBlockRow<2> (sum, in, width);
+                else if (factor == 3)
+                    addBlockRow<3> (sum, in, width);
+                else
+                    for (int x = 0; x < width; ++x)
+                        for (int sx = 0; sx < factor; ++sx)
+                            sum[x] += in[x * factor + sx];
             }
 
-            auto* out = result.data() + (size_t) y * (size_t) outWidth;
+            float* const out = result.data() + (size_t) y * (size_t) width;
 
-            for (int x = 0; x < outWidth; ++x)
-                out[x] = (float) sums[(size_t) x] / divisor;
+            for (int x = 0; x < width; ++x)
+                out[x] = (float) sum[x] / divisor;
         }
     });
 
@@ -385,11 +487,39 @@ void boxBlur (std::vector<float>& map, int width, int height, int radius)
 
     for (int pass = 0; pass < 3; ++pass)
     {
+        // Along the rows, eight rows in step: each row's running sum is a chain of dependent additions, and
+        // eight chains side by side keep the processor busy where one would wait on each addition.
         forEachRowBand (0, height, width, [&] (int firstRow, int endRow)
         {
-            for (int y = firstRow; y < endRow; ++y)
-                runningMean (map.data() + (size_t) y * (size_t) width, 1, width, radius,
-                             across.data() + (size_t) y * (size_t) width, 1);
+            constexpr int group = 8;
+            const double count = 2.0 * radius + 1.0;
+
+            for (int y0 = firstRow; y0 < endRow; y0 += group)
+            {
+                const int rows = std::min (group, endRow - y0);
+                const float* in[group];
+                float* out[group];
+                double sums[group];
+
+                for (int j = 0; j < rows; ++j)
+                {
+                    in[j] = map.data() + (size_t) (y0 + j) * (size_t) width;
+                    out[j] = across.data() + (size_t) (y0 + j) * (size_t) width;
+                    sums[j] = firstWindowSum (in[j], 1, width, radius);
+                }
+
+                for (int i = 0; i < width; ++i)
+                {
+                    const int entering = std::min (i + radius + 1, width - 1);
+                    const int leaving = std::max (i - radius, 0);
+
+                    for (int j = 0; j < rows; ++j)
+                    {
+                        out[j][i] = (float) (sums[j] / count);
+                        sums[j] += (double) in[j][entering] - (double) in[j][leaving];
+                    }
+                }
+            }
         });
 
         // Down the columns, a band of neighbouring columns at a time so that rows are read in order.
@@ -420,21 +550,41 @@ void boxBlur (std::vector<float>& map, int width, int height, int radius)
 
 std::vector<float> moveMap (const std::vector<float>& map, int width, int height, float dx, float dy)
 {
-    std::vector<float> result (map.size());
+    const juce::Rectangle<int> whole (0, 0, std::max (width, 0), std::max (height, 0));
+    return moveMap (map, whole, whole, dx, dy);
+}
 
-    if (width < 1 || height < 1 || map.size() != (size_t) width * (size_t) height)
+std::vector<float> moveMap (const std::vector<float>& map, juce::Rectangle<int> mapArea,
+                            juce::Rectangle<int> resultArea, float dx, float dy)
+{
+    std::vector<float> result ((size_t) std::max (resultArea.getWidth(), 0) * (size_t) std::max (resultArea.getHeight(), 0));
+
+    if (result.empty() || map.size() != (size_t) mapArea.getWidth() * (size_t) mapArea.getHeight())
         return result;
 
-    const BilinearMove move (limitMove (dx, width), limitMove (dy, height));
+    const BilinearMove move (limitMove (dx, mapArea.getRight() + resultArea.getRight()),
+                             limitMove (dy, mapArea.getBottom() + resultArea.getBottom()));
+    const int mapWidth = mapArea.getWidth();
 
-    forEachRowBand (0, height, width, [&] (int firstRow, int endRow)
+    // In the map's own coordinates, a result pixel x reads the map's columns x + shift and x + shift + 1.
+    const int shiftX = resultArea.getX() + move.offsetX - mapArea.getX();
+    const int shiftY = resultArea.getY() + move.offsetY - mapArea.getY();
+
+    forEachRowBand (0, resultArea.getHeight(), resultArea.getWidth(), [&] (int firstRow, int endRow)
     {
         for (int y = firstRow; y < endRow; ++y)
         {
-            auto* out = result.data() + (size_t) y * (size_t) width;
-            moveRow (rowOrNull (map.data(), width, height, y + move.offsetY),
-                     rowOrNull (map.data(), width, height, y + move.offsetY + 1), width, move,
-                     [out] (int x, float v) { out[x] = v; });
+            const float* const row0 = rowOrNull (map.data(), mapWidth, mapArea.getHeight(), y + shiftY);
+            const float* const row1 = rowOrNull (map.data(), mapWidth, mapArea.getHeight(), y + shiftY + 1);
+            float* const out = result.data() + (size_t) y * (size_t) resultArea.getWidth();
+
+            auto at = [mapWidth] (const float* row, int x) { return row != nullptr && x >= 0 && x < mapWidth ? row[x] : 0.0f; };
+
+            for (int x = 0; x < resultArea.getWidth(); ++x)
+            {
+                const int sx = x + shiftX;
+                out[x] = move.blend (at (row0, sx), at (row0, sx + 1), at (row1, sx), at (row1, sx + 1));
+            }
         }
     });
 

@@ -34,6 +34,9 @@ MaskHolder rasterisePath (const juce::Path& path, const juce::AffineTransform& t
 /** Per pixel, the larger of the two masks' values, written into into (masks of one size). */
 void combineLarger (SxImageAlphaByte& into, const SxImageAlphaByte& other);
 
+/** The smallest rectangle that holds every pixel above 0; empty for an empty mask. */
+juce::Rectangle<int> findCoveredArea (const SxImageAlphaByte& mask);
+
 //==============================================================================
 /** The squared distance, in samples, from each position to the nearest seed: out[i] = min over seeds j of
     (i - j)^2 + f[j], where f[j] < 0 marks a position that is no seed. out[i] is -1 when there is no seed.
@@ -46,6 +49,11 @@ void distanceTransform1D (const long long* f, long long* out, int length, SxPara
 */
 std::vector<float> distanceTransform (const SxImageAlphaByte& mask);
 
+/** The same for the pixels of the area only, rows of the area's width. Exact when every seed lies inside
+    the area; the render passes the covered area widened by the largest distance it uses.
+*/
+std::vector<float> distanceTransform (const SxImageAlphaByte& mask, juce::Rectangle<int> area);
+
 /** The distance value with no seed anywhere. */
 constexpr float noSeedDistance = 1.0e10f;
 
@@ -53,6 +61,12 @@ constexpr float noSeedDistance = 1.0e10f;
     the source grown by radius pixels with a one-pixel soft edge.
 */
 MaskHolder growByDistance (const SxImageAlphaByte& source, const std::vector<float>& distance, float radius);
+
+/** The same with distances over the area only (distanceTransform of that area); outside it the source is
+    copied.
+*/
+MaskHolder growByDistance (const SxImageAlphaByte& source, const std::vector<float>& distance,
+                           juce::Rectangle<int> area, float radius);
 
 //==============================================================================
 /** The mask moved by (dx, dy) pixels: each pixel samples the source bilinearly at (x - dx, y - dy), samples
@@ -72,6 +86,9 @@ MaskHolder sweepMask (const SxImageAlphaByte& source, float directionX, float di
 */
 std::vector<float> downsampleCoverage (const SxImageAlphaByte& mask, int outWidth, int outHeight, int factor);
 
+/** The same for the output pixels of the area only (inside outWidth x outHeight), rows of area's width. */
+std::vector<float> downsampleCoverage (const SxImageAlphaByte& mask, juce::Rectangle<int> area, int factor);
+
 /** Three passes, each a horizontal then a vertical running mean of 2 radius + 1 samples, edge samples
     repeated. A radius below 1 leaves the map as it is.
 */
@@ -79,6 +96,12 @@ void boxBlur (std::vector<float>& map, int width, int height, int radius);
 
 /** The map moved by (dx, dy): each value samples the map bilinearly at (x - dx, y - dy), zero outside. */
 std::vector<float> moveMap (const std::vector<float>& map, int width, int height, float dx, float dy);
+
+/** The same for a map that covers mapArea of a larger picture (zero elsewhere), computed for resultArea of
+    that picture only: rows of resultArea's width.
+*/
+std::vector<float> moveMap (const std::vector<float>& map, juce::Rectangle<int> mapArea,
+                            juce::Rectangle<int> resultArea, float dx, float dy);
 
 //==============================================================================
 /** The steps above written from their formulas one pixel at a time, with bounds checks and no shortcuts,
@@ -90,6 +113,9 @@ namespace PlainRaster
     std::vector<float> distanceTransform (const SxImageAlphaByte& mask);
     void moveMask (const SxImageAlphaByte& source, SxImageAlphaByte& destination, float dx, float dy);
     std::vector<float> downsampleCoverage (const SxImageAlphaByte& mask, int outWidth, int outHeight, int factor);
+
+/** The same for the output pixels of the area only (inside outWidth x outHeight), rows of area's width. */
+std::vector<float> downsampleCoverage (const SxImageAlphaByte& mask, juce::Rectangle<int> area, int factor);
     void boxBlur (std::vector<float>& map, int width, int height, int radius);
     std::vector<float> moveMap (const std::vector<float>& map, int width, int height, float dx, float dy);
 }

@@ -32,11 +32,13 @@ namespace
     struct ColourLayer
     {
         MaskHolder mask;
+        juce::Rectangle<int> area;              // working pixels: every sample the mask covers
         Rgb first, second;
         MaskHolder pattern;                     // second colour where set, per sample
         const std::vector<float>* fade = nullptr; // second colour's share per output pixel
         bool castsShadow = false;
-        std::vector<float> shadow;              // cast on the layers under it, per output pixel; empty: none
+        juce::Rectangle<int> shadowArea;        // output pixels: where the shadow falls
+        std::vector<float> shadow;              // over shadowArea, row by row; empty: none
     };
 
     struct RenderState
@@ -66,21 +68,47 @@ namespace
     }
 
     // A layer's shadow: its coverage averaged down to the output size, blurred, moved and scaled by the
-    // strength.
+    // strength. Only the part around the layer's area is computed: the map is 0 elsewhere. The blur runs on
+    // the area widened by three radii and a pixel (clipped to the picture), whose border is then 0 or the
+    // picture's own border, so the running means repeat the same edge values as over the whole picture.
     void makeShadowMap (const RenderState& state, ColourLayer& layer)
     {
-        auto coverage = downsampleCoverage (*layer.mask, state.width, state.height, state.factor);
-        boxBlur (coverage, state.width, state.height, state.shadowBlurRadius);
-        layer.shadow = moveMap (coverage, state.width, state.height, state.shadowOffsetX, state.shadowOffsetY);
+        const juce::Rectangle<int> picture (0, 0, state.width, state.height);
+        const int s = state.factor;
+
+        if (layer.area.isEmpty())
+            return;
+
+        const auto covered = juce::Rectangle<int>::leftTopRightBottom (layer.area.getX() / s, layer.area.getY() / s,
+                                                                        (layer.area.getRight() + s - 1) / s,
+                                                                        (layer.area.getBottom() + s - 1) / s);
+        const auto blurred = covered.expanded (3 * state.shadowBlurRadius + 1).getIntersection (picture);
+
+        auto coverage = downsampleCoverage (*layer.mask, blurred, s);
+        boxBlur (coverage, blurred.getWidth(), blurred.getHeight(), state.shadowBlurRadius);
+
+        // A moved pixel reads two columns and two rows, up to the whole offset away.
+        const int reachX = (int) std::ceil (std::abs (state.shadowOffsetX)) + 1;
+        const int reachY = (int) std::ceil (std::abs (state.shadowOffsetY)) + 1;
+        layer.shadowArea = blurred.expanded (reachX, reachY).getIntersection (picture);
+        layer.shadow = moveMap (coverage, blurred, layer.shadowArea, state.shadowOffsetX, state.shadowOffsetY);
 
         for (auto& v : layer.shadow)
             v *= state.shadowStrength;
     }
 
-    // The maps are independent and alike in cost, so each is made whole on one core and the layers are spread
-    // over the cores, rather than each small step being split.
+    // Every layer's area, then the shadow maps. The maps are independent and alike in cost, so each is made
+    // whole on one core and the layers are spread over the cores, rather than each small step being split.
     void makeShadowMaps (RenderState& state)
     {
+        forEachRowBand (0, (int) state.layers.size(), 1, [&] (int first, int end)
+        {
+            const ScopedRowBandCount oneBand (1);
+
+            for (int i = first; i < end; ++i)
+                state.layers[(size_t) i].area = findCoveredArea (*state.layers[(size_t) i].mask);
+        }, 1);
+
         std::vector<ColourLayer*> casting;
 
         for (auto& layer : state.layers)
@@ -101,78 +129,159 @@ namespace
         return (std::uint8_t) juce::jlimit (0, 255, (int) std::floor (v + 0.5f));
     }
 
-    // Each output pixel from its factor x factor samples, every sample taken through the layers first to
-    // last from nothing: shadows darken what is already covered, coverage blends the layer's colour over it.
-    void compositeRows (const RenderState& state, Bitmap& bitmap, int firstRow, int endRow)
+    // A layer as the compositing loop reads it: plain pointers and values only.
+    struct LayerView
+    {
+        const std::uint8_t* mask;
+        const std::uint8_t* pattern;    // or null
+        const float* fade;              // or null
+        const float* shadow;            // or null: rows of shadowArea's width
+        Rgb first, second;
+        juce::Rectangle<int> area, shadowArea;
+    };
+
+    std::vector<LayerView> makeLayerViews (const RenderState& state)
+    {
+        std::vector<LayerView> views;
+
+        for (const auto& layer : state.layers)
+            views.push_back ({ layer.mask->pixels, layer.pattern != nullptr ? layer.pattern->pixels : nullptr,
+                               layer.fade != nullptr ? layer.fade->data() : nullptr,
+                               layer.shadow.empty() ? nullptr : layer.shadow.data(), layer.first, layer.second,
+                               layer.area, layer.shadowArea });
+
+        return views;
+    }
+
+    // Each output pixel from its factor x factor samples, every sample taken through the layers first to last
+    // from nothing: a shadow darkens what is already covered, coverage blends the layer's colour over it.
+    // A row of samples goes through one layer at a time. Where a sample is uncovered its colour is still 0,
+    // so darkening it changes nothing, and a coverage of 0 leaves a sample exactly as it was: both steps run
+    // on every sample without a test.
+    void compositeRows (const RenderState& state, const std::vector<LayerView>& views, Bitmap& bitmap,
+                        int firstRow, int endRow)
     {
         const int s = state.factor;
-        const int workingWidth = state.width * s;
+        const int width = state.width;
+        const int workingWidth = width * s;
         const float samples = (float) (s * s);
+
+        std::vector<float> rowR ((size_t) workingWidth), rowG ((size_t) workingWidth), rowB ((size_t) workingWidth),
+                           rowA ((size_t) workingWidth), sums ((size_t) width * 4);
+        float* const r = rowR.data();
+        float* const g = rowG.data();
+        float* const b = rowB.data();
+        float* const a = rowA.data();
+        float* const sum = sums.data();
 
         for (int y = firstRow; y < endRow; ++y)
         {
-            auto* out = reinterpret_cast<std::uint8_t*> (bitmap.pixels.data() + (size_t) y * (size_t) state.width);
+            std::fill (sums.begin(), sums.end(), 0.0f);
 
-            for (int x = 0; x < state.width; ++x)
+            for (int sy = 0; sy < s; ++sy)
             {
-                const size_t outIndex = (size_t) y * (size_t) state.width + (size_t) x;
-                float sumR = 0.0f, sumG = 0.0f, sumB = 0.0f, sumA = 0.0f;
+                const size_t sampleRow = (size_t) (y * s + sy) * (size_t) workingWidth;
+                const size_t outRow = (size_t) y * (size_t) width;
+                std::fill (rowR.begin(), rowR.end(), 0.0f);
+                std::fill (rowG.begin(), rowG.end(), 0.0f);
+                std::fill (rowB.begin(), rowB.end(), 0.0f);
+                std::fill (rowA.begin(), rowA.end(), 0.0f);
 
-                for (int sy = 0; sy < s; ++sy)
+                const int sampleY = y * s + sy;
+
+                for (const auto& layer : views)
                 {
-                    for (int sx = 0; sx < s; ++sx)
+                    // Outside its shadow a layer keeps the colour as it is, and outside its area it adds nothing.
+                    if (layer.shadow != nullptr && y >= layer.shadowArea.getY() && y < layer.shadowArea.getBottom())
                     {
-                        const size_t sample = (size_t) (y * s + sy) * (size_t) workingWidth + (size_t) (x * s + sx);
-                        float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
+                        const int x0 = layer.shadowArea.getX();
+                        const float* const shadow = layer.shadow + (size_t) (y - layer.shadowArea.getY()) * (size_t) layer.shadowArea.getWidth();
 
-                        for (const auto& layer : state.layers)
+                        for (int x = x0; x < layer.shadowArea.getRight(); ++x)
                         {
-                            if (a > 0.0f && ! layer.shadow.empty())
+                            const float keep = 1.0f - shadow[x - x0];
+
+                            for (int i = x * s; i < x * s + s; ++i)
                             {
-                                const float keep = 1.0f - layer.shadow[outIndex];
-                                r *= keep;
-                                g *= keep;
-                                b *= keep;
+                                r[i] *= keep;
+                                g[i] *= keep;
+                                b[i] *= keep;
                             }
+                        }
+                    }
 
-                            const auto m = layer.mask->pixels[sample];
+                    if (sampleY < layer.area.getY() || sampleY >= layer.area.getBottom())
+                        continue;
 
-                            if (m == 0)
-                                continue;
+                    const int first = layer.area.getX(), end = layer.area.getRight();
+                    const std::uint8_t* const mask = layer.mask + sampleRow;
+                    const Rgb c1 = layer.first;
 
-                            const float c = m / 255.0f;
-                            auto colour = layer.first;
-
-                            if (layer.pattern != nullptr || layer.fade != nullptr)
-                            {
-                                const float t = layer.fade != nullptr ? (*layer.fade)[outIndex]
-                                                                      : layer.pattern->pixels[sample] / 255.0f;
-                                colour.red = layer.first.red + (layer.second.red - layer.first.red) * t;
-                                colour.green = layer.first.green + (layer.second.green - layer.first.green) * t;
-                                colour.blue = layer.first.blue + (layer.second.blue - layer.first.blue) * t;
-                            }
-
-                            r = r * (1.0f - c) + colour.red * c;
-                            g = g * (1.0f - c) + colour.green * c;
-                            b = b * (1.0f - c) + colour.blue * c;
-                            a = a * (1.0f - c) + c;
+                    if (layer.pattern == nullptr && layer.fade == nullptr)
+                    {
+                        for (int i = first; i < end; ++i)
+                        {
+                            const float c = mask[i] / 255.0f;
+                            r[i] = r[i] * (1.0f - c) + c1.red * c;
+                            g[i] = g[i] * (1.0f - c) + c1.green * c;
+                            b[i] = b[i] * (1.0f - c) + c1.blue * c;
+                            a[i] = a[i] * (1.0f - c) + c;
                         }
 
-                        sumR += r;
-                        sumG += g;
-                        sumB += b;
-                        sumA += a;
+                        continue;
+                    }
+
+                    const Rgb c2 = layer.second;
+
+                    auto blendTowardsSecond = [=] (int i, float t)
+                    {
+                        const float c = mask[i] / 255.0f;
+                        r[i] = r[i] * (1.0f - c) + (c1.red + (c2.red - c1.red) * t) * c;
+                        g[i] = g[i] * (1.0f - c) + (c1.green + (c2.green - c1.green) * t) * c;
+                        b[i] = b[i] * (1.0f - c) + (c1.blue + (c2.blue - c1.blue) * t) * c;
+                        a[i] = a[i] * (1.0f - c) + c;
+                    };
+
+                    if (layer.fade != nullptr)
+                    {
+                        const float* const fade = layer.fade + outRow;
+
+                        for (int i = first; i < end; ++i)
+                            blendTowardsSecond (i, fade[i / s]);
+                    }
+                    else
+                    {
+                        const std::uint8_t* const pattern = layer.pattern + sampleRow;
+
+                        for (int i = first; i < end; ++i)
+                            blendTowardsSecond (i, pattern[i] / 255.0f);
                     }
                 }
 
-                auto* pixel = out + (size_t) x * 4;
+                for (int x = 0; x < width; ++x)
+                {
+                    for (int i = x * s; i < x * s + s; ++i)
+                    {
+                        sum[x * 4] += r[i];
+                        sum[x * 4 + 1] += g[i];
+                        sum[x * 4 + 2] += b[i];
+                        sum[x * 4 + 3] += a[i];
+                    }
+                }
+            }
+
+            auto* out = reinterpret_cast<std::uint8_t*> (bitmap.pixels.data() + (size_t) y * (size_t) width);
+
+            for (int x = 0; x < width; ++x)
+            {
+                const float sumA = sum[x * 4 + 3];
 
                 if (sumA > 0.0f)
                 {
-                    pixel[0] = toByte (255.0f * sumR / sumA);
-                    pixel[1] = toByte (255.0f * sumG / sumA);
-                    pixel[2] = toByte (255.0f * sumB / sumA);
-                    pixel[3] = toByte (255.0f * sumA / samples);
+                    out[x * 4] = toByte (255.0f * sum[x * 4] / sumA);
+                    out[x * 4 + 1] = toByte (255.0f * sum[x * 4 + 1] / sumA);
+                    out[x * 4 + 2] = toByte (255.0f * sum[x * 4 + 2] / sumA);
+                    out[x * 4 + 3] = toByte (255.0f * sumA / samples);
                 }
             }
         }
@@ -237,6 +346,14 @@ namespace
         }, 1);
 
         return masks;
+    }
+
+    // Where distances matter when the mask grows by up to radius pixels: its covered area widened by the
+    // radius and the soft pixel beyond it. Outside, every grown mask keeps the mask's value, 0.
+    juce::Rectangle<int> getGrowthArea (const SxImageAlphaByte& mask, double radius)
+    {
+        const int reach = (int) std::ceil (juce::jlimit (0.0, 1.0e6, radius)) + 2;
+        return findCoveredArea (mask).expanded (reach).getIntersection ({ 0, 0, mask.width, mask.height });
     }
 
     MaskHolder copyOf (const SxImageAlphaByte& mask)
@@ -325,7 +442,11 @@ Bitmap renderLayout (const Spec& source, const Layout& layout, int requestedWidt
     MaskHolder outlined;
 
     if (spec.outline > 0.0f)
-        outlined = growByDistance (*masks.text, distanceTransform (*masks.text), (float) (spec.outline * 100.0 * p));
+    {
+        const auto radius = (float) (spec.outline * 100.0 * p);
+        const auto area = getGrowthArea (*masks.text, radius);
+        outlined = growByDistance (*masks.text, distanceTransform (*masks.text, area), area, radius);
+    }
 
     const MaskHolder base = outlined != nullptr ? outlined : masks.text;
 
@@ -365,7 +486,8 @@ Bitmap renderLayout (const Spec& source, const Layout& layout, int requestedWidt
         if (masks.ornament != nullptr)
             combineLarger (*silhouette, *masks.ornament);
 
-        const auto distance = distanceTransform (*silhouette);
+        const auto area = getGrowthArea (*silhouette, widthSum * 100.0 * p);
+        const auto distance = distanceTransform (*silhouette, area);
         float total = 0.0f;
 
         for (size_t i = 0; i < 3; ++i)
@@ -374,7 +496,7 @@ Bitmap renderLayout (const Spec& source, const Layout& layout, int requestedWidt
                 continue;
 
             total += spec.layerWidth[i];
-            paper[i] = growByDistance (*silhouette, distance, (float) (total * 100.0 * p));
+            paper[i] = growByDistance (*silhouette, distance, area, (float) (total * 100.0 * p));
         }
     }
 
@@ -433,9 +555,10 @@ Bitmap renderLayout (const Spec& source, const Layout& layout, int requestedWidt
         addColourLayer (state, masks.ribbonText, spec.ribbonTextColour, false, 0.0f);
 
     makeShadowMaps (state);
+    const auto views = makeLayerViews (state);
 
     forEachRowBand (0, size.y, size.x * s * s * (int) state.layers.size(),
-                    [&] (int firstRow, int endRow) { compositeRows (state, bitmap, firstRow, endRow); });
+                    [&] (int firstRow, int endRow) { compositeRows (state, views, bitmap, firstRow, endRow); });
 
     return bitmap;
 }

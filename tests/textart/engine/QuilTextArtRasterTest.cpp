@@ -232,3 +232,26 @@ TEST (QuilTextArtMasks, StepsGiveTheSameBytesInOneBandOrMany)
 
     EXPECT_EQ (run (1), run (7));
 }
+
+TEST (QuilTextArtMasks, CoveredAreasAndDistancesOverAnArea)
+{
+    auto mask = makeMask (40, 30);
+    EXPECT_TRUE (findCoveredArea (*mask).isEmpty());
+
+    mask->pixels[5 * 40 + 12] = 1;
+    mask->pixels[20 * 40 + 30] = 200;
+    mask->pixels[9 * 40 + 35] = 255;
+    EXPECT_EQ (findCoveredArea (*mask), juce::Rectangle<int>::leftTopRightBottom (12, 5, 36, 21));
+
+    // With every seed inside, distances over an area equal those over the whole mask there, and growing over
+    // the area equals growing over the whole mask.
+    const juce::Rectangle<int> area (7, 2, 33, 26);
+    const auto whole = distanceTransform (*mask);
+    const auto part = distanceTransform (*mask, area);
+
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int x = 0; x < area.getWidth(); ++x)
+            ASSERT_EQ (part[(size_t) (y * area.getWidth() + x)], whole[(size_t) ((y + area.getY()) * 40 + x + area.getX())]);
+
+    EXPECT_EQ (bytesOf (*growByDistance (*mask, part, area, 3.5f)), bytesOf (*growByDistance (*mask, whole, 3.5f)));
+}
