@@ -35,8 +35,11 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void lookAndFeelChanged() override;
 
-private:
+protected:
+    /** The box's text label (JUCE keeps its own pointer private); null only while JUCE replaces it. */
     juce::Label* findLabel() const;
+
+private:
     juce::Component* createMenuHost (int menuBorder);
     void menuFinished (int result);
     void nudgeSelection (int delta);

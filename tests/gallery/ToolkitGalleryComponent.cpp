@@ -12,6 +12,7 @@
 #include "toolkit/base/SxRoundedComponent.h"
 #include "toolkit/base/WhiteTurquoiseBorderComponent.h"
 #include "toolkit/base/WhiteTurquoiseThickBorderComponent.h"
+#include "toolkit/controls/SxPopoverComboBox.h"
 
 namespace
 {
@@ -59,7 +60,7 @@ namespace
 
 ToolkitGalleryComponent::ToolkitGalleryComponent()
 {
-    setSize (1000, 2480);
+    setSize (1000, 2780);
 
     const int left = margin;
     const int right = 520;
@@ -85,10 +86,13 @@ ToolkitGalleryComponent::ToolkitGalleryComponent()
     buildSliderSection (left, sliders);
     buildLayoutColumnSection (left + 300, sliders);
     buildSlideInSection (left + 600, sliders);
+
+    buildChoiceSection (left, 2490);
 }
 
 ToolkitGalleryComponent::~ToolkitGalleryComponent()
 {
+    openPopover.reset();
     deleteAllChildren();
 }
 

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class ActivityIndicator;
+class SxPopoverComboBox;
 class GenericAppComponentStretchableLayoutResizerBar;
 
 //==============================================================================
@@ -60,8 +61,14 @@ private:
     float columnValues[8] = { 0.5f, 0.6f, 0.4f, 0.2f, 0.8f, 0.5f, 0.5f, 0.5f };
     float panelValue = 0.65f;
 
+    // ToolkitGalleryChoices.cpp
+    int buildChoiceSection (int x, int y);
+
     // The bubble's selector: the bubble shows it but does not own it.
     std::unique_ptr<juce::Component> bubbleContent;
+
+    // The open pop-over list; it deletes its bubble, so it goes before the page's children.
+    std::unique_ptr<SxPopoverComboBox> openPopover;
 
     juce::Array<juce::Component*> turningCards;
     juce::OwnedArray<juce::LookAndFeel> ownedLooks;     // outlive the children that use them

@@ -10,16 +10,15 @@ namespace
         static const juce::StringArray names (juce::Font::findAllTypefaceNames());
         return names;
     }
+}
 
-    /** The installed name equal to name ignoring case, or empty. */
-    juce::String findInstalledTypeface (const juce::String& name)
-    {
-        for (auto& installed : installedTypefaceNames())
-            if (installed.equalsIgnoreCase (name))
-                return installed;
+juce::String findInstalledTypeface (const juce::String& name)
+{
+    for (auto& installed : installedTypefaceNames())
+        if (installed.equalsIgnoreCase (name))
+            return installed;
 
-        return {};
-    }
+    return {};
 }
 
 SxComboBoxLookAndFeel::SxComboBoxLookAndFeel() = default;

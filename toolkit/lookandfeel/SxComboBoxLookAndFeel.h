@@ -57,3 +57,8 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxComboBoxLookAndFeel)
 };
+
+/** The installed typeface whose name equals name ignoring case, in its installed spelling, or empty. The
+    installed names are gathered once per process: enumerating them is slow. Message thread.
+*/
+juce::String findInstalledTypeface (const juce::String& name);

@@ -48,6 +48,10 @@ void drawCapsuleFilledRight (juce::Graphics&, int width, int height);
 void drawNothing (juce::Graphics&, int width, int height);
 void drawToolbarPressed (juce::Graphics&, int width, int height);
 void drawSliderKnob (juce::Graphics&, int width, int height);
+void drawCheckboxUncheckedBase (juce::Graphics&, int width, int height);
+void drawCheckboxCheckedBase (juce::Graphics&, int width, int height);
+void drawPopoverEntryHighlight (juce::Graphics&, int width, int height);
+void drawPopoverSeparator (juce::Graphics&, int width, int height);
 
 /** One piece of the turquoise capsule in its outline or filled form: 0 the rounded left cap, 1 the straight
     middle (its top and bottom edges, or filled through), 2 the rounded right cap. Shared by the segment pieces.

@@ -1,7 +1,8 @@
 #include "resources/pictures/generator/InterfacePictureTable.h"
 
 // Pictures of the toolkit's buttons and sliders: the three-piece capsule of the confirm and close buttons,
-// the toolbar button's two backgrounds and the slider knob.
+// the toolbar button's two backgrounds, the slider knob, the checkbox's two base boxes and the pop-over
+// list's entry highlight and separator.
 
 namespace
 {
@@ -100,4 +101,65 @@ void drawSliderKnob (juce::Graphics& g, int width, int height)
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xffe8eaea), 0.0f, knob.getY(),
                                              juce::Colour (0xffb4b6b5), 0.0f, knob.getBottom(), false));
     g.drawEllipse (knob.reduced (1.0f), 2.0f);
+}
+
+namespace
+{
+    /** The checkbox's box: a dark square sunk into the panel, shaded from grey 34 under its top edge to grey
+        52 at its bottom, inside a 1 px rim of (66, 65, 65) at partial alpha. The checkbox recolours and
+        outlines it when it is made, so it stays neutral grey here.
+    */
+    void drawCheckboxBox (juce::Graphics& g, int width, int height)
+    {
+        const auto area = juce::Rectangle<float> ((float) width, (float) height);
+
+        g.setColour (juce::Colour ((juce::uint8) 66, (juce::uint8) 65, (juce::uint8) 65, (juce::uint8) 150));
+        g.fillRoundedRectangle (area, 3.0f);
+
+        // Whole-pixel rows, so every inner pixel is one of the greys from 34 to 52 and nothing lighter.
+        const auto inner = area.reduced (1.0f).toNearestInt();
+
+        for (int y = inner.getY(); y < inner.getBottom(); ++y)
+        {
+            const auto t = (float) (y - inner.getY()) / (float) juce::jmax (1, inner.getHeight() - 1);
+            g.setColour (juce::Colour::greyLevel ((34.0f + 18.0f * t) / 255.0f).withAlpha (1.0f));
+            g.fillRect (inner.getX(), y, inner.getWidth(), 1);
+        }
+    }
+}
+
+void drawCheckboxUncheckedBase (juce::Graphics& g, int width, int height)
+{
+    drawCheckboxBox (g, width, height);
+}
+
+void drawCheckboxCheckedBase (juce::Graphics& g, int width, int height)
+{
+    drawCheckboxBox (g, width, height);
+
+    // A bold tick: it is shown at 20 px, so the stroke must stay well over a pixel wide after scaling.
+    const auto w = (float) width;
+    const auto h = (float) height;
+
+    juce::Path tick;
+    tick.startNewSubPath (w * 0.24f, h * 0.52f);
+    tick.lineTo (w * 0.42f, h * 0.70f);
+    tick.lineTo (w * 0.76f, h * 0.30f);
+
+    g.setColour (juce::Colours::white);
+    g.strokePath (tick, juce::PathStrokeType (w * 0.13f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
+void drawPopoverEntryHighlight (juce::Graphics& g, int, int)
+{
+    g.fillAll (juce::Colour (129, 129, 129));
+}
+
+void drawPopoverSeparator (juce::Graphics& g, int width, int)
+{
+    // A groove: a dark row over a lighter one.
+    g.setColour (juce::Colour (60, 59, 64));
+    g.fillRect (0, 0, width, 1);
+    g.setColour (juce::Colour (96, 97, 100));
+    g.fillRect (0, 1, width, 1);
 }

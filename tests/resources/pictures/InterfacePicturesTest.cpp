@@ -16,7 +16,8 @@ namespace
 
     // The sizes the widgets were designed for: the indicator's two 130 x 130 rings, the splitter bar's
     // 100 x 16 strip and its 12 x 12 grip, the capsule button's six 12 x 54 pieces, the toolbar button's
-    // pressed plate, the slider knob, the activity card and the titled panel's strips and insets.
+    // pressed plate, the slider knob, the checkbox's two boxes, the pop-over list's highlight and separator,
+    // the activity card and the titled panel's strips and insets.
     const ExpectedPicture expectedPictures[] = {
         { "activity_spinner",  130, 130 },
         { "activity_finished", 130, 130 },
@@ -30,6 +31,10 @@ namespace
         { "capsule_filled_right",   12, 54 },
         { "toolbar_pressed",   102,  60 },
         { "slider_knob",        38,  38 },
+        { "checkbox_unchecked_base", 32, 32 },
+        { "checkbox_checked_base",   32, 32 },
+        { "popover_entry_highlight", 516, 72 },
+        { "popover_separator",       294,  2 },
         { "activity_card",     472, 338 },
         { "panel_title_left",    52, 54 },
         { "panel_title_centre", 118, 54 },
@@ -346,4 +351,50 @@ TEST (InterfacePictures, ArrowsFrameAndSeparatorHaveTheirColours)
     const auto separator = InterfacePictures::get ("tool_separator");
     EXPECT_EQ (juce::Colour (100, 102, 96), pixelAt (separator, 2, 44));
     EXPECT_EQ (0, pixelAt (separator, 2, 45).getAlpha()) << "the bottom row is clear";
+}
+
+TEST (InterfacePictures, CheckboxBoxesAreDarkGreyInsetsAndTheCheckedOneCarriesAWhiteTick)
+{
+    const auto unchecked = InterfacePictures::get ("checkbox_unchecked_base");
+    const auto checked = InterfacePictures::get ("checkbox_checked_base");
+
+    // Inside the rim every pixel of the empty box is an opaque grey from 34 to 52.
+    for (int y = 2; y < 30; ++y)
+    {
+        for (int x = 2; x < 30; ++x)
+        {
+            const auto pixel = pixelAt (unchecked, x, y);
+            ASSERT_EQ (255, pixel.getAlpha()) << x << ", " << y;
+            ASSERT_TRUE (pixel.getRed() == pixel.getGreen() && pixel.getGreen() == pixel.getBlue()) << x << ", " << y;
+            ASSERT_GE (pixel.getRed(), 34) << x << ", " << y;
+            ASSERT_LE (pixel.getRed(), 52) << x << ", " << y;
+        }
+    }
+
+    // The rim: (66, 65, 65) at partial alpha (read back from premultiplied pixels, within a few levels).
+    const auto rim = pixelAt (unchecked, 16, 0);
+    EXPECT_GT (rim.getAlpha(), 0);
+    EXPECT_LT (rim.getAlpha(), 255);
+    EXPECT_NEAR (66, rim.getRed(), 4);
+    EXPECT_NEAR (65, rim.getBlue(), 4);
+
+    // The tick runs through its corner at (0.42, 0.70) of the box; the rest is the same box.
+    EXPECT_EQ (juce::Colours::white, pixelAt (checked, 13, 22));
+    EXPECT_EQ (pixelAt (unchecked, 6, 6), pixelAt (checked, 6, 6));
+}
+
+TEST (InterfacePictures, PopoverHighlightIsFlatGreyAndTheSeparatorAGroove)
+{
+    const auto highlight = InterfacePictures::get ("popover_entry_highlight");
+
+    for (const auto& p : { juce::Point<int> (0, 0), juce::Point<int> (258, 36), juce::Point<int> (515, 71) })
+        EXPECT_EQ (juce::Colour (129, 129, 129), pixelAt (highlight, p.x, p.y)) << p.toString();
+
+    const auto separator = InterfacePictures::get ("popover_separator");
+
+    for (const int x : { 0, 147, 293 })
+    {
+        EXPECT_EQ (juce::Colour (60, 59, 64), pixelAt (separator, x, 0)) << x;
+        EXPECT_EQ (juce::Colour (96, 97, 100), pixelAt (separator, x, 1)) << x;
+    }
 }
