@@ -1,5 +1,6 @@
 #include "framework/juce-additions/ComboBoxTextColourLook.h"
 #include "framework/juce-additions/LimitedMenuComboBox.h"
+#include "tests/support/gui/ComboBoxProbes.h"
 #include "tests/support/gui/GuiAppFixture.h"
 
 namespace
@@ -24,22 +25,6 @@ namespace
     {
         juce::Colour getComboBoxTextColour (juce::ComboBox&) override  { return juce::Colours::red; }
     };
-
-    juce::Label* findLabel (juce::ComboBox& box)
-    {
-        for (auto* c : box.getChildren())
-            if (auto* l = dynamic_cast<juce::Label*> (c))
-                return l;
-
-        return nullptr;
-    }
-
-    // The open menu's window: JUCE's PopupMenu window is the current modal component.
-    juce::Component* findMenuWindow()
-    {
-        auto* modal = juce::Component::getCurrentlyModalComponent();
-        return modal != nullptr && modal->getName() == "menu" ? modal : nullptr;
-    }
 }
 
 class LimitedMenuComboBoxTest : public GuiAppFixture
@@ -73,8 +58,8 @@ TEST_F (LimitedMenuComboBoxTest, LimitedMenuStaysWithinTheLimitAndScrolls)
     box.setBounds (100, 100, 160, 24);
 
     box.showPopup();
-    ASSERT_TRUE (pumpUntil ([] { return findMenuWindow() != nullptr; }));
-    auto* menu = findMenuWindow();
+    ASSERT_TRUE (pumpUntil ([] { return findOpenMenuWindow() != nullptr; }));
+    auto* menu = findOpenMenuWindow();
 
     ASSERT_NE (box.getMenuHost(), nullptr);
     EXPECT_EQ (menu->getParentComponent(), box.getMenuHost());
@@ -102,10 +87,10 @@ TEST_F (LimitedMenuComboBoxTest, LimitedMenuOpensAboveWithoutRoomBelow)
     box.setBounds (100, 600, 160, 24);
 
     box.showPopup();
-    ASSERT_TRUE (pumpUntil ([] { return findMenuWindow() != nullptr; }));
+    ASSERT_TRUE (pumpUntil ([] { return findOpenMenuWindow() != nullptr; }));
 
     ASSERT_NE (box.getMenuHost(), nullptr);
-    auto* menu = findMenuWindow();
+    auto* menu = findOpenMenuWindow();
     const auto menuArea = appComponent().getLocalArea (menu->getParentComponent(), menu->getBounds());
     EXPECT_EQ (menuArea.getBottom(), box.getY());
     EXPECT_EQ (menuArea.getX(), box.getX());
@@ -120,10 +105,10 @@ TEST_F (LimitedMenuComboBoxTest, UnlimitedMenuOpensAsJuceDoes)
     box.setBounds (100, 100, 160, 24);
 
     box.showPopup();
-    ASSERT_TRUE (pumpUntil ([] { return findMenuWindow() != nullptr; }));
+    ASSERT_TRUE (pumpUntil ([] { return findOpenMenuWindow() != nullptr; }));
 
     EXPECT_EQ (box.getMenuHost(), nullptr);
-    EXPECT_TRUE (findMenuWindow()->isOnDesktop());
+    EXPECT_TRUE (findOpenMenuWindow()->isOnDesktop());
 }
 
 TEST_F (LimitedMenuComboBoxTest, MenuPickReachesTheOverrideWithAsynchronousNotification)
@@ -141,10 +126,10 @@ TEST_F (LimitedMenuComboBoxTest, MenuPickReachesTheOverrideWithAsynchronousNotif
         box.notifications.clear();
 
         box.showPopup();
-        ASSERT_TRUE (pumpUntil ([] { return findMenuWindow() != nullptr; }));
+        ASSERT_TRUE (pumpUntil ([] { return findOpenMenuWindow() != nullptr; }));
 
         // The menu starts on the selected entry; one step down and return picks entry 4.
-        auto* menu = findMenuWindow();
+        auto* menu = findOpenMenuWindow();
         menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
         menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
 
@@ -154,7 +139,7 @@ TEST_F (LimitedMenuComboBoxTest, MenuPickReachesTheOverrideWithAsynchronousNotif
         EXPECT_EQ (box.getSelectedId(), 4);
         EXPECT_FALSE (box.isPopupActive());
 
-        pumpUntil ([] { return findMenuWindow() == nullptr; });
+        pumpUntil ([] { return findOpenMenuWindow() == nullptr; });
         pumpFor (20);
     }
 }
@@ -183,14 +168,14 @@ TEST_F (LimitedMenuComboBoxTest, LabelTextColourComesFromTheLookAndTheEditorKeep
     RecordingBox box ("box", -1);
     box.setColour (juce::ComboBox::textColourId, juce::Colours::green);
 
-    ASSERT_NE (findLabel (box), nullptr);
+    ASSERT_NE (findComboBoxLabel (box), nullptr);
     box.lookAndFeelChanged();
-    EXPECT_EQ (findLabel (box)->findColour (juce::Label::textColourId), juce::Colour (0xff000000)) << "default black";
+    EXPECT_EQ (findComboBoxLabel (box)->findColour (juce::Label::textColourId), juce::Colour (0xff000000)) << "default black";
 
     RedTextLook look;
     box.setLookAndFeel (&look);
-    EXPECT_EQ (findLabel (box)->findColour (juce::Label::textColourId), juce::Colours::red);
-    EXPECT_EQ (findLabel (box)->findColour (juce::TextEditor::textColourId), juce::Colours::green);
+    EXPECT_EQ (findComboBoxLabel (box)->findColour (juce::Label::textColourId), juce::Colours::red);
+    EXPECT_EQ (findComboBoxLabel (box)->findColour (juce::TextEditor::textColourId), juce::Colours::green);
 
     box.setLookAndFeel (nullptr);
 }

@@ -1,5 +1,6 @@
 #include "toolkit/controls/SxComboBox.h"
 #include "toolkit/lookandfeel/SxComboBoxLookAndFeel.h"
+#include "tests/support/gui/ComboBoxProbes.h"
 #include "tests/support/gui/GuiAppFixture.h"
 
 namespace
@@ -9,21 +10,6 @@ namespace
         void comboBoxChanged (juce::ComboBox*) override     { ++changes; }
         int changes = 0;
     };
-
-    juce::Label* findLabel (juce::ComboBox& box)
-    {
-        for (auto* c : box.getChildren())
-            if (auto* l = dynamic_cast<juce::Label*> (c))
-                return l;
-
-        return nullptr;
-    }
-
-    juce::Component* findMenuWindow()
-    {
-        auto* modal = juce::Component::getCurrentlyModalComponent();
-        return modal != nullptr && modal->getName() == "menu" ? modal : nullptr;
-    }
 
     // An installed family, so the shown font can carry its name.
     const juce::String installedFamily ("DejaVu Sans");
@@ -77,7 +63,7 @@ TEST_F (SxComboBoxTest, HoldsTheDarkColoursOnTheBoxAndOnItsOwnLook)
         { "menu highlight",  look.findColour (juce::PopupMenu::highlightedBackgroundColourId), juce::Colour (119, 119, 119) },
         { "menu text",       look.findColour (juce::PopupMenu::textColourId),               juce::Colours::white },
         { "arrows",          look.findColour (juce::ComboBox::arrowColourId),               juce::Colour (180, 180, 180) },
-        { "shown text",      findLabel (*box)->findColour (juce::Label::textColourId),      juce::Colours::white },
+        { "shown text",      findComboBoxLabel (*box)->findColour (juce::Label::textColourId),      juce::Colours::white },
     };
 
     for (const auto& c : cases)
@@ -117,10 +103,10 @@ TEST_F (SxComboBoxTest, TheSameIdWithItsTextShownChangesNothingNotEvenTheFont)
 
     // Resizing puts the look's 13 px font back; a repeated selection leaves it so.
     box->setSize (170, 24);
-    ASSERT_FLOAT_EQ (13.0f, findLabel (*box)->getFont().getHeight());
+    ASSERT_FLOAT_EQ (13.0f, findComboBoxLabel (*box)->getFont().getHeight());
 
     box->setSelectedId (2);
-    EXPECT_FLOAT_EQ (13.0f, findLabel (*box)->getFont().getHeight());
+    EXPECT_FLOAT_EQ (13.0f, findComboBoxLabel (*box)->getFont().getHeight());
     EXPECT_EQ (1, reportsAfterPumping());
 }
 
@@ -137,13 +123,13 @@ TEST_F (SxComboBoxTest, AnUnknownIdShowsEmptyText)
 TEST_F (SxComboBoxTest, TheShownFontIsTheTypefaceTheTextNamesAtHeight17)
 {
     box->setSelectedId (3);
-    auto font = findLabel (*box)->getFont();
+    auto font = findComboBoxLabel (*box)->getFont();
     EXPECT_EQ (installedFamily, font.getTypefaceName());
     EXPECT_FLOAT_EQ (17.0f, font.getHeight());
 
     // A text that names no installed typeface is shown in the default font, so it still draws.
     box->setSelectedId (2);
-    font = findLabel (*box)->getFont();
+    font = findComboBoxLabel (*box)->getFont();
     EXPECT_EQ (juce::Font::getDefaultSansSerifFontName(), font.getTypefaceName());
     EXPECT_FLOAT_EQ (17.0f, font.getHeight());
 }
@@ -154,9 +140,9 @@ TEST_F (SxComboBoxTest, APickFromTheMenuReportsOnce)
     box->setSelectedId (1);
 
     box->showPopup();
-    ASSERT_TRUE (pumpUntil ([] { return findMenuWindow() != nullptr; }));
+    ASSERT_TRUE (pumpUntil ([] { return findOpenMenuWindow() != nullptr; }));
 
-    auto* menu = findMenuWindow();
+    auto* menu = findOpenMenuWindow();
     menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
     menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
 
