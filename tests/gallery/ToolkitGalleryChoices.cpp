@@ -1,5 +1,5 @@
-// The gallery's section of the choice controls: checkboxes, combo boxes, an open pop-over list and a tile
-// row.
+// The gallery's section of the choice controls: checkboxes, combo boxes, an open pop-over list, a tile row
+// and captioned segmented controls.
 
 #include "tests/gallery/ToolkitGalleryComponent.h"
 
@@ -8,6 +8,7 @@
 #include "toolkit/controls/PresetSegmentController.h"
 #include "toolkit/controls/SxCheckbox.h"
 #include "toolkit/controls/SxComboBox.h"
+#include "toolkit/controls/SxLabelSegmentController.h"
 #include "toolkit/controls/SxPopoverComboBox.h"
 
 namespace
@@ -102,6 +103,26 @@ int ToolkitGalleryComponent::buildChoiceSection (int x, int y)
     tiles->layoutButtons();
     tiles->setSelectedButton (1);
     y += 40;
+
+    y += addCaption ("SxLabelSegmentController: caption above, and beside (compact)", x, y, 440);
+
+    auto* shadows = place (*this, new SxLabelSegmentController ("galleryShadowStyle", "Render Shadows", &shadowStyle, 0,
+                                                                false),
+                           { x, y, 229, 47 });
+    for (auto* text : { "Off", "Centered", "Down", "Down Right" })
+        shadows->addSegments (text, 1);
+    shadows->setSegmentFontHeight (11);
+    shadows->buildSegments();
+    shadows->update();
+
+    auto* background = place (*this, new SxLabelSegmentController ("galleryBackgroundStyle", "Background", &backgroundStyle,
+                                                                   1, true),
+                              { x + 250, y + 12, 190, 22 });
+    background->addSegments ("Color", 1);
+    background->addSegments ("Paper", 1);
+    background->buildSegments();
+    background->update();
+    y += 56;
 
     return juce::jmax (y, yRight + 200) - top + 10;
 }

@@ -60,7 +60,7 @@ namespace
 
 ToolkitGalleryComponent::ToolkitGalleryComponent()
 {
-    setSize (1000, 2780);
+    setSize (1000, 2860);
 
     const int left = margin;
     const int right = 520;

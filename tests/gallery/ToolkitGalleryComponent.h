@@ -70,6 +70,10 @@ private:
     // The open pop-over list; it deletes its bubble, so it goes before the page's children.
     std::unique_ptr<SxPopoverComboBox> openPopover;
 
+    // The model ints the captioned segmented controls are bound to.
+    int shadowStyle = 2;
+    int backgroundStyle = 1;
+
     juce::Array<juce::Component*> turningCards;
     juce::OwnedArray<juce::LookAndFeel> ownedLooks;     // outlive the children that use them
 
