@@ -2,6 +2,7 @@
 
 #include "tests/gallery/GalleryHelpers.h"
 
+#include "core/layers/LayerManager.h"
 #include "framework/app/GenericAppComponentStretchableLayoutResizerBar.h"
 #include "toolkit/base/ActivityIndicator.h"
 #include "toolkit/base/ColorComponent.h"
@@ -12,7 +13,9 @@
 #include "toolkit/base/SxRoundedComponent.h"
 #include "toolkit/base/WhiteTurquoiseBorderComponent.h"
 #include "toolkit/base/WhiteTurquoiseThickBorderComponent.h"
+#include "toolkit/controls/SxMainTabComponent.h"
 #include "toolkit/controls/SxPopoverComboBox.h"
+#include "tools/SxTool.h"
 
 namespace
 {
@@ -60,7 +63,7 @@ namespace
 
 ToolkitGalleryComponent::ToolkitGalleryComponent()
 {
-    setSize (1000, 2860);
+    setSize (1000, 3180);
 
     const int left = margin;
     const int right = 520;
@@ -88,6 +91,10 @@ ToolkitGalleryComponent::ToolkitGalleryComponent()
     buildSlideInSection (left + 600, sliders);
 
     buildChoiceSection (left, 2490);
+
+    const int tabsAndTools = 2870;
+    buildTabSection (left, tabsAndTools);
+    buildSegmentSection (left + 300, tabsAndTools + buildToolRowSection (left + 300, tabsAndTools));
 }
 
 ToolkitGalleryComponent::~ToolkitGalleryComponent()

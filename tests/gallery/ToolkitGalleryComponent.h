@@ -7,6 +7,8 @@
 class ActivityIndicator;
 class SxPopoverComboBox;
 class GenericAppComponentStretchableLayoutResizerBar;
+class LayerManager;
+class SxMainTabComponent;
 
 //==============================================================================
 /**
@@ -55,6 +57,17 @@ private:
     int buildSliderSection (int x, int y);
     int buildLayoutColumnSection (int x, int y);
     int buildSlideInSection (int x, int y);
+
+    // ToolkitGalleryTabsAndTools.cpp
+    int buildTabSection (int x, int y);
+    int buildToolRowSection (int x, int y);
+    int buildSegmentSection (int x, int y);
+
+    // The tab section's pages and the tool row's tools and stack, owned here as the layers and the
+    // application would own them.
+    juce::OwnedArray<SxMainTabComponent> tabPages;
+    juce::OwnedArray<SxTool> galleryTools;
+    std::unique_ptr<LayerManager> toolRowLayers;
 
     // The model values the sliders are bound to.
     float sliderValues[6] = { 0.75f, 0.3f, 0.5f, 0.4f, 0.4f, 0.6f };
