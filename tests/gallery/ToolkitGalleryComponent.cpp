@@ -63,7 +63,7 @@ namespace
 
 ToolkitGalleryComponent::ToolkitGalleryComponent()
 {
-    setSize (1000, 3180);
+    setSize (1000, 3940);
 
     const int left = margin;
     const int right = 520;
@@ -95,6 +95,8 @@ ToolkitGalleryComponent::ToolkitGalleryComponent()
     const int tabsAndTools = 2870;
     buildTabSection (left, tabsAndTools);
     buildSegmentSection (left + 300, tabsAndTools + buildToolRowSection (left + 300, tabsAndTools));
+
+    buildDialogSection (left, 3190);
 }
 
 ToolkitGalleryComponent::~ToolkitGalleryComponent()

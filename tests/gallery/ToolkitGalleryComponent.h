@@ -77,6 +77,9 @@ private:
     // ToolkitGalleryChoices.cpp
     int buildChoiceSection (int x, int y);
 
+    // ToolkitGalleryDialogs.cpp
+    int buildDialogSection (int x, int y);
+
     // The bubble's selector: the bubble shows it but does not own it.
     std::unique_ptr<juce::Component> bubbleContent;
 

@@ -3,6 +3,7 @@
 #include "framework/app/GenericAppComponent.h"
 #include "toolkit/controls/SxCallOutBox.h"
 #include "toolkit/controls/SxColorSelector.h"
+#include "toolkit/dialogs/DropInDialog.h"
 #include "toolkit/dialogs/SxDialogPanelComponent.h"
 #include "resources/pictures/InterfacePictures.h"
 
@@ -189,30 +190,15 @@ void SxColorPicker::openDialog (GenericAppComponent& app)
     const auto halfWidth = normal.getWidth() / 2;
     const auto halfHeight = normal.getHeight() / 2;
 
-    doneButton = new juce::ImageButton ("sxAlertDoneButton");
-    doneButton->setImages (false, true, true,
-                           normal, 0.9f, juce::Colours::transparentBlack,
-                           normal, 1.0f, juce::Colours::transparentBlack,
-                           pressed, 1.0f, juce::Colours::transparentBlack);
-    doneButton->setSize (halfWidth, halfHeight);
+    doneButton = makeCaptionedPictureButton ("sxAlertDoneButton", normal, pressed, "doneLabel", "Done", 0.47f);
     dialogPanel->addAndMakeVisible (doneButton);
     setLayoutExpression (*doneButton, "(parent.width / 2) - (width / 2), parent.height - " + juce::String (halfHeight)
                                         + " - 36, left + " + juce::String (halfWidth) + ", top + " + juce::String (halfHeight));
     doneButton->addListener (this);
 
-    auto* doneLabel = new juce::Label ("doneLabel", "Done");
-    doneLabel->setFont (juce::Font (12.0f));
-    doneLabel->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
-    doneLabel->setJustificationType (juce::Justification::centred);
-    doneLabel->setInterceptsMouseClicks (false, false);
-    doneLabel->setSize (190, 23);
-    doneButton->addAndMakeVisible (doneLabel);
-    doneLabel->setCentreRelative (0.5f, 0.47f);
-
     if (wideDialog)
     {
         doneButton->setVisible (false);
-        doneLabel->setVisible (false);
 
         const auto area = app.getLocalArea (this, getLocalBounds());
         callOutBox = new SxCallOutBox (*dialogPanel, area, &app, false);

@@ -83,6 +83,10 @@ const std::vector<InterfacePictureSpec>& getInterfacePictureTable()
         { "segment_frame_bottom", 224,  4, drawSegmentFrameBottom },
         { "segment_frame_back",   216, 48, drawSegmentFrameBack },
         { "tool_separator",         4, 46, drawToolSeparator },
+        { "alert_button_dark_grey",    194, 62, drawAlertButtonDarkGrey },
+        { "preferences_rebuild_bar",      386, 62, drawPreferencesRebuildBar },
+        { "preferences_rebuild_bar_down", 386, 62, drawPreferencesRebuildBarDown },
+        { "icon_png", 1024, 1024, drawApplicationIcon },
     };
 
     return table;

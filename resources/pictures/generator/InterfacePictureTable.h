@@ -95,3 +95,7 @@ void drawPanelInset (juce::Graphics&, int width, int height);
 // toolkit/dialogs (ToolkitDialogPictures.cpp)
 void drawAlertButtonBlue (juce::Graphics&, int width, int height);
 void drawAlertButtonBluePressed (juce::Graphics&, int width, int height);
+void drawAlertButtonDarkGrey (juce::Graphics&, int width, int height);
+void drawPreferencesRebuildBar (juce::Graphics&, int width, int height);
+void drawPreferencesRebuildBarDown (juce::Graphics&, int width, int height);
+void drawApplicationIcon (juce::Graphics&, int width, int height);

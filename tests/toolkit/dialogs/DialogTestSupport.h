@@ -1,0 +1,134 @@
+// The dialog tests' application component, which records what dialogs ask of it, and their fixture with
+// a clock the tests move by hand. Message thread.
+#pragma once
+
+#include "toolkit/base/EaseComponentAnimator.h"
+#include "tests/support/gui/GuiAppFixture.h"
+
+namespace dialogtest
+{
+    inline juce::String describe (juce::Component* component)
+    {
+        return component == nullptr ? juce::String ("null") : component->getName();
+    }
+
+    /** Logs overlay calls ("show <name> <alertSound>", "hide <name>"), controlChanged senders
+        ("changed <name>"), tooltip calls and restoreStockPresets, in order; the overlays still work.
+        Counts its whole-area paints.
+    */
+    struct RecordingAppComponent : public GenericAppComponent
+    {
+        void showModalOverlay (juce::Component* component, bool alertSound) override
+        {
+            events.add ("show " + describe (component) + (alertSound ? " true" : " false"));
+            GenericAppComponent::showModalOverlay (component, alertSound);
+        }
+
+        void hideModalOverlay (juce::Component* component) override
+        {
+            events.add ("hide " + describe (component));
+            GenericAppComponent::hideModalOverlay (component);
+        }
+
+        void controlChanged (juce::Component* sender) override
+        {
+            events.add ("changed " + describe (sender));
+            senders.add (sender);
+        }
+
+        void updateTooltipWindow() override
+        {
+            events.add ("updateTooltipWindow");
+            GenericAppComponent::updateTooltipWindow();
+        }
+
+        void closeTooltipWindow() override
+        {
+            events.add ("closeTooltipWindow");
+            GenericAppComponent::closeTooltipWindow();
+        }
+
+        void restoreStockPresets() override     { events.add ("restoreStockPresets"); }
+
+        /** Counts the paints of the whole component (a repaint of it, not of a child's area). */
+        void paint (juce::Graphics& g) override
+        {
+            if (g.getClipBounds() == getLocalBounds())
+                ++wholePaints;
+
+            GenericAppComponent::paint (g);
+        }
+
+        juce::StringArray events;
+        juce::Array<juce::Component*> senders;
+        int wholePaints = 0;
+    };
+
+    struct RecordingApplication : public GenericApplication
+    {
+        GenericAppComponent* createAppComponent() override
+        {
+            if (appComponent == nullptr)
+                appComponent = new RecordingAppComponent();
+
+            return appComponent;
+        }
+    };
+
+    /** The child of parent with that component name, searching the whole subtree; null when none. */
+    inline juce::Component* findNamed (juce::Component& parent, const juce::String& name)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (child->getName() == name)
+                return child;
+
+            if (auto* found = findNamed (*child, name))
+                return found;
+        }
+
+        return nullptr;
+    }
+
+    /** Every label directly in parent with that name, in child order. */
+    inline juce::Array<juce::Label*> labelsNamed (juce::Component& parent, const juce::String& name)
+    {
+        juce::Array<juce::Label*> labels;
+
+        for (auto* child : parent.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->getName() == name)
+                labels.add (label);
+
+        return labels;
+    }
+}
+
+//==============================================================================
+class DialogFixture : public GuiAppFixture
+{
+protected:
+    GenericApplication* createApplication() override    { return new dialogtest::RecordingApplication(); }
+
+    dialogtest::RecordingAppComponent& recorder()
+    {
+        return static_cast<dialogtest::RecordingAppComponent&> (appComponent());
+    }
+
+    /** Puts the animator on this fixture's clock, which moves only through advance. The first tick on the
+        new clock only takes its time, so the running slide goes on from there.
+    */
+    void useTestClock (EaseComponentAnimator& animator)
+    {
+        animator.setClock ([this] { return now; });
+        animator.timerCallback();
+    }
+
+    /** Moves the test clock on and lets the animator take one step. */
+    void advance (EaseComponentAnimator& animator, int milliseconds)
+    {
+        now += (juce::uint32) milliseconds;
+        animator.timerCallback();
+    }
+
+    juce::uint32 now = 5000;
+};

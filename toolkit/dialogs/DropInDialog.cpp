@@ -1,0 +1,78 @@
+#include "toolkit/dialogs/DropInDialog.h"
+
+#include "framework/app/GenericAppComponent.h"
+#include "toolkit/base/EaseComponentAnimator.h"
+#include "toolkit/controls/SxImageButton.h"
+
+namespace
+{
+    // At rest the dialog's top lies this far above the window edge: room for an overshooting curve.
+    constexpr int hiddenTop = 25;
+
+    // Leaving, it ends this far above the edge, clear of any overshoot.
+    constexpr int clearanceAbove = 47;
+
+    void slideBy (EaseComponentAnimator& animator, juce::Component& dialog, int deltaY, int milliseconds,
+                  int easingType, double speed)
+    {
+        dialog.setPositioner (nullptr);
+        animator.animateComponent (&dialog, dialog.getBounds().translated (0, deltaY), 1.0f, milliseconds, false,
+                                   easingType, speed, speed);
+    }
+}
+
+GenericAppComponent* addDropInDialog (juce::Component& dialog, const juce::String& startLayout)
+{
+    auto* app = getGlobalAppComponent();
+
+    if (app != nullptr)
+        app->addAndMakeVisible (&dialog);
+
+    setLayoutExpression (dialog, startLayout);
+    return app;
+}
+
+void slideDropInDialogIn (EaseComponentAnimator& animator, juce::Component& dialog, int milliseconds,
+                          int easingType, double speed)
+{
+    slideBy (animator, dialog, dialog.getHeight() - (hiddenTop - 1), milliseconds, easingType, speed);
+}
+
+void slideDropInDialogOut (EaseComponentAnimator& animator, juce::Component& dialog, int milliseconds,
+                           int easingType, double speed)
+{
+    slideBy (animator, dialog, -(dialog.getHeight() + clearanceAbove), milliseconds, easingType, speed);
+}
+
+void releaseDropInDialogModalState (juce::Component& dialog)
+{
+    if (! dialog.isCurrentlyModal (false))
+        return;
+
+    if (auto* app = getGlobalAppComponent())
+        app->hideModalOverlay (&dialog);
+    else
+        dialog.exitModalState (0);
+}
+
+juce::ImageButton* makeCaptionedPictureButton (const juce::String& name, const juce::Image& normal,
+                                               const juce::Image& pressed, const juce::String& captionName,
+                                               const juce::String& caption, float captionCentreY)
+{
+    auto* button = new SxImageButton (name);
+    button->setImages (false, true, true,
+                       normal, 0.9f, juce::Colours::transparentBlack,
+                       normal, 1.0f, juce::Colours::transparentBlack,
+                       pressed, 1.0f, juce::Colours::transparentBlack);
+    button->setSize (normal.getWidth() / 2, normal.getHeight() / 2);
+
+    auto* label = new juce::Label (captionName, caption);
+    label->setFont (juce::Font (12.0f));
+    label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
+    label->setJustificationType (juce::Justification::centred);
+    label->setInterceptsMouseClicks (false, false);
+    label->setSize (190, 23);
+    button->addAndMakeVisible (label);
+    label->setCentreRelative (0.5f, captionCentreY);
+    return button;
+}
