@@ -3,8 +3,10 @@
 // fill and three paper layers), at the size a new text gets on a picture W x H: the outer bounds scaled
 // by min (0.62 W / width, 0.45 H / height).
 //
+// BM_StyleBrowserTiles builds the style browser's 48 preview tiles.
+//
 // Aims, with 8 cores: at most 50 ms on a 1400 x 1400 picture and 400 ms on a 6000 x 4000 one.
-// "bands:1" runs every step in one band on the calling thread (one core). The counters give the size
+// "bands1:1" runs every step in one band on the calling thread (one core). The counters give the size
 // drawn, the samples per pixel on each axis and the process's peak resident memory so far (run one
 // benchmark alone with --benchmark_filter for the peak of that size).
 
@@ -12,6 +14,7 @@
 #include "textart/engine/QuilTextArtFlourishes.h"
 #include "textart/engine/QuilTextArtRender.h"
 #include "textart/fonts/QuilTextArtFonts.h"
+#include "textart/styles/QuilTextArtBuiltInStyles.h"
 
 #include "core/image/SxParallelRows.h"
 
@@ -103,6 +106,32 @@ namespace
         render (state, { (int) std::lround (std::max (4.0f, bounds.getWidth() * 240.0f / longSide)),
                          (int) std::lround (std::max (4.0f, bounds.getHeight() * 240.0f / longSide)) });
     }
+
+    // The style browser's 48 tiles at 220 x 110: each style applied to its sample words (or its name), laid
+    // out, scaled to fit the tile inside its margins and rendered into a JUCE image.
+    void BM_StyleBrowserTiles (benchmark::State& state)
+    {
+        const std::unique_ptr<ScopedRowBandCount> bands (state.range (0) != 0 ? new ScopedRowBandCount (1) : nullptr);
+
+        for (auto _ : state)
+        {
+            for (int i = 0; i < QuilTextArt::getNumBuiltInStyles(); ++i)
+            {
+                QuilTextArt::Spec spec;
+                const auto sample = QuilTextArt::getBuiltInStyleSampleText (i);
+                spec.text = sample.isNotEmpty() ? sample : QuilTextArt::getBuiltInStyleName (i);
+                QuilTextArt::applyBuiltInStyle (spec, i);
+
+                const auto layout = QuilTextArt::buildLayout (spec);
+                const double lw = layout.outerBounds.getWidth(), lh = layout.outerBounds.getHeight();
+                const double s = std::min ((220 - 16) / lw, (110 - 14) / lh);
+                const auto image = QuilTextArt::createImageFromPixels (
+                    QuilTextArt::renderLayout (spec, layout, std::max (1, (int) std::nearbyint (lw * s)),
+                                               std::max (1, (int) std::nearbyint (lh * s))));
+                benchmark::DoNotOptimize (image.getWidth());
+            }
+        }
+    }
 }
 
 BENCHMARK (BM_TextItemOnPicture)
@@ -115,3 +144,5 @@ BENCHMARK (BM_TextItemPreview)
     ->ArgNames ({ "w", "h", "bands1" })
     ->Args ({ 0, 0, 0 })->Args ({ 0, 0, 1 })
     ->Unit (benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK (BM_StyleBrowserTiles)->ArgName ("bands1")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime();
