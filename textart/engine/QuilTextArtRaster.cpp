@@ -77,11 +77,11 @@ namespace
 
         if (row0 != nullptr && row1 != nullptr)
         {
-            const T* a = row0 + move.offsetX;
-            const T* c = row1 + move.offsetX;
-
             for (int x = first; x < end; ++x)
-                store (x, move.blend ((float) a[x], (float) a[x + 1], (float) c[x], (float) c[x + 1]));
+            {
+                const int sx = x + move.offsetX;
+                store (x, move.blend ((float) row0[sx], (float) row0[sx + 1], (float) row1[sx], (float) row1[sx + 1]));
+            }
         }
         else
         {
@@ -156,6 +156,77 @@ namespace
 
         sum += (double) (radius - inside) * in[(size_t) (length - 1) * stride];
         return sum;
+    }
+
+    // The small blurs of the lift shadows: each mean summed afresh, samples in order from -R to R, which the
+    // vectoriser spreads over neighbouring pixels; a running sum would chain every pixel to the one before.
+    template <int R>
+    void boxBlurDirect (std::vector<float>& map, int width, int height)
+    {
+        constexpr float count = 2.0f * R + 1.0f;
+        std::vector<float> across (map.size());
+
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            forEachRowBand (0, height, width, [&] (int firstRow, int endRow)
+            {
+                for (int y = firstRow; y < endRow; ++y)
+                {
+                    const float* const in = map.data() + (size_t) y * (size_t) width;
+                    float* const out = across.data() + (size_t) y * (size_t) width;
+                    const int first = std::min (R, width), end = std::max (first, width - R);
+
+                    auto meanChecked = [in, width, count] (int x)
+                    {
+                        float sum = 0.0f;
+
+                        for (int k = -R; k <= R; ++k)
+                            sum += in[juce::jlimit (0, width - 1, x + k)];
+
+                        return sum / count;
+                    };
+
+                    for (int x = 0; x < first; ++x)
+                        out[x] = meanChecked (x);
+
+                    for (int x = first; x < end; ++x)
+                    {
+                        float sum = 0.0f;
+
+                        for (int k = -R; k <= R; ++k)
+                            sum += in[x + k];
+
+                        out[x] = sum / count;
+                    }
+
+                    for (int x = end; x < width; ++x)
+                        out[x] = meanChecked (x);
+                }
+            });
+
+            forEachRowBand (0, height, width, [&] (int firstRow, int endRow)
+            {
+                for (int y = firstRow; y < endRow; ++y)
+                {
+                    const float* rows[2 * R + 1];
+
+                    for (int k = -R; k <= R; ++k)
+                        rows[k + R] = across.data() + (size_t) juce::jlimit (0, height - 1, y + k) * (size_t) width;
+
+                    float* const out = map.data() + (size_t) y * (size_t) width;
+
+                    for (int x = 0; x < width; ++x)
+                    {
+                        float sum = 0.0f;
+
+                        for (int k = 0; k <= 2 * R; ++k)
+                            sum += rows[k][x];
+
+                        out[x] = sum / count;
+                    }
+                }
+            });
+        }
     }
 }
 
@@ -483,6 +554,15 @@ void boxBlur (std::vector<float>& map, int width, int height, int radius)
     if (radius < 1 || width < 1 || height < 1 || map.size() != (size_t) width * (size_t) height)
         return;
 
+    switch (radius)
+    {
+        case 1: boxBlurDirect<1> (map, width, height); return;
+        case 2: boxBlurDirect<2> (map, width, height); return;
+        case 3: boxBlurDirect<3> (map, width, height); return;
+        case 4: boxBlurDirect<4> (map, width, height); return;
+        default: break;
+    }
+
     std::vector<float> across (map.size());
 
     for (int pass = 0; pass < 3; ++pass)
@@ -579,12 +659,28 @@ std::vector<float> moveMap (const std::vector<float>& map, juce::Rectangle<int> 
             float* const out = result.data() + (size_t) y * (size_t) resultArea.getWidth();
 
             auto at = [mapWidth] (const float* row, int x) { return row != nullptr && x >= 0 && x < mapWidth ? row[x] : 0.0f; };
-
-            for (int x = 0; x < resultArea.getWidth(); ++x)
+            auto sampleChecked = [&] (int x)
             {
                 const int sx = x + shiftX;
-                out[x] = move.blend (at (row0, sx), at (row0, sx + 1), at (row1, sx), at (row1, sx + 1));
+                return move.blend (at (row0, sx), at (row0, sx + 1), at (row1, sx), at (row1, sx + 1));
+            };
+
+            // Inside [first, end) both rows and both columns exist.
+            const int resultWidth = resultArea.getWidth();
+            const int first = row0 != nullptr && row1 != nullptr ? juce::jlimit (0, resultWidth, -shiftX) : resultWidth;
+            const int end = juce::jlimit (first, resultWidth, mapWidth - 1 - shiftX);
+
+            for (int x = 0; x < first; ++x)
+                out[x] = sampleChecked (x);
+
+            for (int x = first; x < end; ++x)
+            {
+                const int sx = x + shiftX;
+                out[x] = move.blend (row0[sx], row0[sx + 1], row1[sx], row1[sx + 1]);
             }
+
+            for (int x = end; x < resultWidth; ++x)
+                out[x] = sampleChecked (x);
         }
     });
 
