@@ -63,7 +63,7 @@ namespace
 
 ToolkitGalleryComponent::ToolkitGalleryComponent()
 {
-    setSize (1000, 3940);
+    setSize (1000, 4200);
 
     const int left = margin;
     const int right = 520;

@@ -1,4 +1,4 @@
-// The gallery's section of the drop-in dialogs: the naming dialog and both alerts, each at rest in a
+// The gallery's section of the drop-in dialogs: the naming dialog, both alerts and the preferences panel, each at rest in a
 // stand-in for the top of the main window, its top edge hidden above the window as in the application.
 
 #include "tests/gallery/ToolkitGalleryComponent.h"
@@ -9,6 +9,7 @@
 #include "toolkit/dialogs/SxAlertComponent.h"
 #include "toolkit/dialogs/SxNamingDialog.h"
 #include "toolkit/dialogs/SxPluginAlertComponent.h"
+#include "toolkit/dialogs/SxPreferenceComponent.h"
 
 namespace
 {
@@ -70,6 +71,14 @@ int ToolkitGalleryComponent::buildDialogSection (int x, int y)
     plugin->stopTimer (1);
     showAtRest (*this, *plugin, plugin->animator, *pluginWindow);
     y += pluginWindow->getHeight() + 14;
+
+    y += addCaption ("SxPreferenceComponent with the default settings (the application slides it in)", x, y, 900);
+    auto* preferencesWindow = place (*this, makeWindowTop(), { x, y, 500, 235 - (hiddenTop + 1) + 16 });
+    auto* preferences = new SxPreferenceComponent();
+    preferences->setName ("preferenceDialog");
+    preferencesWindow->addAndMakeVisible (preferences);
+    preferences->setBounds ((preferencesWindow->getWidth() - 450) / 2, -(hiddenTop + 1), 450, 235);
+    y += preferencesWindow->getHeight() + 14;
 
     place (*this, makeNote ("each dialog drops in from above the window and is modal in the application"),
            { x, y, 660, 16 });
