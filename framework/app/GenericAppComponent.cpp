@@ -94,6 +94,8 @@ void GenericAppComponent::setupAndDetectHost()
         document->currentTool = currentTool;
         document->setBounds ("30, 34, left+parent.width - 300, top+parent.height - 150");
     }
+
+    loadHistory();
 }
 
 //==============================================================================

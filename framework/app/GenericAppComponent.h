@@ -6,6 +6,7 @@
 #include "core/layers/LayerManagerCallback.h"
 #include "framework/juce-additions/ComponentHooks.h"
 #include "toolkit/base/SxCallbacks.h"
+#include "toolkit/dialogs/ColorHistoryAddon.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -33,7 +34,8 @@ class GenericAppComponent : public WithComponentHooks<juce::Component>,
                             public juce::Button::Listener,
                             public SegmentControllerCallback,
                             public SxControlChangedCallback,
-                            public SxModelInputCallback
+                            public SxModelInputCallback,
+                            public ColorHistoryAddon
 {
 public:
     GenericAppComponent();
@@ -65,7 +67,7 @@ public:
     // Set-up
 
     /** The first set-up, right after construction: opens the settings files (reads "useImageLocation",
-        writes "lastVersionNumber") and creates the document.
+        writes "lastVersionNumber"), creates the document and loads the colour history.
     */
     virtual void setupAndDetectHost();
 

@@ -154,6 +154,27 @@ TEST_F (GenericAppComponentTest, SettingsAreReadBackAtTheNextSetUp)
     EXPECT_EQ (app.storedVersion, 65536);
 }
 
+TEST_F (GenericAppComponentTest, SetUpLoadsTheColourHistoryOfTheRunningApplication)
+{
+    auto& app = appComponent();
+    ColorHistoryAddon& history = app;
+
+    EXPECT_EQ (history.colours.size(), 27) << "a first start: 27 transparent-black entries";
+    EXPECT_EQ (history.getHistoryFile(),
+               dataFolder().getDataHome().getChildFile ("GenericApp/Color History.plist"))
+        << "named by the application object, not by the component";
+
+    history.colours = { makeSxPixel (255, 10, 20, 30) };
+    ASSERT_TRUE (history.saveHistory());
+    history.colours.clear();
+
+    app.setupAndDetectHost();
+
+    ASSERT_EQ (history.colours.size(), 27);
+    EXPECT_EQ (history.colours[0], makeSxPixel (255, 10, 20, 30));
+    EXPECT_EQ (history.colours[1], 0u);
+}
+
 TEST_F (GenericAppComponentTest, ChangedSettingSavesItselfAfterTheDelay)
 {
     auto& app = appComponent();
