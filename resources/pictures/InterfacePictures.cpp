@@ -33,17 +33,10 @@ namespace
     private:
         static juce::Image decode (const juce::String& name)
         {
-            const auto fileName = name + pictureSuffix;
+            int size = 0;
 
-            for (int i = 0; i < GlintwoodPictureData::namedResourceListSize; ++i)
-            {
-                if (fileName != GlintwoodPictureData::originalFilenames[i])
-                    continue;
-
-                int size = 0;
-                const auto* data = GlintwoodPictureData::getNamedResource (GlintwoodPictureData::namedResourceList[i], size);
+            if (const auto* data = InterfacePictures::getData (name, size))
                 return juce::ImageFileFormat::loadFrom (data, (size_t) size);
-            }
 
             return {};
         }
@@ -62,6 +55,18 @@ juce::Image InterfacePictures::get (const juce::String& name)
     // No such picture: a name that the generator's table does not have.
     jassert (picture.isValid());
     return picture;
+}
+
+const void* InterfacePictures::getData (const juce::String& name, int& size)
+{
+    size = 0;
+    const auto fileName = name + pictureSuffix;
+
+    for (int i = 0; i < GlintwoodPictureData::namedResourceListSize; ++i)
+        if (fileName == GlintwoodPictureData::originalFilenames[i])
+            return GlintwoodPictureData::getNamedResource (GlintwoodPictureData::namedResourceList[i], size);
+
+    return nullptr;
 }
 
 juce::StringArray InterfacePictures::names()

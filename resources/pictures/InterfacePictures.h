@@ -17,6 +17,11 @@ public:
     /** The picture of that name; a null image (and a debug assertion) when there is none. */
     static juce::Image get (const juce::String& name);
 
+    /** The embedded PNG bytes of that picture, with their length in size; null (and size 0) when there is
+        none. The bytes live as long as the program.
+    */
+    static const void* getData (const juce::String& name, int& size);
+
     /** The names of every embedded picture, in the generator's order. */
     static juce::StringArray names();
 

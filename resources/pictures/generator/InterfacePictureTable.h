@@ -52,6 +52,8 @@ void drawCheckboxUncheckedBase (juce::Graphics&, int width, int height);
 void drawCheckboxCheckedBase (juce::Graphics&, int width, int height);
 void drawPopoverEntryHighlight (juce::Graphics&, int width, int height);
 void drawPopoverSeparator (juce::Graphics&, int width, int height);
+void drawCustomImagePlaceholder (juce::Graphics&, int width, int height);
+void drawCustomImageClose (juce::Graphics&, int width, int height);
 
 /** One piece of the turquoise capsule in its outline or filled form: 0 the rounded left cap, 1 the straight
     middle (its top and bottom edges, or filled through), 2 the rounded right cap. Shared by the segment pieces.
@@ -99,3 +101,24 @@ void drawAlertButtonDarkGrey (juce::Graphics&, int width, int height);
 void drawPreferencesRebuildBar (juce::Graphics&, int width, int height);
 void drawPreferencesRebuildBarDown (juce::Graphics&, int width, int height);
 void drawApplicationIcon (juce::Graphics&, int width, int height);
+
+// the text editor's named pictures, registered at start by toolkit/dialogs (TextEditorPictures.cpp)
+void drawAlignCenter (juce::Graphics&, int width, int height);
+void drawAlignLeft (juce::Graphics&, int width, int height);
+void drawAlignRight (juce::Graphics&, int width, int height);
+void drawTextColourButton (juce::Graphics&, int width, int height);
+void drawTexturedButtonDown (juce::Graphics&, int width, int height);
+void drawTexturedButtonUp (juce::Graphics&, int width, int height);
+void drawTopButtonDown (juce::Graphics&, int width, int height);
+void drawTopButtonUp (juce::Graphics&, int width, int height);
+void drawCalendarButton (juce::Graphics&, int width, int height);
+void drawClearTextButton (juce::Graphics&, int width, int height);
+void drawKeyboardButton (juce::Graphics&, int width, int height);
+void drawCloseHandleOver (juce::Graphics&, int width, int height);
+void drawCloseHandleUp (juce::Graphics&, int width, int height);
+void drawRotateHandle (juce::Graphics&, int width, int height);
+void drawTextBar (juce::Graphics&, int width, int height);
+void drawTextEditorBackground (juce::Graphics&, int width, int height);
+void drawTextEditorPanel (juce::Graphics&, int width, int height);
+void drawTextTool (juce::Graphics&, int width, int height);
+void drawTextWrapTool (juce::Graphics&, int width, int height);

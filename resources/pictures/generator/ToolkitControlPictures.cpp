@@ -163,3 +163,39 @@ void drawPopoverSeparator (juce::Graphics& g, int width, int)
     g.setColour (juce::Colour (96, 97, 100));
     g.fillRect (0, 1, width, 1);
 }
+
+void drawCustomImagePlaceholder (juce::Graphics& g, int width, int height)
+{
+    // The empty picture row's thumbnail: dark grey inside a dashed frame, inviting a drop. Shown at 50 px,
+    // so the words are few and large.
+    const auto area = juce::Rectangle<float> ((float) width, (float) height);
+    g.setColour (juce::Colour (64, 64, 66));
+    g.fillRect (area);
+
+    juce::Path frame;
+    frame.addRoundedRectangle (area.reduced (5.0f), 6.0f);
+    juce::Path dashed;
+    const float dashes[] = { 8.0f, 5.0f };
+    juce::PathStrokeType (2.5f).createDashedStroke (dashed, frame, dashes, 2);
+    g.setColour (juce::Colour (150, 150, 152));
+    g.fillPath (dashed);
+
+    g.setColour (juce::Colour (230, 230, 230));
+    g.setFont (juce::Font ("DejaVu Sans", 22.0f, juce::Font::bold));
+    g.drawFittedText ("Drop a\npicture\nhere", area.reduced (10.0f).toNearestInt(), juce::Justification::centred, 3, 1.0f);
+}
+
+void drawCustomImageClose (juce::Graphics& g, int width, int height)
+{
+    // A grey disc with a white cross, rimmed in a darker grey so it shows on any picture.
+    const auto disc = juce::Rectangle<float> ((float) width, (float) height).reduced (2.0f);
+    g.setColour (juce::Colour (40, 40, 40));
+    g.fillEllipse (disc);
+    g.setColour (juce::Colour (128, 128, 130));
+    g.fillEllipse (disc.reduced (2.5f));
+
+    const auto cross = disc.reduced (disc.getWidth() * 0.3f);
+    g.setColour (juce::Colours::white);
+    g.drawLine ({ cross.getTopLeft(), cross.getBottomRight() }, 4.5f);
+    g.drawLine ({ cross.getBottomLeft(), cross.getTopRight() }, 4.5f);
+}

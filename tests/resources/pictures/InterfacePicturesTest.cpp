@@ -35,6 +35,8 @@ namespace
         { "checkbox_checked_base",   32, 32 },
         { "popover_entry_highlight", 516, 72 },
         { "popover_separator",       294,  2 },
+        { "custom_image_placeholder", 116, 116 },
+        { "custom_image_close",        46,  46 },
         { "activity_card",     472, 338 },
         { "panel_title_left",    52, 54 },
         { "panel_title_centre", 118, 54 },
@@ -139,6 +141,25 @@ TEST (InterfacePictures, UnknownNameGivesNull)
     EXPECT_FALSE (InterfacePictures::get ("no_such_picture").isValid());
     EXPECT_FALSE (InterfacePictures::get ({}).isValid());
     EXPECT_FALSE (InterfacePictures::get ("activity_spinner.png").isValid());
+}
+
+TEST (InterfacePictures, EmbeddedBytesAreThePngThatDecodes)
+{
+    int size = -1;
+    const auto* data = InterfacePictures::getData ("custom_image_close", size);
+
+    ASSERT_NE (data, nullptr);
+    ASSERT_GT (size, 8);
+    const auto decoded = juce::PNGImageFormat::loadFrom (data, (size_t) size);
+    EXPECT_EQ (decoded.getWidth(), 46);
+    EXPECT_EQ (decoded.getHeight(), 46);
+
+    for (const char* unknown : { "no_such_picture", "", "custom_image_close.png" })
+    {
+        size = -1;
+        EXPECT_EQ (InterfacePictures::getData (unknown, size), nullptr) << unknown;
+        EXPECT_EQ (size, 0) << unknown;
+    }
 }
 
 TEST (InterfacePictures, NamesAreLowercaseWordsWithoutSuffix)
