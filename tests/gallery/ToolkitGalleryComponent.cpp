@@ -83,7 +83,7 @@ ToolkitGalleryComponent::ToolkitGalleryComponent()
 
     const int bottom = 1560;
     buildScrollerSection (left, bottom + buildColourPickerSection (left, bottom));
-    buildCallOutSection (right, bottom);
+    buildPictureRowSection (right, bottom + buildCallOutSection (right, bottom));
 
     const int sliders = 2100;
     buildSliderSection (left, sliders);

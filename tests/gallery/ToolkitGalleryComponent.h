@@ -80,6 +80,9 @@ private:
     // ToolkitGalleryDialogs.cpp
     int buildDialogSection (int x, int y);
 
+    // ToolkitGalleryPictureRow.cpp
+    int buildPictureRowSection (int x, int y);
+
     // The bubble's selector: the bubble shows it but does not own it.
     std::unique_ptr<juce::Component> bubbleContent;
 

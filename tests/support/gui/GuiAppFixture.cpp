@@ -179,7 +179,14 @@ bool GuiAppFixture::dropFilesAt (juce::Component& component, juce::Point<float> 
     juce::ComponentPeer::DragInfo info;
     info.files = files;
     info.position = toPeerPosition (component, localPosition).roundToInt();
-    return getPeer().handleDragDrop (info);
+
+    if (getPeer().handleDragDrop (info))
+        return true;
+
+    // A refused drop ends the drag, as the system's drag leaving the window does; otherwise the peer keeps
+    // the component under the drop and turns the next drop at the same place away unasked.
+    getPeer().handleDragExit (info);
+    return false;
 }
 
 juce::Image GuiAppFixture::paintToImage (juce::Component& component)

@@ -61,7 +61,9 @@ protected:
     /** A key press through the peer: to the focused component, or to the modal one that blocks it. */
     bool pressKey (const juce::KeyPress& key);
 
-    /** A file drop at a point of a component, through the peer's drop handling. The peer's answer. */
+    /** A file drop at a point of a component, through the peer's drop handling. The peer's answer; JUCE
+        delivers an accepted drop asynchronously, so pump the message loop before looking for it.
+    */
     bool dropFilesAt (juce::Component& component, juce::Point<float> localPosition, const juce::StringArray& files);
 
     /** The component painted into an image, children included. */

@@ -1,0 +1,120 @@
+#include "toolkit/controls/SxScaleToFillImageButton.h"
+
+SxScaleToFillImageButton::SxScaleToFillImageButton (const juce::String& componentName)
+    : SxImageButton (componentName)
+{
+}
+
+SxScaleToFillImageButton::~SxScaleToFillImageButton() = default;
+
+void SxScaleToFillImageButton::setImages (bool resizeButtonNowToFitThisImage, bool rescaleImagesWhenButtonSizeChanges,
+                                          bool preserveImageProportions,
+                                          const juce::Image& normalImage, float imageOpacityWhenNormal,
+                                          juce::Colour overlayColourWhenNormal,
+                                          const juce::Image& overImage, float imageOpacityWhenOver,
+                                          juce::Colour overlayColourWhenOver,
+                                          const juce::Image& downImage, float imageOpacityWhenDown,
+                                          juce::Colour overlayColourWhenDown,
+                                          float hitTestAlphaThreshold)
+{
+    rescales = rescaleImagesWhenButtonSizeChanges;
+    keepsProportions = preserveImageProportions;
+    normalLook = { imageOpacityWhenNormal, overlayColourWhenNormal };
+    overLook = { imageOpacityWhenOver, overlayColourWhenOver };
+    downLook = { imageOpacityWhenDown, overlayColourWhenDown };
+    alphaThreshold = (std::uint8_t) juce::jlimit (0, 255, juce::roundToInt (255.0f * hitTestAlphaThreshold));
+
+    juce::ImageButton::setImages (resizeButtonNowToFitThisImage, rescaleImagesWhenButtonSizeChanges,
+                                  preserveImageProportions,
+                                  normalImage, imageOpacityWhenNormal, overlayColourWhenNormal,
+                                  overImage, imageOpacityWhenOver, overlayColourWhenOver,
+                                  downImage, imageOpacityWhenDown, overlayColourWhenDown,
+                                  0.0f);   // JUCE's own alpha test would look at its image bounds, never set here
+}
+
+juce::Image SxScaleToFillImageButton::getShownImage() const
+{
+    if (isDown() || getToggleState())
+        return getDownImage();
+
+    return isOver() ? getOverImage() : getNormalImage();
+}
+
+bool SxScaleToFillImageButton::hitTest (int x, int y)
+{
+    if (! SxImageButton::hitTest (x, y))
+        return false;
+
+    if (alphaThreshold == 0)
+        return true;
+
+    const auto image = getShownImage();
+
+    if (image.isNull())
+        return true;
+
+    if (imageBounds.isEmpty())
+        return false;
+
+    const int ix = ((x - imageBounds.getX()) * image.getWidth()) / imageBounds.getWidth();
+    const int iy = ((y - imageBounds.getY()) * image.getHeight()) / imageBounds.getHeight();
+    return alphaThreshold < image.getPixelAt (ix, iy).getAlpha();
+}
+
+void SxScaleToFillImageButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted,
+                                            bool shouldDrawButtonAsDown)
+{
+    auto image = getShownImage();
+
+    if (! image.isValid())
+        return;
+
+    const int iw = image.getWidth();
+    const int ih = image.getHeight();
+    const int w = getWidth();
+    const int h = getHeight();
+
+    if (! rescales)
+    {
+        imageBounds = { (w - iw) / 2, (h - ih) / 2, iw, ih };
+    }
+    else if (keepsProportions && w > 0 && h > 0)
+    {
+        // The side that would leave a gap is fitted and the other overflows: the picture covers the button.
+        const float imageRatio = (float) ih / (float) iw;
+        int drawnWidth = w, drawnHeight = juce::roundToInt ((float) w * imageRatio);
+
+        if ((float) h / (float) w > imageRatio)
+        {
+            drawnWidth = juce::roundToInt ((float) h / imageRatio);
+            drawnHeight = h;
+        }
+
+        imageBounds = { (w - drawnWidth) / 2, (h - drawnHeight) / 2, drawnWidth, drawnHeight };
+    }
+    else
+    {
+        imageBounds = { 0, 0, w, h };
+    }
+
+    const bool enabled = isEnabled();
+    const bool down = (shouldDrawButtonAsDown && enabled) || getToggleState();
+    const auto& look = down ? downLook : (shouldDrawButtonAsHighlighted && enabled ? overLook : normalLook);
+
+    juce::Graphics::ScopedSaveState state (g);
+    g.reduceClipRegion (getLocalBounds());
+    getLookAndFeel().drawImageButton (g, &image, imageBounds.getX(), imageBounds.getY(),
+                                      imageBounds.getWidth(), imageBounds.getHeight(),
+                                      look.overlay, look.opacity, *this);
+}
+
+bool SxScaleToFillImageButton::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return acceptsFileDrops && ! files.isEmpty() && findFirstAcceptedPictureFile (files).isNotEmpty();
+}
+
+void SxScaleToFillImageButton::filesDropped (const juce::StringArray& files, int, int)
+{
+    if (dropListener != nullptr && ! files.isEmpty())
+        dropListener->imageFileDropped (files[0]);
+}
