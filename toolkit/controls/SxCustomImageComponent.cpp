@@ -4,6 +4,7 @@
 #include "core/platform/ImageFileChooser.h"
 #include "resources/pictures/InterfacePictures.h"
 #include "toolkit/base/SxBorderComponent.h"
+#include "toolkit/controls/RowCaption.h"
 #include "toolkit/controls/SxImageButton.h"
 #include "toolkit/controls/SxImageFileDropCallback.h"
 
@@ -44,11 +45,7 @@ SxCustomImageComponent::SxCustomImageComponent (const juce::String& componentNam
 {
     setBounds ("0, 0, left + parent.width, top + 60");
 
-    label = new juce::Label ("SxLabelColorPickerLabel", caption);
-    label->setFont (juce::Font (12.0f));
-    label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
-    label->setJustificationType (juce::Justification::centredRight);
-    label->setInterceptsMouseClicks (false, false);
+    label = createRowCaption (caption);
     addAndMakeVisible (label);
     // A 150 px caption ending 20 px before the thumbnail.
     setLayoutExpression (*label, "parent.width - 50 - 20 - 150, (parent.height / 2) - 5, left + 150, top + 23");

@@ -1,5 +1,7 @@
 #include "toolkit/controls/SxLabelColorPicker.h"
 
+#include "toolkit/controls/RowCaption.h"
+
 SxLabelColorPicker::SxLabelColorPicker (const juce::String& name, const juce::String& caption, SxPixel* bound,
                                         bool tall, bool dialogMode)
     : SxComponent (juce::String()),
@@ -9,11 +11,7 @@ SxLabelColorPicker::SxLabelColorPicker (const juce::String& name, const juce::St
     setName (name);
     setBounds (tall ? "0, 0, left + parent.width, top + 60" : "0, 0, left + parent.width, top + 35");
 
-    label = new juce::Label ("SxLabelColorPickerLabel", caption);
-    label->setFont (juce::Font (12.0f));
-    label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
-    label->setJustificationType (juce::Justification::centredRight);
-    label->setInterceptsMouseClicks (false, false);
+    label = createRowCaption (caption);
     addAndMakeVisible (label);
     setLayoutExpression (*label, tall ? "parent.width - 50 - 10 - 150, (parent.height / 2) - 5, left + 150, top + 23"
                                       : "parent.width - (23  - 1) - 5 - 190, 0, left + 190, top + 23");
