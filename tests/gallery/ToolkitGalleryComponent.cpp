@@ -83,7 +83,8 @@ ToolkitGalleryComponent::ToolkitGalleryComponent()
 
     const int bottom = 1560;
     buildScrollerSection (left, bottom + buildColourPickerSection (left, bottom));
-    buildPictureRowSection (right, bottom + buildCallOutSection (right, bottom));
+    buildCallOutSection (right, bottom);
+    buildPictureRowSection (right + 200, bottom + 60);    // beside the open bubble
 
     const int sliders = 2100;
     buildSliderSection (left, sliders);

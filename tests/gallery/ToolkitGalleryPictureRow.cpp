@@ -45,7 +45,7 @@ namespace
 int ToolkitGalleryComponent::buildPictureRowSection (int x, int y)
 {
     const int top = y;
-    y += addCaption ("SxCustomImageComponent: empty, and holding a picture", x, y, 440);
+    y += addCaption ("SxCustomImageComponent: empty, filled", x, y, 270);
 
     for (int i = 0; i < 2; ++i)
     {

@@ -314,19 +314,16 @@ void drawTextTool (juce::Graphics& g, int width, int height)
 
 void drawTextWrapTool (juce::Graphics& g, int width, int height)
 {
-    // A smaller T beside lines that wrap.
+    // A smaller T beside three lines of text, the last one short: text that wraps in its box.
     const auto area = areaOf (width, height).reduced (3.0f, 5.0f);
     drawLetterT (g, area.withWidth (area.getWidth() * 0.5f).reduced (0.0f, 2.0f));
 
-    const auto lines = area.withTrimmedLeft (area.getWidth() * 0.58f);
+    const auto lines = area.withTrimmedLeft (area.getWidth() * 0.6f);
+    const float line = 4.0f;
+    const float step = (lines.getHeight() - line) / 2.0f;
     g.setColour (turquoise);
-    g.fillRect (lines.withHeight (3.0f));
-    g.fillRect (lines.withHeight (3.0f).translated (0.0f, 8.0f));
 
-    juce::Path wrap;
-    wrap.startNewSubPath (lines.getX(), lines.getY() + 17.0f);
-    wrap.lineTo (lines.getRight() - 3.0f, lines.getY() + 17.0f);
-    wrap.quadraticTo (lines.getRight(), lines.getY() + 20.5f, lines.getRight() - 3.0f, lines.getY() + 23.0f);
-    wrap.lineTo (lines.getX() + 3.0f, lines.getY() + 23.0f);
-    g.strokePath (wrap, juce::PathStrokeType (2.5f));
+    for (int i = 0; i < 3; ++i)
+        g.fillRect (lines.withHeight (line).withWidth (lines.getWidth() * (i == 2 ? 0.55f : 1.0f))
+                         .translated (0.0f, step * (float) i));
 }
