@@ -19,7 +19,8 @@ namespace
 
         ~PendingLayoutPositioner() override
         {
-            getComponent().removeComponentListener (this);
+            if (listening)
+                getComponent().removeComponentListener (this);
         }
 
         void applyNewBounds (const juce::Rectangle<int>& newBounds) override
@@ -34,7 +35,17 @@ namespace
                 juce::RelativeRectangle (expression).applyToComponent (c);   // deletes this: nothing may follow
         }
 
+        // A component deletes its listener list before its positioner, so stop listening while the list is
+        // still there. (deleteAllChildren takes each child off its parent before deleting it, which leaves
+        // a laid-out child with this positioner at its deletion.)
+        void componentBeingDeleted (juce::Component& c) override
+        {
+            c.removeComponentListener (this);
+            listening = false;
+        }
+
         const juce::String expression;
+        bool listening = true;
     };
 }
 

@@ -333,6 +333,29 @@ TEST (ComponentHooksTest, LayoutExpressionMovesWithTheComponentToANewParent)
     EXPECT_EQ (child.getBounds(), juce::Rectangle<int> (0, 0, 200, 100));
 }
 
+TEST (ComponentHooksTest, DeletingAllChildrenWithLayoutsIsClean)
+{
+    // deleteAllChildren takes each child off first, which gives it a pending layout, then deletes it: the
+    // pending layout must not outlive the child's listener list (a sanitizer or memory checker sees it).
+    juce::Component parent;
+    parent.setSize (300, 200);
+
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* child = new Hooked();
+        parent.addAndMakeVisible (child);
+        child->setBounds ("10, 10, parent.width - 10, top + 20");
+        ASSERT_NE (nullptr, child->getPositioner());
+    }
+
+    parent.deleteAllChildren();
+    EXPECT_EQ (0, parent.getNumChildComponents());
+
+    Hooked orphan;
+    orphan.setBounds ("0, 0, 10, 10");     // pending from the start, then destroyed without a parent
+    EXPECT_NE (nullptr, orphan.getPositioner());
+}
+
 TEST (ComponentHooksTest, LayoutExpressionOnAPlainComponent)
 {
     juce::Component parent, child;
