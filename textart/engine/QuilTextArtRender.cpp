@@ -511,7 +511,9 @@ Bitmap renderLayout (const Spec& source, const Layout& layout, int requestedWidt
 
     // Lift shadows, in output pixels.
     const float q = juce::jlimit (0.0f, 1.0f, spec.paperDepth);
-    const double f = p * (0.028 * q + 0.006) * 100.0 / s;
+    // f is limited to the picture's size so that the whole-pixel steps below stay within int; only outer
+    // bounds a few units wide, which no built layout has, could reach it.
+    const double f = std::min (p * (0.028 * q + 0.006) * 100.0 / s, (double) (size.x + size.y));
     state.shadowStrength = q > 0.0f ? 0.3f + 0.3f * q : 0.0f;
     state.shadowOffsetX = (float) (0.45 * f);
     state.shadowOffsetY = (float) (0.89 * f);
