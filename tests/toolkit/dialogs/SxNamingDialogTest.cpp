@@ -344,6 +344,10 @@ TEST_F (SxNamingDialogTest, ARealRunTypesClicksOkAndReportsAfterTheSlide)
     ASSERT_TRUE (pumpUntil ([dialog] { return ! dialog->animator.isAnimating (dialog); }, 5000));
     EXPECT_EQ (-25, dialog->getY());
 
+    // Tests running in parallel share the display and may take the window's focus while this one waits.
+    if (! dialog->nameBox->hasKeyboardFocus (false))
+        dialog->nameBox->grabKeyboardFocus();
+
     typeText ("Snowy Evening");
     auto* ok = dialog->okButton;
     const auto clicked = juce::Time::getMillisecondCounter();
