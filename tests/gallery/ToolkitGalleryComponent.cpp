@@ -13,6 +13,7 @@
 #include "toolkit/base/SxRoundedComponent.h"
 #include "toolkit/base/WhiteTurquoiseBorderComponent.h"
 #include "toolkit/base/WhiteTurquoiseThickBorderComponent.h"
+#include "toolkit/controls/GenericImageList.h"
 #include "toolkit/controls/SxMainTabComponent.h"
 #include "toolkit/controls/SxPopoverComboBox.h"
 #include "tools/SxTool.h"
@@ -97,12 +98,18 @@ ToolkitGalleryComponent::ToolkitGalleryComponent()
     buildTabSection (left, tabsAndTools);
     buildSegmentSection (left + 300, tabsAndTools + buildToolRowSection (left + 300, tabsAndTools));
 
-    buildDialogSection (left, 3190);
+    const int imageLists = 3190 + buildDialogSection (left, 3190);
+    setSize (getWidth(), imageLists + buildImageListSection (left, imageLists) + margin);
 }
 
 ToolkitGalleryComponent::~ToolkitGalleryComponent()
 {
     openPopover.reset();
+
+    // The open list owns its panel, which rests in the section's column: hand it back before the column goes.
+    if (openImageList != nullptr && openImageList->panel != nullptr && imageListColumn != nullptr)
+        imageListColumn->removeChildComponent (openImageList->panel);
+
     deleteAllChildren();
 }
 

@@ -4,11 +4,14 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 class ActivityIndicator;
 class SxPopoverComboBox;
 class GenericAppComponentStretchableLayoutResizerBar;
 class LayerManager;
 class SxMainTabComponent;
+class GenericImageList;
 
 //==============================================================================
 /**
@@ -32,6 +35,18 @@ public:
 
     /** Slides a panel in over the slide-in section's column; call once the window shows. */
     void showSlideInPanel();
+
+    /** Opens the image list section's chip and shows its panel at rest in the section's column. */
+    void showImageListPanel();
+
+    /** Encoded pictures an in-memory image list shows; they outlive the lists. */
+    struct ImageListItems
+    {
+        ImageListItems();
+        juce::Array<juce::MemoryBlock> blocks;
+        std::vector<const void*> data;
+        std::vector<int> sizes;
+    };
 
 private:
     int addCaption (const juce::String& text, int x, int y, int width);
@@ -82,6 +97,12 @@ private:
 
     // ToolkitGalleryPictureRow.cpp
     int buildPictureRowSection (int x, int y);
+
+    // ToolkitGalleryImageList.cpp
+    int buildImageListSection (int x, int y);
+    ImageListItems imageListItems;
+    GenericImageList* openImageList = nullptr;
+    juce::Component* imageListColumn = nullptr;
 
     // The bubble's selector: the bubble shows it but does not own it.
     std::unique_ptr<juce::Component> bubbleContent;

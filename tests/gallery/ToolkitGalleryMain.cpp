@@ -42,6 +42,7 @@ namespace
 
         auto& gallery = window.getGallery();
         gallery.showSlideInPanel();
+        gallery.showImageListPanel();
 
         // The panel waits 100 ms, then slides in over 300 ms.
         juce::MessageManager::getInstance()->runDispatchLoopUntil (600);

@@ -108,6 +108,15 @@ const std::vector<InterfacePictureSpec>& getInterfacePictureTable()
         { "named_text_editor_panel",  640, 176, drawTextEditorPanel },
         { "named_tool_text",           38,  34, drawTextTool },
         { "named_tool_text_wrap",      38,  34, drawTextWrapTool },
+        { "image_list_placeholder",     100, 100, drawImageListPlaceholder },
+        { "image_list_chip_frame",      110, 110, drawImageListChipFrame },
+        { "image_list_shadow",          220, 220, drawImageListShadow },
+        { "image_list_selection_frame", 108, 108, drawImageListSelectionFrame },
+        { "image_list_badge",            60,  59, drawImageListBadge },
+        { "image_list_cancel",          194,  62, drawImageListCancel },
+        { "image_list_cancel_down",     194,  62, drawImageListCancelDown },
+        { "image_list_bottom_inset",    446,  54, drawImageListBottomInset },
+        { "header_shadow",               82,  16, drawHeaderShadow },
     };
 
     return table;

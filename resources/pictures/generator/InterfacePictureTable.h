@@ -122,3 +122,14 @@ void drawTextEditorBackground (juce::Graphics&, int width, int height);
 void drawTextEditorPanel (juce::Graphics&, int width, int height);
 void drawTextTool (juce::Graphics&, int width, int height);
 void drawTextWrapTool (juce::Graphics&, int width, int height);
+
+// toolkit/controls: the image list (ToolkitImageListPictures.cpp)
+void drawImageListPlaceholder (juce::Graphics&, int width, int height);
+void drawImageListChipFrame (juce::Graphics&, int width, int height);
+void drawImageListShadow (juce::Graphics&, int width, int height);
+void drawImageListSelectionFrame (juce::Graphics&, int width, int height);
+void drawImageListBadge (juce::Graphics&, int width, int height);
+void drawImageListCancel (juce::Graphics&, int width, int height);
+void drawImageListCancelDown (juce::Graphics&, int width, int height);
+void drawImageListBottomInset (juce::Graphics&, int width, int height);
+void drawHeaderShadow (juce::Graphics&, int width, int height);
