@@ -367,7 +367,7 @@ void GenericImageList::buildChip()
         return;
 
     auto* frame = addPicture (*this, "image_list_chip_frame");
-    frame->setBounds ("2, 2, left + parent.width - 2, top + parent.height - 2");
+    setLayoutExpression (*frame, "2, 2, left + parent.width - 2, top + parent.height - 2");
 
     auto* border = new WhiteTurquoiseBorderComponent();
     border->setName ("TempImageComp");
@@ -377,7 +377,7 @@ void GenericImageList::buildChip()
 
     openCloseButton = new WithComponentHooks<juce::ImageButton> ("ImageButtonClosed");
     addAndMakeVisible (openCloseButton);
-    openCloseButton->setBounds ("2, 2, left + parent.width - 4, top + parent.height - 4");
+    setLayoutExpression (*openCloseButton, "2, 2, left + parent.width - 4, top + parent.height - 4");
     openCloseButton->addListener (this);
     showOnChip (chipPicture);
 }
@@ -606,17 +606,15 @@ void GenericImageList::buildCancelControls (juce::Component* container)
     container->addAndMakeVisible (cancelButton);
 
     if (docked)
-        cancelButton->setBounds (juce::String::formatted ("(parent.width / 2) - (width / 2), parent.height - 31 - 17, left + %d, top + %d",
+        setLayoutExpression (*cancelButton, juce::String::formatted ("(parent.width / 2) - (width / 2), parent.height - 31 - 17, left + %d, top + %d",
                                                            closeButtonHalfWidth, closeButtonHalfHeight));
     else
-        cancelButton->setBounds ("(parent.width / 2) - (width / 2) - 25, parent.height - 31 - 30 + 1, left + 92, top + 31");
+        setLayoutExpression (*cancelButton, "(parent.width / 2) - (width / 2) - 25, parent.height - 31 - 30 + 1, left + 92, top + 31");
 
     cancelButton->addListener (this);
 
     auto* caption = makeLabel ("cancelImageListLabel", "Close", 12.0f);
     cancelButton->addAndMakeVisible (caption);
-    caption->setSize (190 / 2 - 2, 23);
-    caption->setCentrePosition (cancelButton->getLocalBounds().getCentre());
     setLayoutExpression (*caption, "(parent.width - 190) / 2, (parent.height - 23) / 2, left + 190, top + 23");
 
     if (docked)

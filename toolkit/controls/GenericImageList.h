@@ -62,6 +62,7 @@ public:
     virtual void setSource (const juce::String& sourceName, const juce::String& storeFile);
     virtual void setColumnCount (int columns);
     void controlChanged (juce::Component* sender) override;
+    using SxComponent::keyPressed;
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
     void buttonClicked (juce::Button* button) override;
     /** An index outside the items puts the placeholder on the chip. */
