@@ -16,6 +16,7 @@
 #include "toolkit/controls/ImageListModalContainer.h"
 #include "toolkit/controls/SxCallOutBox.h"
 #include "toolkit/controls/SxCheckbox.h"
+#include "toolkit/controls/SxCheckboxImageButton.h"
 #include "toolkit/controls/SxDeleteChildrenComponent.h"
 #include "toolkit/controls/SxImageComponent.h"
 #include "toolkit/controls/SxScroller.h"
@@ -622,7 +623,7 @@ void GenericImageList::buildCancelControls (juce::Component* container)
 
     autoCloseCheckbox = new SxCheckbox ("shouldCloseImageListCheckbox", "Check to Auto-Close", this);
     autoCloseCheckbox->label->setColour (juce::Label::textColourId, juce::Colour (0xff9a9b9d));
-    autoCloseCheckbox->setTooltip ("Checking this box turns auto-close off and keeps the content panel open. When you "
+    autoCloseCheckbox->button->setTooltip ("Checking this box turns auto-close off and keeps the content panel open. When you "
                                    "are done choosing content, use the 'Close' button or click outside the panel.");
     autoCloseCheckbox->setChecked (shouldCloseAfterChoice());
     container->addAndMakeVisible (autoCloseCheckbox);
@@ -767,8 +768,7 @@ void GenericImageList::openList()
             return;
 
         closeCallOutBox();
-        auto* window = app->getTopLevelComponent();
-        auto area = window->getLocalArea (this, openCloseButton->getBounds());
+        auto area = app->getLocalArea (this, openCloseButton->getBounds());
         callOutBox = new SxCallOutBox (*popoverContent, area, app, true);
         callOutBox->boxAlpha = 1.0f;
         callOutBox->closing = false;
