@@ -580,6 +580,9 @@ void GenericImageList::buildGrid (bool skipItems)
         scroller->setScrollBarsShown (false, true);
         scroller->setScrollBarThickness (horizontalBarThickness);
         scroller->horizontal = true;
+
+        // The height is the grid's now, no longer the layout's.
+        scroller->setPositioner (nullptr);
         scroller->setSize (scroller->getWidth(), (gap + thumbnailSize) * rows + 2 * gap);
     }
     else

@@ -270,6 +270,9 @@ TEST_F (GenericImageListTest, ArchiveSourceCachesGridAndChipPictures)
 
         KeyedImageCache::clear();
         auto& l = makeChipList();
+        l.clearItems();
+        l.itemData = nullptr;
+        l.itemDataSizes = nullptr;
         l.setSource ("Papers", "");
         l.rebuild();
 
@@ -540,6 +543,9 @@ TEST_F (GenericImageListTest, AutoCloseOffReportsAtOnceAndStaysOpen)
 
 TEST_F (GenericImageListTest, WithoutSettingsAutoCloseHoldsAndNothingIsWritten)
 {
+    appComponent().settings.reset();
+    appComponent().getSettingsFile().deleteFile();
+
     auto& l = makeChipList();
     openPanel();
     EXPECT_TRUE (GenericImageList::shouldCloseAfterChoice());
