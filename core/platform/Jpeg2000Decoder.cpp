@@ -206,6 +206,23 @@ DecodeResult decodeJpeg2000 (const std::uint8_t* data, std::size_t size)
     if (! isPictureSizeAllowed (width, height))
         return DecodeResult::failure (PictureReadStatus::notAPicture);
 
+    // openjpeg decodes into 32-bit samples of its own, a plane per component, before a byte of our raster
+    // exists: a header of a few hundred bytes stating 400 megapixels in three components asks it for 4.8 GB.
+    // Those planes are held to one read's pixel budget.
+    std::int64_t sampleBytes = 0;
+
+    for (OPJ_UINT32 c = 0; c < header.numcomps; ++c)
+    {
+        const auto cdx = (std::int64_t) std::max<OPJ_UINT32> (header.comps[c].dx, 1);
+        const auto cdy = (std::int64_t) std::max<OPJ_UINT32> (header.comps[c].dy, 1);
+        const auto cw = ((std::int64_t) header.x1 + cdx - 1) / cdx - ((std::int64_t) header.x0 + cdx - 1) / cdx;
+        const auto ch = ((std::int64_t) header.y1 + cdy - 1) / cdy - ((std::int64_t) header.y0 + cdy - 1) / cdy;
+        sampleBytes += cw * ch * (std::int64_t) sizeof (OPJ_INT32);
+
+        if (sampleBytes > maxPixelBytesPerRead)
+            return DecodeResult::failure (PictureReadStatus::notAPicture);
+    }
+
     if (! opj_decode (parts.codec, parts.stream, parts.image) || ! opj_end_decompress (parts.codec, parts.stream))
         return DecodeResult::failure (PictureReadStatus::notAPicture);
 

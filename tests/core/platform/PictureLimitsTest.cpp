@@ -164,6 +164,31 @@ TEST (PictureLimits, APngChunkStatingMoreBytesThanTheFileHoldsIsRefusedBeforeAll
     EXPECT_LT (secondsSince (start), 0.5);
 }
 
+TEST (PictureLimits, AJpeg2000WhoseSamplesPassTheReadBudgetIsRefusedBeforeDecoding)
+{
+    auto codestream = writeJpeg2000 (makeGradientPicture (16, 8, false), false, true);
+    auto* bytes = static_cast<std::uint8_t*> (codestream.getData());
+    ASSERT_EQ (decodeJpeg2000 (bytes, codestream.getSize()).status, PictureReadStatus::decoded);
+
+    // The size marker (FF 51, length, capabilities) states 20000 x 20000 in one 20000 x 16 tile a row:
+    // within the picture cap, but three components of it are 4.8 GB of decoder samples.
+    const auto putBigEndian = [bytes] (size_t at, std::uint32_t v)
+    {
+        for (int b = 0; b < 4; ++b)
+            bytes[at + (size_t) b] = (std::uint8_t) (v >> (24 - 8 * b));
+    };
+
+    ASSERT_TRUE (bytes[2] == 0xff && bytes[3] == 0x51);
+    putBigEndian (8, 20000);    // width
+    putBigEndian (12, 20000);   // height
+    putBigEndian (24, 20000);   // tile width
+    putBigEndian (28, 16);      // tile height
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ (decodeJpeg2000 (bytes, codestream.getSize()).status, PictureReadStatus::notAPicture);
+    EXPECT_LT (secondsSince (start), 0.5);
+}
+
 TEST (PictureLimits, AJpegStatingFarMorePixelsThanItsBytesCanCodeIsRefused)
 {
     auto jpeg = writeJpeg (makeGradientPicture (16, 8, false));
