@@ -6,7 +6,8 @@
 # The corpus grows in build-fuzz/corpus/<harness>/; findings (crash-*, timeout-*, oom-*) are written to
 # build-fuzz/findings/<harness>/: turn each into a fix and copy the input to fuzz/regressions/<harness>/.
 # FUZZ_JOBS (default 1) runs that many fuzzing processes per harness; FUZZ_RUNS, when set, ends each
-# process after that many executions even if time is left.
+# process after that many executions even if time is left. FUZZ_BUILD_JOBS (default: all cores) limits the
+# compile jobs of the harness build on a shared machine.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -32,7 +33,7 @@ fi
 configure "$FUZZ_BUILD_DIR" -DGLINTWOOD_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 targets=()
 for name in "${HARNESSES[@]}"; do targets+=("${name}_fuzzer"); done
-cmake --build "$FUZZ_BUILD_DIR" -j "$JOBS" --target "${targets[@]}"
+cmake --build "$FUZZ_BUILD_DIR" -j "${FUZZ_BUILD_JOBS:-$JOBS}" --target "${targets[@]}"
 
 # The longest input libFuzzer may build. The text readers' whole grammar (pairs, nested XML, stored-picture
 # headers, archive index entries) fits a few hundred bytes, their seeds stay under 1.5 KB, and each run costs
