@@ -7,8 +7,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    static const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                 .getChildFile ("glintwood-raw-fuzz-" + juce::String ((int) ::getpid()) + ".nef");
+    // The file goes when the process ends normally (libFuzzer's exit, the replay's return from main).
+    struct ScratchFile
+    {
+        juce::File file;
+        ~ScratchFile() { file.deleteFile(); }
+    };
+    static const ScratchFile scratch { juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                           .getChildFile ("glintwood-raw-fuzz-" + juce::String ((int) ::getpid()) + ".nef") };
+    const auto& file = scratch.file;
 
     if (! file.replaceWithData (data, size))
         return 0;
