@@ -6,12 +6,14 @@
 #include "core/layers/LayerCallback.h"
 #include "core/layers/LayerManager.h"
 #include "core/layers/LayerParameter.h"
+#include "core/layers/LayerRowFactory.h"
 #include "core/layers/SubLayer.h"
 #include "core/platform/AppSupport.h"
 #include "core/propertyset/SxPropertySet.h"
 #include "core/util/SxMinMax.h"
 #include "framework/app/GenericAppComponent.h"
 #include "framework/document/GenericAppDocument.h"
+#include "toolkit/controls/SxMainTabComponent.h"
 #include "tools/SxTool.h"
 
 //==============================================================================
@@ -35,6 +37,21 @@ Layer::~Layer()
     parameters.clear();
 
     deleteAllTools();
+
+    // Pages are owned until destroyControls; a layer deleted while selected takes them with it.
+    deletePanels();
+}
+
+void Layer::deletePanels()
+{
+    auto doomed = panels;
+    panels.clear();
+
+    // A page's destructor deletes its controls, its engine and its other children before the page itself
+    // goes. Deleting its children from out here instead would leave the page holding dangling pointers
+    // to its scroller and engine.
+    for (auto* page : doomed)
+        delete page;
 }
 
 void Layer::deleteImage (SxImageRgbaBytes*& image)
@@ -127,7 +144,14 @@ void Layer::copySettingsFrom (Layer* other)
     invalidate (true);
 }
 
-LayerItem* Layer::createLayerItem()                 { return nullptr; }
+LayerItem* Layer::createLayerItem()
+{
+    if (auto factory = getLayerRowFactory())
+        return factory (*this);
+
+    return nullptr;
+}
+
 bool Layer::supportsCompositeModes()                { return false; }
 
 void Layer::destroyControls()
@@ -144,8 +168,7 @@ void Layer::destroyControls()
                 if (tool != nullptr && tool == app->currentTool)
                     app->setCurrentTool (nullptr);
 
-    // The pages themselves come with the layer's row and page types; none exist yet.
-    panels.clear();
+    deletePanels();
 }
 
 void Layer::aboutToShowControls()                   {}
@@ -217,7 +240,23 @@ void Layer::buildControls()
 
 void Layer::controlsShown()                         {}
 bool Layer::panelsScrollVertically()                { return false; }
-void Layer::createPanels()                          {}
+
+void Layer::createPanels()
+{
+    // Page "0" always exists, also for a layer that asks for none: the tab controller shows it.
+    const auto count = juce::jmax (1, getPanelCount());
+    const auto scrolls = panelsScrollVertically();
+
+    for (int index = 0; index < count; ++index)
+    {
+        auto* page = new SxMainTabComponent (false, scrolls);
+        page->setName (juce::String (index));
+        panels.add (page);
+        page->setBounds (0, 0, 256, 1000);
+        page->setVisible (index == 0);
+    }
+}
+
 int Layer::getPanelCount()                          { return 0; }
 
 void Layer::controlChanged (juce::Component* sender)
@@ -234,6 +273,9 @@ void Layer::comboBoxValueChanged (juce::ComboBox* box)      { controlChanged (bo
 
 void Layer::updateControls()
 {
+    for (auto* page : panels)
+        page->update();
+
     for (auto* parameter : parameters)
         parameter->update();
 }

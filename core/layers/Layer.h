@@ -62,13 +62,16 @@ public:
     /** Takes over another layer's settings, sub-layers, stack and owner; null or this does nothing. */
     virtual void copySettingsFrom (Layer* other);
 
-    /** The layer's row in the layers panel; null until the row types exist. */
+    /** A new row for the layers panel, owned by the caller: the installed row factory's row for this layer
+        (see LayerRowFactory.h), or null when none is installed.
+    */
     virtual LayerItem* createLayerItem();
 
     virtual bool supportsCompositeModes();
 
-    /** Deletes the pages, lets the parameter objects and sub-layers drop their controls, and clears the
-        current tool when the application has a tool panel.
+    /** The sub-layers, then the parameter objects drop their controls; the application's current tool is
+        cleared when it is one of this layer's and the application has a tool panel; then the pages are
+        deleted (each with its controls) and panels emptied. Safe to call on a layer without pages.
     */
     virtual void destroyControls();
 
@@ -127,7 +130,10 @@ public:
     virtual void controlsShown();
     virtual bool panelsScrollVertically();
 
-    /** Builds the layer's pages; none in the base class. */
+    /** Makes the layer's pages: max (1, getPanelCount()) empty pages named "0", "1", ... at (0, 0, 256, 1000),
+        scrolling as panelsScrollVertically says; the first visible, the others hidden. Layer classes call
+        this, then fill the pages. The layer owns them until destroyControls.
+    */
     virtual void createPanels();
 
     virtual int getPanelCount();
@@ -144,7 +150,9 @@ public:
     void sliderValueChanged (juce::Slider* slider) override;
     void comboBoxValueChanged (juce::ComboBox* box) override;
 
-    /** Refreshes the parameter objects' controls and the sub-layers' controls. */
+    /** Refreshes every control of the pages from the model (no change reports), then the parameter
+        objects' controls.
+    */
     virtual void updateControls();
 
     /** Asks the owner for an undo snapshot. */
@@ -377,6 +385,9 @@ protected:
 private:
     bool isAncestorOrSelf (const Layer* other) const;
     void deleteAllSubLayers();
+
+    /** Deletes the pages (each with its controls) and empties panels. */
+    void deletePanels();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Layer)
 };
