@@ -39,6 +39,7 @@ public:
         Layer::createPanels();
         filled = new SxComponent ("filledControl");
         panels.getFirst()->appendControl (filled);
+        panels.getFirst()->layoutControls();
     }
 
     SxComponent* filled = nullptr;
@@ -183,6 +184,7 @@ TEST (LayerPages, DestroyControlsTellsSubLayersAndParametersThenDeletesChildrenB
 
     auto pages = layer.getPanels();
     pages[0]->appendControl (new LoggingControl (log, "row"));
+    pages[0]->layoutControls();
     pages[1]->addAndMakeVisible (new LoggingControl (log, "child"));
     DeletionWatcher first (log, *pages[0]), second (log, *pages[1]);
 
@@ -259,6 +261,7 @@ TEST (LayerPages, LayerDeletedWithItsPagesTakesThemAlong)
     layer->panelCount = 2;
     layer->buildControls();
     layer->getPanels()[0]->appendControl (new LoggingControl (log, "row"));
+    layer->getPanels()[0]->layoutControls();
     juce::Component::SafePointer<juce::Component> page1 (layer->getPanels()[1]);
 
     delete layer;
