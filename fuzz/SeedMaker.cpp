@@ -274,12 +274,20 @@ namespace
         packed.alpha = true;
         writeSeed ("picture_psd", "packbits-alpha.psd", writePsd (picture, packed));
 
-        const auto dng = juce::File::createTempFile (".dng");
-        writeLinearDng (dng, opaque);
-        juce::MemoryBlock dngBytes;
-        dng.loadFileAsData (dngBytes);
-        dng.deleteFile();
-        writeSeed ("picture_raw", "linear.dng", dngBytes);
+        // libraw takes nothing under 22 pixels a side for a camera picture: a smaller seed never gets past
+        // its identification, and the fuzzer would never reach the developing and the camera data.
+        const auto rawScene = makeGradientPicture (24, 22, false);
+        const auto writeDngSeed = [&rawScene] (const juce::String& name, int orientation)
+        {
+            const auto dng = juce::File::createTempFile (".dng");
+            writeLinearDng (dng, rawScene, orientation);
+            juce::MemoryBlock dngBytes;
+            dng.loadFileAsData (dngBytes);
+            dng.deleteFile();
+            writeSeed ("picture_raw", name, dngBytes);
+        };
+        writeDngSeed ("linear.dng", 0);
+        writeDngSeed ("linear-turned.dng", 6);
     }
 }
 
