@@ -1,5 +1,5 @@
-// Reading picture files: a 6000 x 4000 JPEG (a 24-megapixel photo) and a 1400 x 1400 PNG with alpha, both
-// written here before measuring. Reports megapixels per second as items per second (1 item = 1 pixel).
+// Reading picture files: a 6000 x 4000 JPEG (a 24-megapixel photo), a 1400 x 1400 PNG with alpha and a
+// 4000 x 3000 uncompressed 8-bit RGB TIFF (a scan), all written here before measuring. Reports megapixels per second as items per second (1 item = 1 pixel).
 
 #include "core/image/SxImageRgbaBytes.h"
 
@@ -11,6 +11,7 @@
 
 #include <jpeglib.h>
 #include <png.h>
+#include <tiffio.h>
 
 namespace
 {
@@ -83,6 +84,26 @@ namespace
         return file;
     }
 
+    juce::File writeTiffScan (int width, int height)
+    {
+        const auto file = juce::File::createTempFile (".tif");
+        const auto pixels = makePhoto (width, height, 3);
+
+        TIFF* tif = TIFFOpen (file.getFullPathName().toRawUTF8(), "w");
+        TIFFSetField (tif, TIFFTAG_IMAGEWIDTH, (std::uint32_t) width);
+        TIFFSetField (tif, TIFFTAG_IMAGELENGTH, (std::uint32_t) height);
+        TIFFSetField (tif, TIFFTAG_BITSPERSAMPLE, (std::uint16_t) 8);
+        TIFFSetField (tif, TIFFTAG_SAMPLESPERPIXEL, (std::uint16_t) 3);
+        TIFFSetField (tif, TIFFTAG_PHOTOMETRIC, (std::uint16_t) PHOTOMETRIC_RGB);
+        TIFFSetField (tif, TIFFTAG_PLANARCONFIG, (std::uint16_t) PLANARCONFIG_CONTIG);
+        TIFFSetField (tif, TIFFTAG_COMPRESSION, (std::uint16_t) COMPRESSION_NONE);
+        TIFFSetField (tif, TIFFTAG_ROWSPERSTRIP, (std::uint32_t) 16);
+        for (int y = 0; y < height; ++y)
+            TIFFWriteScanline (tif, const_cast<std::uint8_t*> (pixels.data()) + (size_t) y * (size_t) width * 3, (std::uint32_t) y, 0);
+        TIFFClose (tif);
+        return file;
+    }
+
     void loadRepeatedly (benchmark::State& state, const juce::File& file, int width, int height)
     {
         for (auto _ : state)
@@ -107,7 +128,13 @@ namespace
     {
         loadRepeatedly (state, writePngWithAlpha (1400, 1400), 1400, 1400);
     }
+
+    void BM_LoadTiffScan4000x3000 (benchmark::State& state)
+    {
+        loadRepeatedly (state, writeTiffScan (4000, 3000), 4000, 3000);
+    }
 }
 
 BENCHMARK (BM_LoadJpeg6000x4000)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_LoadPngWithAlpha1400x1400)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_LoadTiffScan4000x3000)->Unit (benchmark::kMillisecond);

@@ -132,6 +132,16 @@ namespace
             return colourMapIs8Bit ? (std::uint8_t) v : roundSample16 (v);
         }
 
+        // True when a stored pixel of samplesPerPixel samples already is a raster pixel: 8-bit samples,
+        // neither inverted nor palette indices, colour then alpha (if any) and nothing more. Rows in that
+        // form (the usual 8-bit RGB, RGBA, grey and CMYK files) are copied as they stand.
+        bool storesVerbatim (int samplesPerPixel) const noexcept
+        {
+            const int expected = colourSamples + (alphaSample >= 0 ? 1 : 0);
+            return bitsPerSample == 8 && ! palette && ! minIsWhite && samplesPerPixel == expected
+                && targetChannels == expected && (alphaSample < 0 || alphaSample == colourSamples);
+        }
+
         // Stores sample number s of a pixel (value v) into the pixel's raster channels.
         void store (std::uint8_t* pixel, int s, unsigned v) const noexcept
         {
@@ -181,6 +191,12 @@ namespace
     void convertRow (const SampleMapping& mapping, const std::uint8_t* stored, int samplesPerPixel, int plane,
                      std::size_t count, std::uint8_t* target) noexcept
     {
+        if (plane < 0 && mapping.storesVerbatim (samplesPerPixel))
+        {
+            std::memcpy (target, stored, count * (std::size_t) samplesPerPixel);
+            return;
+        }
+
         for (std::size_t i = 0; i < count; ++i, target += mapping.targetChannels)
         {
             if (plane < 0)

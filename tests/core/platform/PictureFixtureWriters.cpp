@@ -247,7 +247,8 @@ juce::MemoryBlock writeTiff (const FixturePicture& picture, const TiffOptions& o
 
     const bool alpha = options.alpha != TiffOptions::Alpha::none;
     const int colour = options.greyscale ? 1 : 3;
-    const int samples = colour + (alpha ? 1 : 0);
+    const int used = colour + (alpha ? 1 : 0);
+    const int samples = used + options.unusedSamples;
     const int bits = options.sixteenBit ? 16 : 8;
 
     TIFFSetField (tif, TIFFTAG_IMAGEWIDTH, (std::uint32_t) picture.width);
@@ -258,11 +259,12 @@ juce::MemoryBlock writeTiff (const FixturePicture& picture, const TiffOptions& o
     TIFFSetField (tif, TIFFTAG_PLANARCONFIG, options.separatePlanes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
     TIFFSetField (tif, TIFFTAG_COMPRESSION, (std::uint16_t) options.compression);
 
+    std::vector<std::uint16_t> extraKinds;
     if (alpha)
-    {
-        const std::uint16_t type = options.alpha == TiffOptions::Alpha::associated ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA;
-        TIFFSetField (tif, TIFFTAG_EXTRASAMPLES, (std::uint16_t) 1, &type);
-    }
+        extraKinds.push_back (options.alpha == TiffOptions::Alpha::associated ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA);
+    extraKinds.insert (extraKinds.end(), (std::size_t) options.unusedSamples, (std::uint16_t) EXTRASAMPLE_UNSPECIFIED);
+    if (! extraKinds.empty())
+        TIFFSetField (tif, TIFFTAG_EXTRASAMPLES, (std::uint16_t) extraKinds.size(), extraKinds.data());
 
     if (options.xResolution > 0.0f)
     {
@@ -290,6 +292,9 @@ juce::MemoryBlock writeTiff (const FixturePicture& picture, const TiffOptions& o
     // The samples of one pixel, in the order the file stores them.
     const auto sampleOf = [&] (int x, int y, int s) -> unsigned
     {
+        if (s >= used)
+            return options.sixteenBit ? 0xa5a5u : 0xa5u;  // an unused sample: something no pixel holds
+
         const auto* p = picture.at (x, y);
         const int a = p[3];
         const int source = options.greyscale ? (s == 0 ? 0 : 3) : s;

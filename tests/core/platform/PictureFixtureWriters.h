@@ -77,6 +77,7 @@ struct TiffOptions
     bool tiled = false;
     bool separatePlanes = false;
     int compression = 1;  // COMPRESSION_NONE; 5 LZW, 8 deflate
+    int unusedSamples = 0;   // samples of unspecified meaning after colour and alpha
     float xResolution = 0.0f, yResolution = 0.0f;
     int resolutionUnit = 2;  // 2 inch, 3 centimetre
     int orientation = 0;     // written when not 0

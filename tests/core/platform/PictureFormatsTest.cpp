@@ -147,6 +147,12 @@ TEST (PictureFormats, TiffFormsDecode)
         { "16-bit grey", make ([] (TiffOptions& o) { o.sixteenBit = true; o.greyscale = true; }), false, 0 },
         { "16-bit RGBA", make ([] (TiffOptions& o) { o.sixteenBit = true; o.alpha = TiffOptions::Alpha::unassociated; }), true, 0 },
         { "unassociated alpha", make ([] (TiffOptions& o) { o.alpha = TiffOptions::Alpha::unassociated; }), true, 0 },
+        { "tiled RGBA", make ([] (TiffOptions& o) { o.tiled = true; o.alpha = TiffOptions::Alpha::unassociated; }), true, 0 },
+        { "grey", make ([] (TiffOptions& o) { o.greyscale = true; }), false, 0 },
+        { "grey and alpha", make ([] (TiffOptions& o) { o.greyscale = true; o.alpha = TiffOptions::Alpha::unassociated; }), true, 0 },
+        { "RGB and an unused sample", make ([] (TiffOptions& o) { o.unusedSamples = 1; }), false, 0 },
+        { "RGBA and unused samples, tiled", make ([] (TiffOptions& o) { o.unusedSamples = 2; o.tiled = true; o.alpha = TiffOptions::Alpha::unassociated; }), true, 0 },
+        { "16-bit RGB and an unused sample", make ([] (TiffOptions& o) { o.sixteenBit = true; o.unusedSamples = 1; }), false, 0 },
     };
 
     for (const auto& c : cases)
