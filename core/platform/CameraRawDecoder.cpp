@@ -15,9 +15,13 @@ namespace
         void operator() (libraw_processed_image_t* image) const noexcept     { LibRaw::dcraw_clear_mem (image); }
     };
 
+    // libraw reports damaged data on stderr by default; a damaged file is refused below instead.
+    void ignoreDataError (void*, const char*, const int) {}
+
     DecodeResult develop (const juce::File& file)
     {
         auto processor = std::make_unique<LibRaw> (LIBRAW_OPTIONS_NONE);
+        processor->set_dataerror_handler (ignoreDataError, nullptr);
         auto& params = processor->imgdata.params;
         params.output_bps = 8;
         params.output_color = 1;     // sRGB
