@@ -3,7 +3,8 @@
 #   scripts/fuzz.sh <seconds per harness> [harness...]
 # Builds the harnesses of fuzz/ with clang (GLINTWOOD_FUZZ=ON) in build-fuzz/, then runs each named
 # harness (all when none is named) one after the other, starting from its seeds and regression inputs.
-# The corpus grows in build-fuzz/corpus/<harness>/; findings (crash-*, timeout-*, oom-*) are written to
+# The corpus grows in build-fuzz/corpus/<harness>/ (FUZZ_CORPUS_DIR/<harness>/ when set, so that it outlives
+# the build folder and the checkout); findings (crash-*, timeout-*, oom-*) are written to
 # build-fuzz/findings/<harness>/: turn each into a fix and copy the input to fuzz/regressions/<harness>/.
 # FUZZ_JOBS (default 1) runs that many fuzzing processes per harness; FUZZ_RUNS, when set, ends each
 # process after that many executions even if time is left. FUZZ_BUILD_JOBS (default: all cores) limits the
@@ -52,7 +53,7 @@ if [ "$FUZZ_JOBS" -gt 1 ]; then parallel=(-jobs="$FUZZ_JOBS" -workers="$FUZZ_JOB
 
 status=0
 for name in "${HARNESSES[@]}"; do
-  corpus="$FUZZ_BUILD_DIR/corpus/$name"
+  corpus="${FUZZ_CORPUS_DIR:-$FUZZ_BUILD_DIR/corpus}/$name"
   findings="$FUZZ_BUILD_DIR/findings/$name"
   mkdir -p "$corpus" "$findings"
 
