@@ -298,29 +298,18 @@ namespace
             return PictureReadStatus::outOfMemory;
         }
 
-        // TIFFRGBAImageGet writes 32-bit words whose bytes are red, green, blue, alpha in memory on a
-        // little-endian machine.
-        static_assert (sizeof (std::uint32_t) == 4, "");
-        std::vector<std::uint32_t> words;
-        const bool ok = [&]
-        {
-            try { words.resize ((std::size_t) image.width * image.height); }
-            catch (...) { return false; }
-            return TIFFRGBAImageGet (&image, words.data(), image.width, image.height) != 0;
-        }();
+        // TIFFRGBAImageGet writes one 32-bit word per pixel whose bytes are red, green, blue, alpha in memory
+        // on a little-endian machine: the raster's own RGBA layout, so it fills the raster's rows directly
+        // (no second picture-sized buffer outside the read's claim). Cleared first, so pixels of a damaged
+        // file that libtiff leaves out are transparent, not stale memory.
+        static_assert (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the raster takes libtiff's words as RGBA bytes");
+        std::memset (raster.samples.get(), 0, raster.getRowBytes() * (std::size_t) raster.height);
+        auto* words = reinterpret_cast<std::uint32_t*> (raster.samples.get());
+        const bool ok = TIFFRGBAImageGet (&image, words, image.width, image.height) != 0;
         TIFFRGBAImageEnd (&image);
 
         if (! ok)
-            return words.empty() ? PictureReadStatus::outOfMemory : PictureReadStatus::notAPicture;
-
-        auto* out = raster.samples.get();
-        for (const auto w : words)
-        {
-            *out++ = (std::uint8_t) TIFFGetR (w);
-            *out++ = (std::uint8_t) TIFFGetG (w);
-            *out++ = (std::uint8_t) TIFFGetB (w);
-            *out++ = (std::uint8_t) TIFFGetA (w);
-        }
+            return PictureReadStatus::notAPicture;
 
         raster.alphaPremultiplied = true;
         return PictureReadStatus::decoded;

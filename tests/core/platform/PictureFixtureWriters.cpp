@@ -386,6 +386,35 @@ juce::MemoryBlock writeCmykTiff (int width, int height, std::uint8_t c, std::uin
     return readAndDelete (file);
 }
 
+juce::MemoryBlock writeLabTiff (int width, int height, const LabSample& top, const LabSample& bottom)
+{
+    const auto file = makeScratchFile (".tif");
+    TIFF* tif = TIFFOpen (file.getFullPathName().toRawUTF8(), "w");
+    TIFFSetField (tif, TIFFTAG_IMAGEWIDTH, (std::uint32_t) width);
+    TIFFSetField (tif, TIFFTAG_IMAGELENGTH, (std::uint32_t) height);
+    TIFFSetField (tif, TIFFTAG_BITSPERSAMPLE, (std::uint16_t) 8);
+    TIFFSetField (tif, TIFFTAG_SAMPLESPERPIXEL, (std::uint16_t) 3);
+    TIFFSetField (tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_CIELAB);
+    TIFFSetField (tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField (tif, TIFFTAG_ROWSPERSTRIP, (std::uint32_t) height);
+
+    std::vector<std::uint8_t> row ((std::size_t) width * 3);
+    for (int r = 0; r < height; ++r)
+    {
+        const auto& lab = r < height / 2 ? top : bottom;
+        for (int x = 0; x < width; ++x)
+        {
+            row[(std::size_t) x * 3] = lab.lightness;
+            row[(std::size_t) x * 3 + 1] = (std::uint8_t) lab.a;
+            row[(std::size_t) x * 3 + 2] = (std::uint8_t) lab.b;
+        }
+        TIFFWriteScanline (tif, row.data(), (std::uint32_t) r, 0);
+    }
+
+    TIFFClose (tif);
+    return readAndDelete (file);
+}
+
 //==============================================================================
 juce::MemoryBlock writeJpeg2000 (const FixturePicture& picture, bool withAlpha, bool codestream)
 {

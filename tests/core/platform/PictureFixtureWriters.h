@@ -90,6 +90,16 @@ juce::MemoryBlock writeTiff (const FixturePicture& picture, const TiffOptions& o
 /** A CMYK TIFF of one ink colour (not inverted: 0 means no ink). */
 juce::MemoryBlock writeCmykTiff (int width, int height, std::uint8_t c, std::uint8_t m, std::uint8_t y, std::uint8_t k);
 
+/** One CIE L*a*b* colour as an 8-bit TIFF stores it: lightness 0-255 for L* 0-100, a* and b* signed. */
+struct LabSample
+{
+    std::uint8_t lightness = 0;
+    std::int8_t a = 0, b = 0;
+};
+
+/** An 8-bit CIE L*a*b* TIFF (read through libtiff's own RGBA reader): top half one colour, bottom half another. */
+juce::MemoryBlock writeLabTiff (int width, int height, const LabSample& top, const LabSample& bottom);
+
 //==============================================================================
 /** A lossless JPEG 2000 file (JP2 box form, or the bare codestream when codestream is set). */
 juce::MemoryBlock writeJpeg2000 (const FixturePicture& picture, bool withAlpha, bool codestream = false);

@@ -167,6 +167,30 @@ TEST (PictureFormats, TiffFormsDecode)
     }
 }
 
+TEST (PictureFormats, TiffFormsOfLibTiffsOwnReaderDecode)
+{
+    // CIE L*a*b*: no path of the reader's own; a strong red over white, so channel order and row order show.
+    const auto decoded = decodeBytes (writeLabTiff (5, 6, { 136, 80, 67 }, { 255, 0, 0 }));
+
+    ASSERT_TRUE (decoded.isDecoded());
+    ASSERT_EQ (decoded.width, 5);
+    ASSERT_EQ (decoded.height, 6);
+
+    for (const int x : { 0, 4 })
+    {
+        const auto* red = pixelOf (decoded, x, 0);
+        EXPECT_EQ (red[0], 255) << "opaque";
+        EXPECT_GT (red[1], 200) << "column " << x;
+        EXPECT_LT (red[2], 60) << "column " << x;
+        EXPECT_LT (red[3], 60) << "column " << x;
+
+        const auto* white = pixelOf (decoded, x, 5);
+        EXPECT_EQ (white[0], 255);
+        for (int c = 1; c < 4; ++c)
+            EXPECT_GT (white[c], 200) << "column " << x << ", channel " << c;
+    }
+}
+
 TEST (PictureFormats, TiffAssociatedAlphaIsDividedBack)
 {
     FixturePicture picture (4, 1);
