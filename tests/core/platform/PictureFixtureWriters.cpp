@@ -359,60 +359,60 @@ juce::MemoryBlock writeTiff (const FixturePicture& picture, const TiffOptions& o
     return readAndDelete (file);
 }
 
+namespace
+{
+    // An 8-bit, one-strip TIFF of interleaved samples; fillRow (r, row) writes stored row r.
+    template <typename FillRow>
+    juce::MemoryBlock writeEightBitTiff (int width, int height, int samples, std::uint16_t photometric, FillRow&& fillRow)
+    {
+        const auto file = makeScratchFile (".tif");
+        TIFF* tif = TIFFOpen (file.getFullPathName().toRawUTF8(), "w");
+        TIFFSetField (tif, TIFFTAG_IMAGEWIDTH, (std::uint32_t) width);
+        TIFFSetField (tif, TIFFTAG_IMAGELENGTH, (std::uint32_t) height);
+        TIFFSetField (tif, TIFFTAG_BITSPERSAMPLE, (std::uint16_t) 8);
+        TIFFSetField (tif, TIFFTAG_SAMPLESPERPIXEL, (std::uint16_t) samples);
+        TIFFSetField (tif, TIFFTAG_PHOTOMETRIC, photometric);
+        TIFFSetField (tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField (tif, TIFFTAG_ROWSPERSTRIP, (std::uint32_t) height);
+
+        std::vector<std::uint8_t> row ((std::size_t) width * (std::size_t) samples);
+        for (int r = 0; r < height; ++r)
+        {
+            fillRow (r, row.data());
+            TIFFWriteScanline (tif, row.data(), (std::uint32_t) r, 0);
+        }
+
+        TIFFClose (tif);
+        return readAndDelete (file);
+    }
+}
+
 juce::MemoryBlock writeCmykTiff (int width, int height, std::uint8_t c, std::uint8_t m, std::uint8_t y, std::uint8_t k)
 {
-    const auto file = makeScratchFile (".tif");
-    TIFF* tif = TIFFOpen (file.getFullPathName().toRawUTF8(), "w");
-    TIFFSetField (tif, TIFFTAG_IMAGEWIDTH, (std::uint32_t) width);
-    TIFFSetField (tif, TIFFTAG_IMAGELENGTH, (std::uint32_t) height);
-    TIFFSetField (tif, TIFFTAG_BITSPERSAMPLE, (std::uint16_t) 8);
-    TIFFSetField (tif, TIFFTAG_SAMPLESPERPIXEL, (std::uint16_t) 4);
-    TIFFSetField (tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
-    TIFFSetField (tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField (tif, TIFFTAG_ROWSPERSTRIP, (std::uint32_t) height);
-
-    std::vector<std::uint8_t> row ((std::size_t) width * 4);
-    for (int x = 0; x < width; ++x)
+    return writeEightBitTiff (width, height, 4, PHOTOMETRIC_SEPARATED, [&] (int, std::uint8_t* row)
     {
-        row[(std::size_t) x * 4] = c;
-        row[(std::size_t) x * 4 + 1] = m;
-        row[(std::size_t) x * 4 + 2] = y;
-        row[(std::size_t) x * 4 + 3] = k;
-    }
-    for (int r = 0; r < height; ++r)
-        TIFFWriteScanline (tif, row.data(), (std::uint32_t) r, 0);
-
-    TIFFClose (tif);
-    return readAndDelete (file);
+        for (int x = 0; x < width; ++x, row += 4)
+        {
+            row[0] = c;
+            row[1] = m;
+            row[2] = y;
+            row[3] = k;
+        }
+    });
 }
 
 juce::MemoryBlock writeLabTiff (int width, int height, const LabSample& top, const LabSample& bottom)
 {
-    const auto file = makeScratchFile (".tif");
-    TIFF* tif = TIFFOpen (file.getFullPathName().toRawUTF8(), "w");
-    TIFFSetField (tif, TIFFTAG_IMAGEWIDTH, (std::uint32_t) width);
-    TIFFSetField (tif, TIFFTAG_IMAGELENGTH, (std::uint32_t) height);
-    TIFFSetField (tif, TIFFTAG_BITSPERSAMPLE, (std::uint16_t) 8);
-    TIFFSetField (tif, TIFFTAG_SAMPLESPERPIXEL, (std::uint16_t) 3);
-    TIFFSetField (tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_CIELAB);
-    TIFFSetField (tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField (tif, TIFFTAG_ROWSPERSTRIP, (std::uint32_t) height);
-
-    std::vector<std::uint8_t> row ((std::size_t) width * 3);
-    for (int r = 0; r < height; ++r)
+    return writeEightBitTiff (width, height, 3, PHOTOMETRIC_CIELAB, [&] (int r, std::uint8_t* row)
     {
         const auto& lab = r < height / 2 ? top : bottom;
-        for (int x = 0; x < width; ++x)
+        for (int x = 0; x < width; ++x, row += 3)
         {
-            row[(std::size_t) x * 3] = lab.lightness;
-            row[(std::size_t) x * 3 + 1] = (std::uint8_t) lab.a;
-            row[(std::size_t) x * 3 + 2] = (std::uint8_t) lab.b;
+            row[0] = lab.lightness;
+            row[1] = (std::uint8_t) lab.a;
+            row[2] = (std::uint8_t) lab.b;
         }
-        TIFFWriteScanline (tif, row.data(), (std::uint32_t) r, 0);
-    }
-
-    TIFFClose (tif);
-    return readAndDelete (file);
+    });
 }
 
 //==============================================================================
