@@ -10,5 +10,6 @@ APP="$BUILD_DIR/app/Glintwood"
 if [ -x "$APP" ]; then
   exec "$APP" "$@"
 else
-  echo "Everything is built; the application window is not there yet."
+  echo "The application was not built: $APP is missing." >&2
+  exit 1
 fi

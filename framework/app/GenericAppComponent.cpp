@@ -1,14 +1,23 @@
 #include "framework/app/GenericAppComponent.h"
 
 #include "core/image/SxImageRgbaBytes.h"
+#include "core/layers/Layer.h"
+#include "core/layers/LayerManager.h"
 #include "core/platform/AppSupport.h"
+#include "core/propertyset/SxPropertySet.h"
+#include "framework/app/GenericApplication.h"
 #include "framework/document/GenericAppDocument.h"
 #include "framework/juce-additions/QuitProcess.h"
+#include "toolkit/dialogs/SxPluginAlertComponent.h"
+#include "toolkit/lookandfeel/SxMainLookAndFeel.h"
 
 namespace
 {
     // Settings files save themselves this long after a change.
     constexpr int settingsSaveDelayMs = 3000;
+
+    // The about box's command; its menu entry ends the Help menu.
+    constexpr juce::CommandID aboutCommandID = 0x4008;
 
     std::unique_ptr<juce::PropertiesFile> openSettingsFile (const juce::File& file)
     {
@@ -32,29 +41,77 @@ namespace
             settings.reset();     // saves pending changes
         }
     }
+
+    // A name that stays one level below the support folder: anything else would let a data reset reach
+    // the support folder itself or a sibling's files.
+    bool isPlainFolderName (const juce::String& name)
+    {
+        return name.isNotEmpty() && name != "." && name != ".."
+            && ! name.containsAnyOf ("/\\") && ! name.containsChar (0);
+    }
+
+    // The single-instance channel lives here when the runtime folder is unusable; deleting it under a
+    // running program would make the next launch start a second instance.
+    const char* const instanceChannelFolderName = ".instance";
 }
 
 GenericAppComponent::GenericAppComponent()
     : WithComponentHooks<juce::Component> (juce::String())
 {
     setGlobalAppComponent (this);
+
+    commandManager = std::make_unique<juce::ApplicationCommandManager>();
+    commandManager->registerAllCommandsForTarget (this);
+
+    if (auto* app = juce::JUCEApplication::getInstance())
+        commandManager->registerAllCommandsForTarget (app);
+
+    addKeyListener (commandManager->getKeyMappings());
+    setApplicationCommandManagerToWatch (commandManager.get());
+
+    mainLookAndFeel = std::make_unique<SxMainLookAndFeel>();
+    setLookAndFeel (mainLookAndFeel.get());
+    juce::LookAndFeel::setDefaultLookAndFeel (mainLookAndFeel.get());
+
+    addMouseListener (this, true);
 }
 
 GenericAppComponent::~GenericAppComponent()
 {
+    removeMouseListener (this);
+
     // The tooltip window is a child: it goes first, through its owner.
     tooltipWindow.reset();
     deleteAllChildren();
     document = nullptr;
 
+    delete layerManager;
+    layerManager = nullptr;
+
     closeSettingsFile (settings);
     closeSettingsFile (defaultLayerSettings);
+
+    setApplicationCommandManagerToWatch (nullptr);
+    removeKeyListener (commandManager->getKeyMappings());
+    commandManager.reset();
+
+    setLookAndFeel (nullptr);
+
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == mainLookAndFeel.get())
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+
+    mainLookAndFeel.reset();
 
     if (getGlobalAppComponent() == this)
         setGlobalAppComponent (nullptr);
 }
 
 //==============================================================================
+std::unique_ptr<SxPropertySet> GenericAppComponent::propertySetFromXmlString (const juce::String&)
+{
+    return nullptr;
+}
+
 bool GenericAppComponent::isHost (int kind)
 {
     switch (kind)
@@ -66,16 +123,23 @@ bool GenericAppComponent::isHost (int kind)
     }
 }
 
-juce::File GenericAppComponent::getSettingsFile()
+juce::File GenericAppComponent::getAppFolder()
 {
-    const auto name = getAppName();
-    return getApplicationSupportFolder().getChildFile (name).getChildFile (name + ".plist");
+    return getApplicationSupportFolder().getChildFile (getAppName());
 }
 
+juce::File GenericAppComponent::getSettingsFile()
+{
+    return getAppFolder().getChildFile (getAppName() + ".plist");
+}
+
+//==============================================================================
 void GenericAppComponent::setupAndDetectHost()
 {
+    if (! skipsHostDetection() && detectsHostFromParentProcess())
+        detectHost();
+
     const auto name = getAppName();
-    const auto folder = getApplicationSupportFolder().getChildFile (name);
 
     closeSettingsFile (settings);
     settings = openSettingsFile (getSettingsFile());
@@ -85,7 +149,15 @@ void GenericAppComponent::setupAndDetectHost()
     settings->setValue ("lastVersionNumber", currentVersion);
 
     closeSettingsFile (defaultLayerSettings);
-    defaultLayerSettings = openSettingsFile (folder.getChildFile (name + "_DefaultLayerSettings.plist"));
+    defaultLayerSettings = openSettingsFile (getAppFolder().getChildFile (name + "_DefaultLayerSettings.plist"));
+
+    if (layerManager == nullptr)
+    {
+        layerManager = new LayerManager();
+        layerManager->callback = this;
+    }
+
+    registerLayerTypes();
 
     if (document == nullptr)
     {
@@ -96,6 +168,145 @@ void GenericAppComponent::setupAndDetectHost()
     }
 
     loadHistory();
+
+    const int resetVersion = getDataResetVersion();
+
+    if (resetVersion != -1 && storedVersion < resetVersion)
+        deleteAppDataFolder();
+
+    const int refreshVersion = getPresetRefreshVersion();
+    const bool refresh = refreshVersion != -1 && storedVersion < refreshVersion && storedVersion < currentVersion;
+
+    if (usesLayers())
+    {
+        installStockPresets (refresh);
+    }
+    else
+    {
+        for (auto* category : getAppCategories())
+            for (auto* effect : category->effects)
+                if (effect != nullptr && (refresh || ! effect->hasPresets()))
+                    effect->installStockPresets();
+    }
+
+    setupExchangePaths();
+    checkHostSession();
+}
+
+bool GenericAppComponent::deleteAppDataFolder()
+{
+    const auto name = getAppName();
+
+    if (! isPlainFolderName (name))
+    {
+        juce::Logger::writeToLog ("Data reset refused: \"" + name + "\" is not a plain folder name");
+        return false;
+    }
+
+    const auto folder = getApplicationSupportFolder().getChildFile (name);
+
+    if (! folder.isDirectory())
+        return true;
+
+    bool allDeleted = true;
+
+    for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*",
+                                                    juce::File::FollowSymlinks::no))
+    {
+        if (entry.getFileName() == instanceChannelFolderName || ! entry.isAChildOf (folder))
+            continue;
+
+        // Symbolic links are removed, never followed.
+        if (! entry.deleteRecursively (false))
+            allDeleted = false;
+    }
+
+    return allDeleted;
+}
+
+void GenericAppComponent::appHasStarted()
+{
+    setWantsKeyboardFocus (true);
+    grabKeyboardFocus();
+
+    if (auto* window = getTopLevelComponent(); window != nullptr && window != this)
+        window->toFront (true);
+
+    if (presetManager != nullptr && presetManager->getY() >= getHeight())
+        presetManager->setVisible (true);
+
+    if (effectControlComponent != nullptr && effectControlComponent->getX() >= getWidth())
+        if (auto* leftArrow = dynamic_cast<juce::Button*> (findControl ("leftArrowButton")))
+            leftArrow->triggerClick();
+
+    if (autoApplyMode)
+    {
+        applyToStartupImage();
+        quitProcessNow();
+    }
+
+    startTimer (8100, isHost (1) ? 10000 : 3000);
+}
+
+//==============================================================================
+bool GenericAppComponent::confirmQuit()
+{
+    quitRequested = true;
+
+    if (isHost (1))
+    {
+        // One question at a time: a second request while it is up would stack a second alert.
+        if (pluginQuitAlert == nullptr)
+            pluginQuitAlert = new SxPluginAlertComponent ("pluginQuitAlert", "Quit or Apply?",
+                                                          "Plugin is active, would you like to Quit or Apply?", this);
+        return false;
+    }
+
+    getAppFolder().getChildFile ("origBeforeEdit.tmp").deleteFile();
+    return true;
+}
+
+void GenericAppComponent::requestQuit()
+{
+    if (auto* app = juce::JUCEApplicationBase::getInstance())
+        app->systemRequestedQuit();
+}
+
+//==============================================================================
+void GenericAppComponent::timerCallback (int timerID)
+{
+    switch (timerID)
+    {
+        case 300:
+            stopTimer (300);
+            stopTimer (302);
+
+            if (isRendering())
+                break;      // the choice is dropped, not retried
+
+            // Loading the chosen preset comes with the preset files.
+            break;
+
+        case 1000:
+            appHasStarted();
+            break;
+
+        default:
+            break;
+    }
+
+    stopTimer (timerID);
+}
+
+bool GenericAppComponent::takeShowLoadingOverlay()
+{
+    if (skipNextLoadingOverlay)
+    {
+        skipNextLoadingOverlay = false;
+        return false;
+    }
+
+    return true;
 }
 
 //==============================================================================
@@ -164,17 +375,68 @@ void GenericAppComponent::hideModalOverlay (juce::Component* component)
     enableControls();
 }
 
+const juce::StringArray& GenericAppComponent::getSwitchedControlNames()
+{
+    static const juce::StringArray names { "getPhotoButton", "savePhotoButton", "zoomInButton", "undoButton",
+                                           "cropButton", "zoomOutButton", "redoButton", "originalButton",
+                                           "randomizeButton", "randomizeSpecialButton", "newRecipeButton",
+                                           "randomizeEffectButton" };
+    return names;
+}
+
+juce::Component* GenericAppComponent::findControl (const juce::String& name)
+{
+    std::function<juce::Component* (juce::Component&)> search = [&] (juce::Component& parent) -> juce::Component*
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (child->getName() == name)
+                return child;
+
+            if (auto* found = search (*child))
+                return found;
+        }
+
+        return nullptr;
+    };
+
+    return search (*this);
+}
+
+void GenericAppComponent::setControlsEnabled (bool shouldBeEnabled)
+{
+    controlsEnabled = shouldBeEnabled;
+
+    for (const auto& name : getSwitchedControlNames())
+        setComponentEnabled (findControl (name), shouldBeEnabled);
+
+    setComponentEnabled (presetManager, shouldBeEnabled);
+    setComponentEnabled (toolTabController, shouldBeEnabled);
+
+    // The command states follow controlsEnabled.
+    menuItemsChanged();
+}
+
 void GenericAppComponent::enableControls()
 {
     if (workingImage == nullptr || panelDialogOpen)
         return;
 
-    controlsEnabled = true;
+    setControlsEnabled (true);
 }
 
 void GenericAppComponent::disableControls()
 {
-    controlsEnabled = false;
+    setControlsEnabled (false);
+}
+
+void GenericAppComponent::imageReady()
+{
+    enableControls();
+    setWantsKeyboardFocus (true);
+    grabKeyboardFocus();
+    setComponentEnabled (presetManager, true);
+    repaintCanvas();
 }
 
 //==============================================================================
@@ -191,21 +453,115 @@ void GenericAppComponent::closeTooltipWindow()
     tooltipWindow.reset();
 }
 
-bool GenericAppComponent::confirmQuit()
+void GenericAppComponent::openAdvertisementURL (const juce::String& url)
 {
-    quitRequested = true;
-
-    if (isHost (1))
-        return false;
-
-    getApplicationSupportFolder().getChildFile (getAppName()).getChildFile ("origBeforeEdit.tmp").deleteFile();
-    return true;
+    if (url.isNotEmpty())
+        juce::URL (url).launchInDefaultBrowser();
 }
 
-void GenericAppComponent::requestQuit()
+//==============================================================================
+juce::StringArray GenericAppComponent::getMenuBarNames()
 {
-    if (auto* app = juce::JUCEApplicationBase::getInstance())
-        app->systemRequestedQuit();
+    return { "File", "Help" };
+}
+
+juce::PopupMenu GenericAppComponent::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
+{
+    juce::PopupMenu menu;
+
+    if (topLevelMenuIndex == 0)
+    {
+        menu.addCommandItem (commandManager.get(), juce::StandardApplicationCommandIDs::quit);
+    }
+    else if (topLevelMenuIndex == 1)
+    {
+        juce::String name = getAppName();
+
+        if (auto* app = juce::JUCEApplicationBase::getInstance())
+            name = app->getApplicationName();
+
+        menu.addItem (aboutCommandID, "About " + name);
+    }
+
+    return menu;
+}
+
+juce::ApplicationCommandTarget* GenericAppComponent::getNextCommandTarget()
+{
+    return juce::JUCEApplication::getInstance();
+}
+
+void GenericAppComponent::getAllCommands (juce::Array<juce::CommandID>&)
+{
+}
+
+void GenericAppComponent::getCommandInfo (juce::CommandID, juce::ApplicationCommandInfo&)
+{
+}
+
+bool GenericAppComponent::perform (const juce::ApplicationCommandTarget::InvocationInfo&)
+{
+    return false;
+}
+
+//==============================================================================
+juce::String GenericAppComponent::getCurrentAppName()
+{
+    if (auto* category = appCategories[currentAppCategoryIndex])
+        return category->name;
+
+    return {};
+}
+
+juce::Image GenericAppComponent::getCurrentAppIcon()
+{
+    if (auto* category = appCategories[currentAppCategoryIndex])
+        return category->icon;
+
+    return {};
+}
+
+juce::Array<juce::Image> GenericAppComponent::getAppIcons()
+{
+    juce::Array<juce::Image> icons;
+
+    for (auto* category : appCategories)
+        icons.add (category->icon);
+
+    return icons;
+}
+
+juce::StringArray GenericAppComponent::getAppNames()
+{
+    juce::StringArray names;
+
+    for (auto* category : appCategories)
+        names.add (category->name);
+
+    return names;
+}
+
+void GenericAppComponent::addEffectPrototype (Layer* prototype, const juce::String& categoryName, const juce::Image& icon)
+{
+    AppCategory* category = nullptr;
+
+    for (auto* existing : appCategories)
+        if (existing->name == categoryName)
+            category = existing;
+
+    if (category == nullptr)
+    {
+        category = appCategories.add (new AppCategory());
+        category->name = categoryName;
+        category->icon = icon;
+    }
+
+    category->effects.addIfNotAlreadyThere (prototype);
+}
+
+//==============================================================================
+void GenericAppComponent::detectHost()
+{
 }
 
 void GenericAppComponent::paint (juce::Graphics& g)

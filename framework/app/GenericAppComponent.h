@@ -4,16 +4,27 @@
 #include "core/canvas/SxGeometry.h"
 #include "core/layers/LayerCallback.h"
 #include "core/layers/LayerManagerCallback.h"
+#include "framework/app/AppCategory.h"
+#include "framework/app/LayerControllerDelegate.h"
+#include "framework/app/PresetManagerCallback.h"
+#include "framework/app/SxAdvertisementCallback.h"
 #include "framework/juce-additions/ComponentHooks.h"
+#include "toolkit/base/EaseComponentAnimator.h"
+#include "toolkit/base/EaseComponentAnimatorLinkedBottomToTopComponent.h"
 #include "toolkit/base/SxCallbacks.h"
 #include "toolkit/dialogs/ColorHistoryAddon.h"
+#include "toolkit/dialogs/SxNamingDialogCallback.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
 class GenericAppDocument;
+class HostProcessInfo;
+class Layer;
 class LayerManager;
 class SxImageRgbaBytes;
+class SxMainLookAndFeel;
 class SxMainTabController;
+class SxPluginAlertComponent;
 class SxPropertySet;
 class SxTool;
 
@@ -25,24 +36,147 @@ class SxTool;
 
     Its constructor makes it what getGlobalAppComponent() returns; its destructor withdraws it. Core and
     toolkit code reach it only through its virtual operations and plain fields, so they need this declaration
-    but no link to the framework. Products override the virtual operations; the defaults here are the
-    framework's. Operations whose behaviour comes with later parts of the framework are empty for now.
+    but no link to the framework. Products override the virtual operations; the answers here are the
+    framework's defaults. Operations whose behaviour comes with later parts of the framework are empty, or
+    give their neutral answer, for now.
+
+    An operation that is also an operation of one of the interfaces below is the same virtual function, so
+    overriding it here serves both. Two names meet the colour history's: the project operations
+    loadFromPropertySet and saveToPropertySet hide ColorHistoryAddon's, which callers reach qualified.
 */
 class GenericAppComponent : public WithComponentHooks<juce::Component>,
+                            public juce::SettableTooltipClient,
                             public LayerManagerCallback,
                             public LayerCallback,
+                            public PresetManagerCallback,
+                            public juce::MultiTimer,
                             public juce::Button::Listener,
+                            public juce::FileDragAndDropTarget,
+                            public juce::MenuBarModel,       // JUCE's menu-bar model is also the command-manager listener
+                            public juce::ApplicationCommandTarget,
                             public SegmentControllerCallback,
+                            public SxNamingDialogCallback,
                             public SxControlChangedCallback,
                             public SxModelInputCallback,
-                            public ColorHistoryAddon
+                            public juce::ComponentListener,
+                            public LayerControllerDelegate,
+                            public ColorHistoryAddon,
+                            public SxAdvertisementCallback
 {
 public:
     GenericAppComponent();
     ~GenericAppComponent() override;
 
     //==============================================================================
-    // Identity
+    // The operation table, in the framework's order.
+
+    /** Stops and deletes a running preset-preview thread (none runs yet). */
+    virtual void prepareForShutdown()                       {}
+    virtual juce::String getShareHashtag()                  { return {}; }
+
+    /** A stored version below this refreshes the stock presets; -1 never. */
+    virtual int getPresetRefreshVersion()                   { return -1; }
+
+    /** A stored version below this empties the application's folder at start; -1 never. */
+    virtual int getDataResetVersion()                       { return -1; }
+    virtual bool hasFullHeightSidePanel()                   { return false; }
+
+    /** The content archive's resource name, without extension; getAppName() by default. */
+    virtual juce::String getResourceArchiveName()           { return getAppName(); }
+
+    /** A stream on the content archive for the caller, or null to open the bundled resource. */
+    virtual std::unique_ptr<juce::InputStream> createResourceArchiveStream()    { return nullptr; }
+
+    /** The content archive's stock preset entries; none in the framework. */
+    virtual juce::StringArray getBundledPresetEntries()     { return {}; }
+
+    /** A property set read from an XML preset file; null when the file is missing or does not parse. */
+    virtual std::unique_ptr<SxPropertySet> propertySetFromXmlString (const juce::String& path);
+    virtual juce::StringArray getPlainTextLines (const juce::String& text)      { (void) text; return {}; }
+
+    void presetChosen (const juce::String& path) override   { (void) path; }
+    void presetDeleted (const juce::String& path) override  { (void) path; }
+    virtual void presetLayersLoaded()                       {}
+
+    /** Called by the stack loader before it reads a stack in XML form; products convert old documents. */
+    virtual void upgradeLoadedPropertySet (SxPropertySet& set)  { (void) set; }
+    virtual bool compressesPresetFiles()                    { return false; }
+    virtual bool usesIntegerThumbnailFit()                  { return false; }
+    void effectChosen (int index) override                  { (void) index; }
+    void randomize() override                               {}
+    virtual int getRandomEffectIndex()                      { return 0; }
+    virtual void randomizePreset()                          {}
+    virtual void loadRandomPresetFile()                     {}
+    virtual bool keepsRandomizeButtonWithLayers()           { return false; }
+    virtual bool showsRandomizeHintGlow()                   { return false; }
+
+    /** Empty text: the randomize button is an image button. */
+    virtual juce::String getRandomizeButtonText()           { return {}; }
+
+    /** Empty text: no special randomize button. */
+    virtual juce::String getRandomizeSpecialButtonText()    { return {}; }
+    virtual void randomizeSpecial()                         {}
+    virtual bool hasNewRecipeButton()                       { return false; }
+    virtual void newRecipe()                                {}
+    virtual void applyToStartupImage()                      {}
+    virtual void storeStartupSettings()                     {}
+
+    /** The set-up right after construction, in this order: host detection (only with
+        detectsHostFromParentProcess on and skipsHostDetection off), the main settings file ("useImageLocation",
+        "lastVersionNumber" read, 65536 written), the default layer settings, the layer manager, the layer
+        types, the document, the colour history, the data reset, the stock presets, the exchange paths and the
+        host session check.
+    */
+    virtual void setupAndDetectHost();
+    virtual void memoryWarningReceived()                    {}
+    virtual void applicationResumed()                       {}
+    virtual bool detectsHostFromParentProcess()             { return false; }
+    virtual bool skipsHostDetection()                       { return false; }
+    virtual bool isStrictHostRoundTrip()                    { return false; }
+    virtual bool skipsExchangeFileWriteBack()               { return false; }
+    virtual void setupExchangePaths()                       {}
+    virtual void checkHostSession()                         {}
+
+    /** The first step on the message loop (timer 1000): takes the keyboard focus and brings the main window
+        to the front, brings a slid-out effect panel back, and starts timer 8100 (10000 ms in a plug-in
+        session, 3000 ms standalone).
+    */
+    virtual void appHasStarted();
+    virtual void reloadHostImage()                          {}
+
+    /** Sets quitRequested. In a plug-in session shows the "Quit or Apply?" alert (once: while it is up a
+        further request shows none) and answers false; standalone deletes "origBeforeEdit.tmp" from the
+        application's folder and answers true (quit now).
+    */
+    virtual bool confirmQuit();
+
+    /** Host kinds: 0 standalone, 8 Photos; 1 asks for any plug-in host (1, 2, 3, 4, 8, 9, 10, 11), 7 for 5, 6
+        and 7; any other kind compares with hostKind.
+    */
+    virtual bool isHost (int kind);
+
+    /** Registers the product's layer prototypes; the framework has none. */
+    virtual void registerLayerTypes()                       {}
+    virtual bool usesLayers()                               { return false; }
+    virtual bool randomizesLayersAfterRandomPreset()        { return false; }
+    virtual bool usesStartupLayerSettings()                 { return false; }
+    virtual bool canOpenProjectFiles()                      { return false; }
+    virtual bool hasNewProjectCommand()                     { return false; }
+
+    /** Installs or refreshes the stock presets in layer mode; the framework has none. */
+    virtual void installStockPresets (bool refresh)         { (void) refresh; }
+    virtual bool usesCategoryPresetManager()                { return false; }
+    virtual bool hasProjectsCategory()                      { return false; }
+    virtual bool hasDockedPresetBar()                       { return false; }
+
+    /** The preset browser, owned by the caller; none until the browser exists. */
+    virtual juce::Component* createPresetManager()          { return nullptr; }
+
+    /** The most user layers a picture may hold; -1 for no limit. */
+    virtual int getMaxLayerCount()                          { return 10; }
+    virtual bool hasCropButton()                            { return true; }
+    virtual void reservedHookA()                            {}
+    virtual void aboutToSaveImage()                         {}
 
     /** The application's name: names its folder under the user's application support folder (raw image
         files, settings) and the window. "Lumenfold" in the framework.
@@ -51,45 +185,40 @@ public:
 
     /** The folder under application support that holds the preset folders; getAppName() by default. */
     virtual juce::String getDataFolderName()                { return getAppName(); }
+    virtual juce::String getCompanyName()                   { return "Corvane"; }
+    virtual juce::String getBundleIdentifier()              { return "com.Corvane.LumenfoldMac"; }
+    virtual juce::String reservedTextA()                    { return {}; }
+    virtual juce::String reservedTextB()                    { return {}; }
+    virtual bool hasRevealPresetFolderCommand()             { return false; }
+    virtual void cropApplied()                              {}
+    virtual bool paintsDocumentBackground()                 { return true; }
 
-    /** The content archive's resource name, without extension; getAppName() by default. */
-    virtual juce::String getResourceArchiveName()           { return getAppName(); }
+    /** Without the dot. */
+    virtual juce::String getProjectFileExtension()          { return "jhp"; }
 
-    /** A stream on the content archive for the caller, or null to open the bundled resource. */
-    virtual std::unique_ptr<juce::InputStream> createResourceArchiveStream()    { return nullptr; }
-
-    /** Host kinds: 0 standalone, 8 Photos; 1 asks for any plug-in host (1, 2, 3, 4, 8, 9, 10, 11), 7 for 5, 6
-        and 7; any other kind compares with hostKind.
+    /** One-shot ids: every id is stopped by the time this returns. Handles 300 (a chosen preset, dropped
+        while a render runs) and 1000 (appHasStarted); the other ids come with their features.
     */
-    virtual bool isHost (int kind);
-
-    //==============================================================================
-    // Set-up
-
-    /** The first set-up, right after construction: opens the settings files (reads "useImageLocation",
-        writes "lastVersionNumber"), creates the document and loads the colour history.
-    */
-    virtual void setupAndDetectHost();
-
-    /** Builds the window content. */
-    virtual void buildInterface()                           {}
-
-    /** The main settings file: <application support>/<getAppName()>/<getAppName()>.plist. */
-    juce::File getSettingsFile();
-
-    //==============================================================================
-    // Rendering and the layer stack
-
-    void startRender (bool showBusyOverlay, const SxRect* region) override;
-    void requestRender (bool showBusyOverlay, const SxRect* region) override;
-    float getRenderScale() override;
-    void layerSelectionChanged() override                   {}
-
-    /** startRender (true, null). */
-    virtual void renderNow()                                { startRender (true, nullptr); }
+    void timerCallback (int timerID) override;
+    void nameEntered (const juce::String& name, SxNamingDialog* dialog) override   { (void) name; (void) dialog; }
 
     /** True while a preview render runs. */
     virtual bool isRendering()                              { return false; }
+
+    /** True, except once after skipNextLoadingOverlay was set. */
+    virtual bool takeShowLoadingOverlay();
+
+    /** Passed as showBusyOverlay to startRender after the single-layer undo path. */
+    virtual bool getRenderFlagAfterLoad()                   { return true; }
+    virtual bool rendersPresetPreviews()                    { return false; }
+    float getRenderScale() override;
+    void requestRender (bool showBusyOverlay, const SxRect* region) override;
+    virtual bool hasManualRenderMode()                      { return false; }
+
+    /** startRender (true, null). */
+    virtual void renderNow()                                { startRender (true, nullptr); }
+    void startRender (bool showBusyOverlay, const SxRect* region) override;
+    virtual void composeFinalImage()                        {}
 
     /** Renders a region (null: the whole picture) on the calling thread and updates the document; skipped
         while a render thread runs. The flag reaches the render request's pass-through flag.
@@ -97,37 +226,93 @@ public:
     */
     virtual void renderRegionNow (const SxRect* region, bool flag);
     void renderRegionNow (SxRect region, bool flag)         { renderRegionNow (&region, flag); }
-
-    /** Called by the stack loader before it reads a stack in XML form; products convert old documents. */
-    virtual void upgradeLoadedPropertySet (SxPropertySet& set)  { (void) set; }
-
-    /** Passed as showBusyOverlay to startRender after the single-layer undo path. */
-    virtual bool getRenderFlagAfterLoad()                   { return true; }
-
-    /** The most user layers a picture may hold; -1 for no limit. */
-    virtual int getMaxLayerCount()                          { return 10; }
-
-    SxImageRgbaBytes* getSourceImage() override             { return workingImage; }
-    SxImageRgbaBytes* getOriginalImage() override           { return originalImage; }
+    virtual void renderComplete()                           {}
     void repaintCanvas() override;
-    void addUndoState() override                            {}
+    virtual void chooseAndOpenImage()                       {}
+    bool isInterestedInFileDrag (const juce::StringArray& files) override          { (void) files; return false; }
+    void filesDropped (const juce::StringArray& files, int x, int y) override       { (void) files; (void) x; (void) y; }
+    virtual void enterPhotosExtensionMode()                 {}
 
-    //==============================================================================
-    // Tools
+    /** The paths the system asked the program to open (the Photos hand-over). */
+    virtual void openFilesFromHost (const juce::StringArray& paths)                 { (void) paths; }
+    virtual bool limitsOpenedImageSize()                    { return false; }
+    virtual int getMaxImageDimension()                      { return 4096; }
+    virtual juce::Rectangle<float> getHiResRenderBounds()   { return { 0.0f, 0.0f, 3199.0f, 3199.0f }; }
+
+    /** Opens the picture file; flag: opened by the system rather than the user's open panel. True when the
+        request was taken.
+    */
+    virtual bool openImage (const juce::File& file, bool flag)                      { (void) file; (void) flag; return false; }
+    virtual juce::Rectangle<float> getPreviewImageBounds()  { return { 0.0f, 0.0f, 1300.0f, 1300.0f }; }
+    virtual bool usesHighQualityDownscale()                 { return false; }
+    virtual bool softensWorkingImage()                      { return false; }
+    virtual void resetCurrentEffect()                       {}
+    virtual bool isPluginSession()                          { return isHost (1); }
+    virtual void convertFromHostProfile (SxImageRgbaBytes* image)                  { (void) image; }
+    virtual void convertToHostProfile (SxImageRgbaBytes* image)                    { (void) image; }
+    virtual void setNewImage (SxImageRgbaBytes* image, bool keepLayers)            { (void) image; (void) keepLayers; }
+    virtual void newImageSet()                              {}
+    void layerSelectionChanged() override                   {}
+    SxImageRgbaBytes* getOriginalImage() override           { return originalImage; }
+    SxImageRgbaBytes* getSourceImage() override             { return workingImage; }
+    virtual void saveOrApplyImage()                         {}
+    virtual void printImage()                               {}
+
+    /** After a picture or project is loaded: enables the controls, takes the keyboard focus, enables the
+        preset browser and repaints the document.
+    */
+    virtual void imageReady();
+    virtual void showImage (SxImageRgbaBytes* image)        { (void) image; }
+    virtual void undo()                                     {}
+    virtual void redo()                                     {}
+    void addUndoState() override                            {}
+    virtual void startNotificationCheck()                   {}
+    virtual bool hasOriginalButton()                        { return true; }
+
+    /** The tool row and its tool tab controller exist. */
+    virtual bool hasToolPanel()                             { return false; }
 
     /** The tool made current when none is chosen: the pan tool. */
     virtual SxTool* getDefaultTool()                        { return panTool; }
+
+    /** Creates the tooltip window when "showToolTips" (default true) is on and none exists. */
+    virtual void closeTooltipWindow();
+    virtual void updateTooltipWindow();
+    void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override
+    {
+        (void) component; (void) wasMoved; (void) wasResized;
+    }
+
+    /** Only with a working picture and no panel dialog open: sets controlsEnabled and enables the named
+        controls that exist among the descendants, the preset browser and the tool tab controller; then the
+        menu bar updates its items. disableControls clears the flag and disables the same.
+    */
+    virtual void enableControls();
+    virtual void disableControls();
 
     /** Makes the tool the document's active tool (null: none). Stores the two current-tool pointers; the
         tools' activation comes with the tool framework.
     */
     void setCurrentTool (SxTool* tool) override;
+    virtual void showRenderedOrOriginal (bool original)     { (void) original; }
+    virtual bool isShowingOriginal()                        { return false; }
 
-    /** The tool row and its tool tab controller exist. */
-    virtual bool hasToolPanel()                             { return false; }
+    /** Forwards to controlChanged. */
+    void buttonClicked (juce::Button* button) override      { controlChanged (button); }
 
-    //==============================================================================
-    // Modal overlays and controls
+    /** The one change handler of the window's controls, dispatching by component name. */
+    void controlChanged (juce::Component* sender) override  { (void) sender; }
+    virtual void showRandomizeHintGlow()                    {}
+    virtual void hideRandomizeHintGlow()                    {}
+    virtual void layoutRandomizeHintGlow()                  {}
+
+    /** Asks the application for systemRequestedQuit, as the window's close button does. */
+    virtual void requestQuit();
+
+    /** Builds the window content. */
+    virtual void buildInterface()                           {}
+    virtual void setupTooltips()                            {}
+    virtual void reservedHookB()                            {}
 
     /** Puts an already added and placed component into modal state (no focus taken, no callback, not
         deleted by JUCE), stores alertSound in alertSoundAllowed and disables the controls.
@@ -138,34 +323,107 @@ public:
         alertSoundAllowed and stops there; otherwise sets it and enables the controls.
     */
     virtual void hideModalOverlay (juce::Component* component);
+    virtual void panelDialogOpened (juce::Component* dialog)                        { (void) dialog; }
+    virtual void panelDialogClosed (juce::Component* dialog)                        { (void) dialog; }
+    virtual void showOtherProducts()                        {}
+    virtual void showHelp()                                 {}
+    virtual juce::String getHelpUrl()                       { return {}; }
+    virtual bool hasProductTips()                           { return false; }
+    virtual void showProductTips()                          {}
+    virtual bool hasProductTipsPage()                       { return false; }
+    virtual void showProductTipsPage()                      {}
 
-    /** Enables the controls: only once a picture is open and no panel dialog is open. */
-    virtual void enableControls();
-    virtual void disableControls();
-
-    //==============================================================================
-    // Changes and commands
-
-    /** The one change handler of the window's controls, dispatching by component name. */
-    void controlChanged (juce::Component* sender) override  { (void) sender; }
-
-    /** Forwards to controlChanged. */
-    void buttonClicked (juce::Button* button) override      { controlChanged (button); }
-
+    /** Opens the address in the default browser. */
+    void openAdvertisementURL (const juce::String& url) override;
+    virtual juce::String reservedTextC()                    { return {}; }
+    virtual void showSavePresetDialog()                     {}
+    void showSaveLayerPresetDialog() override               {}
+    virtual void savePreset (const juce::String& name, bool layerKind)             { (void) name; (void) layerKind; }
     virtual void restoreStockPresets()                      {}
+
+    /** Deletes everything inside the application's own folder (<application support>/<getAppName()>), not
+        the folder itself. Refuses, and logs, an application name that is empty, holds a path separator or
+        is "." or "..": such a name would reach the whole support folder. False when refused or when
+        something could not be deleted.
+    */
+    virtual bool deleteAppDataFolder();
     virtual void showPreferences()                          {}
+    virtual void selectAll()                                {}
+    virtual void showPluginInstaller()                      {}
+    virtual bool hasPluginInstaller()                       { return false; }
+    virtual juce::StringArray getExtraMenuEntries()         { return {}; }
 
-    /** Creates the tooltip window when "showToolTips" (default true) is on and none exists. */
-    virtual void updateTooltipWindow();
-    virtual void closeTooltipWindow();
+    /** The in-window menu bar: "File" ending with JUCE's quit command, "Help" ending with "About " and the
+        application's name (command 0x4008). The full menus come with the command table.
+    */
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName) override;
+    void menuItemSelected (int menuItemID, int topLevelMenuIndex) override          { (void) menuItemID; (void) topLevelMenuIndex; }
 
-    /** Sets quitRequested; standalone it deletes "origBeforeEdit.tmp" and answers true (quit now). */
-    virtual bool confirmQuit();
-
-    /** Asks the application for systemRequestedQuit, as the window's close button does. */
-    virtual void requestQuit();
+    /** The commands of the component; the application's (JUCE's quit) are reached through it. */
+    juce::ApplicationCommandTarget* getNextCommandTarget() override;
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
+    bool perform (const juce::ApplicationCommandTarget::InvocationInfo& info) override;
+    virtual juce::String getCurrentAppName();
+    virtual juce::Image getCurrentAppIcon();
+    virtual int getCurrentAppIndex()                        { return currentAppCategoryIndex; }
+    juce::Array<juce::Image> getAppIcons() override;
+    juce::StringArray getAppNames() override;
+    virtual juce::OwnedArray<AppCategory>& getAppCategories()   { return appCategories; }
+    void selectAppByName (const juce::String& name, int effectIndex, bool withDefaults) override
+    {
+        (void) name; (void) effectIndex; (void) withDefaults;
+    }
+    void appSelected (int index, int effectIndex, bool withDefaults) override
+    {
+        (void) index; (void) effectIndex; (void) withDefaults;
+    }
+    void presetCategorySelected (int index, bool store, bool notify) override
+    {
+        (void) index; (void) store; (void) notify;
+    }
+    void fillAddLayerMenu (juce::PopupMenu& menu) override  { (void) menu; }
+    void addLayerMenuItemChosen (int itemId) override       { (void) itemId; }
+    void showLayerControls (Layer* layer) override          { (void) layer; }
+    virtual void addLayer (Layer* layer)                    { (void) layer; }
+    Layer* createLayer (int index) override                 { (void) index; return nullptr; }
+    virtual void selectEffect (int index, bool withDefaults)                       { (void) index; (void) withDefaults; }
+    virtual void reservedHookC()                            {}
+    virtual void convertImageForHost()                      {}
+    virtual void applyHostImage()                           {}
+    virtual void renderFullSize()                           {}
+    virtual bool rendersAllLayersAtFullSize()               { return true; }
+    virtual void projectLoaded()                            {}
+    virtual void loadFromPropertySet (SxPropertySet& set)   { (void) set; }
+    virtual void saveToPropertySet (SxPropertySet& set)     { (void) set; }
+    virtual bool writeProject (const juce::File& file)      { (void) file; return false; }
+    virtual void openProject (const juce::File& file)       { (void) file; }
+    virtual bool loadProject (const juce::File& file)       { (void) file; return false; }
+    virtual void showOpenProjectPanel()                     {}
+    virtual void showSaveProjectPanel (bool thenOpen)       { (void) thenOpen; }
+    virtual void newProject()                               {}
+    virtual void reservedHookD()                            {}
+    virtual juce::ApplicationCommandManager* getCommandManager()                    { return commandManager.get(); }
 
     //==============================================================================
+    // Operations of the interfaces with the component's own answers
+
+    /** The busy flag of the render pipeline. */
+    bool isBusy() override                                  { return renderBusy; }
+
+    //==============================================================================
+    /** The main settings file: <application support>/<getAppName()>/<getAppName()>.plist. */
+    juce::File getSettingsFile();
+
+    /** <application support>/<getAppName()>: the application's own folder. */
+    juce::File getAppFolder();
+
+    /** Adds a registered layer prototype to the named application category, creating the category with the
+        icon when it does not exist yet.
+    */
+    void addEffectPrototype (Layer* prototype, const juce::String& categoryName, const juce::Image& icon);
+
     void paint (juce::Graphics&) override;
 
     //==============================================================================
@@ -183,7 +441,7 @@ public:
     /** The canvas: an owned child, created by setupAndDetectHost. */
     GenericAppDocument* document = nullptr;
 
-    /** The layer stack; owned; created with the layer stack itself. */
+    /** The layer stack; owned; created by setupAndDetectHost with this component as its callback. */
     LayerManager* layerManager = nullptr;
 
     /** The last rendered picture, null before the first render. */
@@ -199,10 +457,41 @@ public:
     juce::Component* effectControlComponent = nullptr;
     SxMainTabController* mainTabController = nullptr;
 
+    /** The preset browser and the tool tab controller; null until the window content is built. */
+    juce::Component* presetManager = nullptr;
+    juce::Component* toolTabController = nullptr;
+
     /** The current tool, the pan tool and the tools the component owns, in tool-row order. */
     SxTool* currentTool = nullptr;
     SxTool* panTool = nullptr;
     juce::Array<SxTool*> tools;
+
+    /** Every command of the component and the application is registered with it; its key mappings listen to
+        this component's keys.
+    */
+    std::unique_ptr<juce::ApplicationCommandManager> commandManager;
+
+    /** Set on this component and made JUCE's default look-and-feel while the component lives. */
+    std::unique_ptr<SxMainLookAndFeel> mainLookAndFeel;
+
+    EaseComponentAnimator animator;
+    EaseComponentAnimatorLinkedBottomToTopComponent linkedAnimator;
+
+    /** The application categories (none in the framework) and the current one. */
+    juce::OwnedArray<AppCategory> appCategories;
+    int currentAppCategoryIndex = 0;
+
+    /** The category named in the head of a host's image file. */
+    juce::String hostCategoryName;
+
+    /** The exchange files of a plug-in session; these defaults until setupExchangePaths sets them. */
+    juce::String exchangeImagePath      { ".\\.QuilImg.dat" };
+    juce::String exchangeFlagPath       { ".\\.QuilFlag.dat" };
+    juce::String exchangeDataPath       { ".\\.QuilData.dat" };
+    juce::String exchangeActionDataPath { ".\\.QuilActionData.dat" };
+
+    /** The "Quit or Apply?" alert while it is up. */
+    juce::Component::SafePointer<SxPluginAlertComponent> pluginQuitAlert;
 
     /** Read by the main look's playAlertSound; written by showModalOverlay and hideModalOverlay. */
     bool alertSoundAllowed = false;
@@ -217,6 +506,15 @@ public:
     bool controlsEnabled = false;
     bool panelDialogOpen = false;
 
+    /** When set, appHasStarted applies the start-up picture unattended and quits. Nothing sets it. */
+    bool autoApplyMode = false;
+
+    bool renderBlocked = false;
+    bool renderBusy = false;
+
+    /** Set by the layer panel to skip the loading overlay once (takeShowLoadingOverlay). */
+    bool skipNextLoadingOverlay = false;
+
     /** 0 standalone; see isHost. */
     int hostKind = 0;
 
@@ -224,7 +522,27 @@ public:
     int storedVersion = 0;
     int currentVersion = 0x10000;
 
+    /** Where host detection reads the parent process and the running processes; null for the system's.
+        Tests set a fake before setupAndDetectHost.
+    */
+    HostProcessInfo* hostProcessInfo = nullptr;
+
+    /** The names of the controls that enableControls and disableControls switch, in their order. */
+    static const juce::StringArray& getSwitchedControlNames();
+
+protected:
+    /** Step 1 of the set-up: finds the host's name from the parent process, Affinity Photo's exchange files
+        and the application's command line (removing the words "Photoshop" and "PHOTOS" from it), and sets
+        hostKind from it.
+    */
+    virtual void detectHost();
+
+    /** The named control among the descendants, or null. */
+    juce::Component* findControl (const juce::String& name);
+
 private:
+    void setControlsEnabled (bool shouldBeEnabled);
+
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenericAppComponent)

@@ -5,6 +5,16 @@
 #include "framework/juce-additions/DesktopGuard.h"
 #include "framework/juce-additions/QuitProcess.h"
 
+#if __has_include("framework/platform/SingleInstanceChannel.h")
+ #include "framework/platform/QuitSignals.h"
+ #include "framework/platform/SingleInstanceChannel.h"
+ #define GLINTWOOD_HAS_PLATFORM 1
+#else
+ class SingleInstanceChannel {};
+ class QuitSignals {};
+ #define GLINTWOOD_HAS_PLATFORM 0
+#endif
+
 #include <cstdio>
 
 GenericApplication::GenericApplication()
@@ -21,6 +31,43 @@ GenericApplication* GenericApplication::getGenericInstance() noexcept
     return dynamic_cast<GenericApplication*> (juce::JUCEApplicationBase::getInstance());
 }
 
+//==============================================================================
+bool GenericApplication::initialiseApp()
+{
+   #if GLINTWOOD_HAS_PLATFORM
+    instanceChannel = std::make_unique<SingleInstanceChannel> (getApplicationName());
+
+    const auto outcome = instanceChannel->forwardOrStartListening (getCommandLineParameters(),
+                                                                   [this] (const juce::String& text)
+                                                                   {
+                                                                       anotherInstanceStarted (text);
+                                                                   });
+
+    switch (outcome)
+    {
+        case SingleInstanceChannel::Outcome::forwarded:
+            exitProcessNow (0);
+
+        case SingleInstanceChannel::Outcome::textTooLong:
+            std::fprintf (stderr, "%s is already running; the command line is too long to hand over to it\n",
+                          getApplicationName().toRawUTF8());
+            exitProcessNow (1);
+
+        case SingleInstanceChannel::Outcome::unavailable:
+            std::fprintf (stderr, "%s: no single-instance channel; starting a separate instance\n",
+                          getApplicationName().toRawUTF8());
+            instanceChannel.reset();
+            break;
+
+        case SingleInstanceChannel::Outcome::listening:
+            break;
+    }
+   #endif
+
+    // JUCEApplication's own step only adds the macOS main menu.
+    return juce::JUCEApplicationBase::initialiseApp();
+}
+
 void GenericApplication::initialise (const juce::String& newCommandLine)
 {
     commandLine = newCommandLine;
@@ -32,7 +79,20 @@ void GenericApplication::initialise (const juce::String& newCommandLine)
         exitProcessNow (1);
     }
 
-    mainWindow = std::make_unique<QuilMainWindow> (true);
+    createMainWindow (true);
+
+   #if GLINTWOOD_HAS_PLATFORM
+    // JUCE's own SIGINT handling would run every destructor; logout's SIGTERM would end without a word.
+    quitSignals = std::make_unique<QuitSignals> ([this] (int) { systemRequestedQuit(); });
+    quitSignals->install();
+   #endif
+
+    (new InitializeCompleteMessage())->post();
+}
+
+void GenericApplication::createMainWindow (bool placeOnDesktop)
+{
+    mainWindow = std::make_unique<QuilMainWindow> (placeOnDesktop);
 
     if (appComponent != nullptr)
         mainWindow->setName (appComponent->getAppName());
@@ -40,10 +100,20 @@ void GenericApplication::initialise (const juce::String& newCommandLine)
 
 void GenericApplication::shutdown()
 {
+    if (appComponent != nullptr)
+        appComponent->prepareForShutdown();
 }
 
-void GenericApplication::anotherInstanceStarted (const juce::String&)
+void GenericApplication::anotherInstanceStarted (const juce::String& newCommandLine)
 {
+    if (mainWindow != nullptr)
+        mainWindow->openFile (newCommandLine);
+}
+
+void GenericApplication::openFiles (const juce::StringArray& paths)
+{
+    if (mainWindow != nullptr)
+        mainWindow->openFiles (juce::StringArray (paths));
 }
 
 void GenericApplication::systemRequestedQuit()
@@ -59,6 +129,20 @@ void GenericApplication::systemRequestedQuit()
 
     if (appComponent->confirmQuit())
         quitProcessNow();
+}
+
+void GenericApplication::resumed()
+{
+    if (appComponent != nullptr)
+        appComponent->applicationResumed();
+
+    setSuspended (false);
+}
+
+void GenericApplication::memoryWarningReceived()
+{
+    if (appComponent != nullptr)
+        appComponent->memoryWarningReceived();
 }
 
 void GenericApplication::unhandledException (const std::exception* e, const juce::String& sourceFilename, int lineNumber)
@@ -81,4 +165,26 @@ GenericAppComponent* GenericApplication::createAppComponent()
         appComponent = new GenericAppComponent();
 
     return appComponent;
+}
+
+//==============================================================================
+void InitializeCompleteMessage::messageCallback()
+{
+    auto* app = GenericApplication::getGenericInstance();
+
+    if (app == nullptr || app->appComponent == nullptr)
+        return;
+
+    app->appComponent->appHasStarted();
+
+    if (app->mainWindow == nullptr)
+        return;
+
+    if (attachOpenGLContext)
+        app->mainWindow->attachOpenGLContext();
+
+    // A file named on the command line (a desktop entry's %f, a file manager's Open With) is opened as a
+    // second launch's would be.
+    if (app->commandLine.isNotEmpty())
+        app->mainWindow->openFile (app->commandLine);
 }

@@ -1,4 +1,5 @@
 #include "core/image/SxImageRgbaBytes.h"
+#include "core/layers/LayerManager.h"
 #include "framework/document/GenericAppDocument.h"
 #include "tests/support/gui/GuiAppFixture.h"
 
@@ -65,7 +66,8 @@ TEST_F (GenericAppComponentTest, IdentityAndSwitchDefaults)
     EXPECT_EQ (app.getOriginalImage(), nullptr);
     EXPECT_EQ (app.getDefaultTool(), nullptr);
     EXPECT_EQ (app.renderedImage, nullptr);
-    EXPECT_EQ (app.layerManager, nullptr);
+    ASSERT_NE (app.layerManager, nullptr) << "made by the set-up";
+    EXPECT_EQ (app.layerManager->callback, static_cast<LayerManagerCallback*> (&app));
     EXPECT_EQ (app.effectControlComponent, nullptr);
     EXPECT_EQ (app.mainTabController, nullptr);
     EXPECT_TRUE (app.tools.isEmpty());
@@ -103,24 +105,34 @@ TEST_F (GenericAppComponentTest, GlobalPointerAndDocumentFollowTheComponentsLife
     EXPECT_EQ (appComponent().document->getBounds(), juce::Rectangle<int> (30, 34, 724, 510));
 }
 
-TEST_F (GenericAppComponentTest, HostKindTable)
+class GenericAppComponentHostKinds : public GenericAppComponentTest,
+                                     public ::testing::WithParamInterface<int> {};
+
+TEST_P (GenericAppComponentHostKinds, IsHostTable)
 {
     auto& app = appComponent();
+    const int kind = GetParam();
+    app.hostKind = kind;
 
-    for (int kind = 0; kind <= 12; ++kind)
+    const bool anyPlugin = juce::Array<int> ({ 1, 2, 3, 4, 8, 9, 10, 11 }).contains (kind);
+    const bool reserved = kind >= 5 && kind <= 7;
+
+    EXPECT_EQ (app.isHost (1), anyPlugin);
+    EXPECT_EQ (app.isPluginSession(), anyPlugin);
+    EXPECT_EQ (app.isHost (7), reserved);
+
+    for (int other = 0; other <= 12; ++other)
     {
-        app.hostKind = kind;
-        const bool anyPlugin = juce::Array<int> ({ 1, 2, 3, 4, 8, 9, 10, 11 }).contains (kind);
-        const bool reserved = kind >= 5 && kind <= 7;
-
-        EXPECT_EQ (app.isHost (1), anyPlugin) << kind;
-        EXPECT_EQ (app.isHost (7), reserved) << kind;
-        EXPECT_EQ (app.isHost (0), kind == 0) << kind;
-        EXPECT_EQ (app.isHost (8), kind == 8) << kind;
+        if (other != 1 && other != 7)
+        {
+            EXPECT_EQ (app.isHost (other), other == kind) << other;
+        }
     }
 
     app.hostKind = 0;
 }
+
+INSTANTIATE_TEST_SUITE_P (Kinds, GenericAppComponentHostKinds, ::testing::Range (0, 13));
 
 TEST_F (GenericAppComponentTest, SettingsLiveInTheApplicationsOwnFolderAsXml)
 {

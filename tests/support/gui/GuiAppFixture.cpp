@@ -31,7 +31,13 @@ void GuiAppFixture::SetUp()
 
     // Legal without initialise: the test main has set JUCEApplicationBase::createInstance.
     app.reset (createApplication());
-    app->mainWindow = std::make_unique<QuilMainWindow> (false);
+    app->createMainWindow (false);
+
+    // The window sizes its content from the displays; the tests lay out against one fixed size.
+    app->mainWindow->setContentComponentSize (1024, 660);
+
+    // The component made its main look JUCE's default: it draws with the pinned font too.
+    juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (pinnedSansSerif);
 
     ASSERT_NE (app->appComponent, nullptr);
     ASSERT_EQ (getGlobalAppComponent(), app->appComponent);

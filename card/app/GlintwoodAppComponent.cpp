@@ -1,0 +1,10 @@
+#include "card/app/GlintwoodAppComponent.h"
+
+GlintwoodAppComponent::GlintwoodAppComponent() = default;
+
+GlintwoodAppComponent::~GlintwoodAppComponent() = default;
+
+juce::String GlintwoodAppComponent::getShareHashtag()
+{
+    return "#" + getAppName().removeCharacters (" \t").toUpperCase();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "framework/app/GenericAppComponentLayers.h"
+
+//==============================================================================
+/**
+    The holiday-card application's component: the framework's layer-mode component with the product's
+    identity and feature answers. Message thread.
+
+    It declares no operations of its own. The card's layer types, the artwork tool, the library shelf and
+    the stock presets plug in through the framework's set-up and interface hooks as they come.
+*/
+class GlintwoodAppComponent : public GenericAppComponentLayers
+{
+public:
+    GlintwoodAppComponent();
+    ~GlintwoodAppComponent() override;
+
+    //==============================================================================
+    // Identity
+    juce::String getAppName() override                      { return "Glintwood"; }
+    juce::String getDataFolderName() override               { return "Quil Glintwood"; }
+    juce::String getResourceArchiveName() override          { return "Glintwood"; }
+    juce::String getBundleIdentifier() override             { return "com.corvane.GlintwoodMac"; }
+
+    /** "#" and the product name without blanks, in capitals. */
+    juce::String getShareHashtag() override;
+    juce::String getHelpUrl() override                      { return "https://www.corvane.com/glintwood/help"; }
+    juce::String reservedTextC() override                   { return {}; }
+
+    //==============================================================================
+    // Features
+    bool usesLayers() override                              { return true; }
+    int getMaxLayerCount() override                         { return -1; }
+    bool usesCategoryPresetManager() override               { return true; }
+    bool hasDockedPresetBar() override                      { return true; }
+    bool hasToolPanel() override                            { return true; }
+    bool usesIntegerThumbnailFit() override                 { return true; }
+    bool keepsRandomizeButtonWithLayers() override          { return true; }
+    bool takeShowLoadingOverlay() override                  { return true; }
+    juce::Rectangle<float> getPreviewImageBounds() override { return { 0.0f, 0.0f, 1400.0f, 1400.0f }; }
+    juce::Rectangle<float> getHiResRenderBounds() override  { return { 0.0f, 0.0f, 2247.0f, 2247.0f }; }
+    bool canOpenProjectFiles() override                     { return false; }
+    bool asksToSaveBeforeOpen() override                    { return false; }
+    bool hasProductTips() override                          { return false; }
+    void showProductTips() override                         {}
+
+    // Project files are off in this product.
+    bool writeProject (const juce::File&) override          { return false; }
+    void openProject (const juce::File&) override           {}
+    void showOpenProjectPanel() override                    {}
+    void showSaveProjectPanel (bool) override               {}
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlintwoodAppComponent)
+};

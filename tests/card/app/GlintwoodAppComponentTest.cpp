@@ -1,0 +1,71 @@
+#include "card/app/Glintwood_App.h"
+#include "card/app/GlintwoodAppComponent.h"
+#include "framework/app/QuilMainWindow.h"
+#include "tests/support/TempDataFolder.h"
+#include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/gui/OperationTable.h"
+
+//==============================================================================
+class ProductOperationTable : public ::testing::TestWithParam<OperationRow>
+{
+protected:
+    TempDataFolder data;
+};
+
+TEST_P (ProductOperationTable, AnswersTheProductsValue)
+{
+    GlintwoodAppComponent product;
+    EXPECT_EQ (GetParam().read (product), GetParam().productValue);
+}
+
+INSTANTIATE_TEST_SUITE_P (Switches, ProductOperationTable, ::testing::ValuesIn (OperationTable::rows()),
+                          [] (const auto& info)
+                          {
+                              return juce::String (info.param.name).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
+                                                                   .toStdString();
+                          });
+
+TEST (GlintwoodAppComponent, AlwaysShowsTheLoadingOverlay)
+{
+    TempDataFolder data;
+    GlintwoodAppComponent product;
+
+    product.skipNextLoadingOverlay = true;
+    EXPECT_TRUE (product.takeShowLoadingOverlay());
+    EXPECT_TRUE (product.takeShowLoadingOverlay());
+}
+
+TEST (GlintwoodAppComponent, CommandLineWordsLeaveTheSessionStandalone)
+{
+    TempDataFolder data;
+    Glintwood_App app;
+    app.commandLine = "Photoshop PHOTOS";
+
+    GlintwoodAppComponent product;
+    product.setupAndDetectHost();
+
+    EXPECT_EQ (product.hostKind, 0);
+    EXPECT_EQ (app.commandLine, "Photoshop PHOTOS") << "detection is off: the words stay";
+}
+
+//==============================================================================
+class GlintwoodWindowTest : public GuiAppFixture
+{
+protected:
+    GenericApplication* createApplication() override       { return new Glintwood_App(); }
+};
+
+TEST_F (GlintwoodWindowTest, TheWindowIsGlintwoodsWithTheProductsComponent)
+{
+    EXPECT_EQ (application().getApplicationName(), "Glintwood");
+    EXPECT_EQ (application().getApplicationVersion(), "1.0.0");
+    EXPECT_NE (dynamic_cast<GlintwoodAppComponent*> (&appComponent()), nullptr);
+    EXPECT_EQ (window().getName(), "Glintwood");
+    EXPECT_EQ (appComponent().getSettingsFile(), dataFolder().getDataHome().getChildFile ("Glintwood/Glintwood.plist"));
+
+    // The main window asks once; every call makes a new component.
+    std::unique_ptr<GenericAppComponent> another (application().createAppComponent());
+    EXPECT_NE (another.get(), &appComponent());
+    another.reset();
+    setGlobalAppComponent (&appComponent());
+}
