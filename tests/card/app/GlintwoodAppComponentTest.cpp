@@ -19,11 +19,7 @@ TEST_P (ProductOperationTable, AnswersTheProductsValue)
 }
 
 INSTANTIATE_TEST_SUITE_P (Switches, ProductOperationTable, ::testing::ValuesIn (OperationTable::rows()),
-                          [] (const auto& info)
-                          {
-                              return juce::String (info.param.name).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
-                                                                   .toStdString();
-                          });
+                          OperationTable::RowName());
 
 TEST (GlintwoodAppComponent, AlwaysShowsTheLoadingOverlay)
 {

@@ -28,11 +28,7 @@ TEST_P (FrameworkOperationTable, AnswersTheFrameworkDefault)
 }
 
 INSTANTIATE_TEST_SUITE_P (Switches, FrameworkOperationTable, ::testing::ValuesIn (OperationTable::rows()),
-                          [] (const auto& info)
-                          {
-                              return juce::String (info.param.name).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
-                                                                   .toStdString();
-                          });
+                          OperationTable::RowName());
 
 TEST (FrameworkOperations, LoadingOverlayIsSkippedOnceWhenAsked)
 {
@@ -113,11 +109,7 @@ TEST_P (InterfaceDefaults, AnswerNeutrally)
 }
 
 INSTANTIATE_TEST_SUITE_P (Bodies, InterfaceDefaults, ::testing::ValuesIn (interfaceRows()),
-                          [] (const auto& info)
-                          {
-                              return juce::String (info.param.name).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
-                                                                   .toStdString();
-                          });
+                          OperationTable::RowName());
 
 //==============================================================================
 // The content size from the displays' union width, before the saved state applies.

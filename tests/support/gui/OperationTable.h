@@ -20,6 +20,18 @@ struct OperationRow
 
 namespace OperationTable
 {
+    // A row's name as a GoogleTest parameter name (letters and digits only).
+    inline std::string parameterName (const char* name)
+    {
+        return juce::String (name).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").toStdString();
+    }
+
+    struct RowName
+    {
+        template <typename Info>
+        std::string operator() (const Info& info) const    { return parameterName (info.param.name); }
+    };
+
     inline juce::var rectangleText (juce::Rectangle<float> r)   { return r.toString(); }
 
     // Operations that GenericAppComponentLayers declares; null on a bare component.
