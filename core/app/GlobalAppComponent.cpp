@@ -43,3 +43,9 @@ std::unique_ptr<juce::InputStream> createGlobalResourceArchiveStream()
 
     return nullptr;
 }
+
+void setGlobalCurrentTool (SxTool* tool)
+{
+    if (auto* component = getGlobalAppComponent())
+        component->setCurrentTool (tool);
+}

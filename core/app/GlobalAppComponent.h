@@ -12,6 +12,7 @@
 // reach the application component: they call the lookups below and include no framework header.
 
 class GenericAppComponent;
+class SxTool;
 
 /** The one application component, or null before it exists (and in tests and tools that run without a
     window). Callers fetch it each time they need it and do not keep it.
@@ -32,3 +33,6 @@ juce::String getGlobalResourceArchiveName (const juce::String& fallback);
     caller, or null (also without a component) to have the bundled resource opened instead.
 */
 std::unique_ptr<juce::InputStream> createGlobalResourceArchiveStream();
+
+/** Asks the application component to make the tool current (null: no tool); nothing without a component. */
+void setGlobalCurrentTool (SxTool* tool);

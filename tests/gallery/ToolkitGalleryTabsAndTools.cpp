@@ -32,11 +32,11 @@ namespace
     constexpr int columnWidth = 256;
 
     /** A 48 x 48 tool icon: a simple shape in light grey. */
-    juce::Image drawToolIcon (int shape)
+    juce::Image drawToolIcon (int shape, juce::Colour colour = toolGrey)
     {
         juce::Image image (juce::Image::ARGB, 48, 48, true);
         juce::Graphics g (image);
-        g.setColour (toolGrey);
+        g.setColour (colour);
 
         switch (shape)
         {
@@ -58,15 +58,16 @@ namespace
     /** A tool with an icon and a one-line options panel. */
     SxTool* makeTool (const juce::String& name, int shape, const juce::String& options)
     {
-        auto* tool = new SxTool (name);
-        const auto icon = drawToolIcon (shape);
-        tool->setImages (false, true, true, icon, 0.8f, {}, icon, 1.0f, {}, icon, 1.0f, juce::Colour (81, 196, 212).withAlpha (0.6f));
+        // The down picture (turquoise) shows in every state while the tool is current.
+        auto* tool = new SxTool (name, drawToolIcon (shape), drawToolIcon (shape, juce::Colours::white),
+                                 drawToolIcon (shape, juce::Colour (81, 196, 212)));
 
-        auto* panel = new SxLabel ("toolUIComponent", options);
-        panel->setFont (juce::Font (12.0f));
-        panel->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
-        panel->setBounds (0, 0, 240, 27);
-        tool->toolUIComponent = panel;
+        auto* label = new SxLabel ("toolOptions", options);
+        label->setFont (juce::Font (12.0f));
+        label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
+        label->setBounds (0, 0, 240, 27);
+        tool->toolUIComponent->setSize (240, 27);
+        tool->toolUIComponent->addAndMakeVisible (label);
         return tool;
     }
 

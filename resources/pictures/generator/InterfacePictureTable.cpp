@@ -117,6 +117,15 @@ const std::vector<InterfacePictureSpec>& getInterfacePictureTable()
         { "image_list_cancel_down",     194,  62, drawImageListCancelDown },
         { "image_list_bottom_inset",    446,  54, drawImageListBottomInset },
         { "header_shadow",               82,  16, drawHeaderShadow },
+        { "canvas_shadow_top_left",     44, 44, drawCanvasShadowTopLeft },
+        { "canvas_shadow_top",          44, 44, drawCanvasShadowTop },
+        { "canvas_shadow_top_right",    44, 44, drawCanvasShadowTopRight },
+        { "canvas_shadow_left",         44, 44, drawCanvasShadowLeft },
+        { "canvas_shadow_right",        44, 44, drawCanvasShadowRight },
+        { "canvas_shadow_bottom_left",  44, 44, drawCanvasShadowBottomLeft },
+        { "canvas_shadow_bottom",       44, 44, drawCanvasShadowBottom },
+        { "canvas_shadow_bottom_right", 44, 44, drawCanvasShadowBottomRight },
+        { "canvas_start_picture",      544, 544, drawCanvasStartPicture },
     };
 
     return table;

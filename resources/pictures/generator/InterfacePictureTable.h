@@ -133,3 +133,14 @@ void drawImageListCancel (juce::Graphics&, int width, int height);
 void drawImageListCancelDown (juce::Graphics&, int width, int height);
 void drawImageListBottomInset (juce::Graphics&, int width, int height);
 void drawHeaderShadow (juce::Graphics&, int width, int height);
+
+// framework/document: the canvas's shadow frame and start picture (CanvasPictures.cpp)
+void drawCanvasShadowTopLeft (juce::Graphics&, int width, int height);
+void drawCanvasShadowTop (juce::Graphics&, int width, int height);
+void drawCanvasShadowTopRight (juce::Graphics&, int width, int height);
+void drawCanvasShadowLeft (juce::Graphics&, int width, int height);
+void drawCanvasShadowRight (juce::Graphics&, int width, int height);
+void drawCanvasShadowBottomLeft (juce::Graphics&, int width, int height);
+void drawCanvasShadowBottom (juce::Graphics&, int width, int height);
+void drawCanvasShadowBottomRight (juce::Graphics&, int width, int height);
+void drawCanvasStartPicture (juce::Graphics&, int width, int height);

@@ -23,7 +23,6 @@ public:
     static SxTool* makeTool (const juce::String& name)
     {
         auto* tool = new SxTool (name);
-        tool->toolUIComponent = new juce::Component ("toolUIComponent");
         tool->toolUIComponent->setSize (100, 27);
         return tool;
     }
