@@ -93,30 +93,29 @@ namespace
 
     juce::Path makeHollyLeaf (float length, float width)
     {
-        // A leaf along +x from the origin, with three points on each side.
+        // A leaf along +x from the origin: two curved sides meeting in points, each side with three shallow
+        // scallops between small spines, so it reads as holly even at half size.
         juce::Path leaf;
         leaf.startNewSubPath (0.0f, 0.0f);
+        const int scallops = 3;
 
         for (int side = 0; side < 2; ++side)
         {
             const auto sign = side == 0 ? -1.0f : 1.0f;
-            const int points = 3;
 
-            for (int i = 1; i <= points; ++i)
+            for (int i = 0; i < scallops; ++i)
             {
-                const auto t = (float) i / (float) (points + 1);
-                const auto bulge = std::sin (t * juce::MathConstants<float>::pi) * width / 2.0f;
-                leaf.lineTo (length * (t - 0.12f), sign * bulge * 0.55f);
-                leaf.lineTo (length * t, sign * (bulge + width * 0.12f));
+                const auto t0 = (float) i / (float) scallops, t1 = (float) (i + 1) / (float) scallops;
+                const auto outline = [&] (float t) { return std::sin (t * juce::MathConstants<float>::pi) * width / 2.0f; };
+                const auto end = juce::Point<float> (length * t1, sign * outline (t1) * (i + 1 < scallops ? 1.15f : 0.0f));
+                const auto control = juce::Point<float> (length * (t0 + t1) / 2.0f, sign * outline ((t0 + t1) / 2.0f) * 0.7f);
+                leaf.quadraticTo (control, end);
             }
-
-            leaf.lineTo (length, 0.0f);
 
             if (side == 0)
                 leaf.startNewSubPath (0.0f, 0.0f);
         }
 
-        leaf.closeSubPath();
         return leaf;
     }
 
@@ -131,8 +130,15 @@ namespace
             const auto bounds = leaf.getBounds();
             g.setGradientFill (juce::ColourGradient (leafLight, bounds.getTopLeft(), leafDark, bounds.getBottomRight(), false));
             g.fillPath (leaf);
-            g.setColour (leafDark.darker (0.4f));
-            g.strokePath (leaf, juce::PathStrokeType (1.2f * scale));
+            g.setColour (leafDark.darker (0.5f));
+            g.strokePath (leaf, juce::PathStrokeType (1.5f * scale));
+
+            // The middle vein.
+            juce::Path vein;
+            vein.startNewSubPath (0.0f, 0.0f);
+            vein.lineTo (70.0f * scale * 0.9f, 0.0f);
+            g.setColour (leafLight.brighter (0.5f).withAlpha (0.8f));
+            g.strokePath (vein, juce::PathStrokeType (1.6f * scale), juce::AffineTransform::rotation (angle).translated (at));
         }
 
         const juce::Point<float> berries[] = { { -8.0f, -4.0f }, { 6.0f, -8.0f }, { 2.0f, 7.0f } };
