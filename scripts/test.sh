@@ -20,6 +20,6 @@ configure_and_build "$BUILD_DIR"
 configure "$SANITIZE_BUILD_DIR" -DGLINTWOOD_SANITIZE=ON -DGLINTWOOD_BUILD_BENCH=OFF \
   -DGLINTWOOD_PREBUILT_CONTENT_ARCHIVE="$BUILD_DIR/resources/content/Glintwood.bin"
 cmake --build "$SANITIZE_BUILD_DIR" -j "$JOBS" --target core_tests toolkit_tests toolkit_gallery textart_tests \
-  framework_tests card_tests fuzz_replays
+  framework_tests card_tests tools_tests fuzz_replays
 (cd "$SANITIZE_BUILD_DIR" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-   with_display ctest --output-on-failure -j "$JOBS" -L '^(core|toolkit|textart|framework|card)$' "$@")
+   with_display ctest --output-on-failure -j "$JOBS" -L '^(core|toolkit|textart|framework|card|tools)$' "$@")

@@ -1,7 +1,9 @@
 #include "card/app/Glintwood_App.h"
 #include "card/app/GlintwoodAppComponent.h"
 #include "framework/app/QuilMainWindow.h"
+#include "framework/document/GenericAppDocument.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/gui/CanvasLooks.h"
 #include "tests/support/gui/GuiAppFixture.h"
 #include "tests/support/gui/OperationTable.h"
 
@@ -64,4 +66,26 @@ TEST_F (GlintwoodWindowTest, TheWindowIsGlintwoodsWithTheProductsComponent)
     EXPECT_NE (another.get(), &appComponent());
     another.reset();
     setGlobalAppComponent (&appComponent());
+}
+
+TEST_F (GlintwoodWindowTest, TheCanvasShowsTheStartPictureThenAPhotoAtFitZoom)
+{
+    showOnDesktop();
+    auto& canvas = *appComponent().document;
+    ASSERT_NE (canvas.placeholder, nullptr) << "a standalone session starts with the start picture";
+    canvaslooks::keepForLooking (paintToImage (window()), "glintwood_window_start.png");
+
+    const auto photo = canvaslooks::makeRoundCornerPhoto();
+    canvas.setImage (photo.get());
+    canvas.zoomToFit (false);
+    pumpFor (50);
+    const auto snapshot = paintToImage (window());
+    canvaslooks::keepForLooking (snapshot, "glintwood_window_photo_fit.png");
+
+    EXPECT_EQ (canvas.placeholder, nullptr);
+    const auto area = canvas.getImageDisplayArea();
+    const auto inWindow = window().getLocalPoint (&canvas, juce::Point<int> ((int) area.left + 4, (int) area.top + 4));
+    const auto corner = snapshot.getPixelAt (inWindow.x, inWindow.y);
+    EXPECT_EQ (corner.getRed(), corner.getBlue()) << "the checkerboard shows through the transparent corner";
+    canvas.setImage (nullptr);
 }

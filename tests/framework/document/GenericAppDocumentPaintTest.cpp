@@ -2,6 +2,7 @@
 #include "core/layers/Layer.h"
 #include "core/layers/LayerManager.h"
 #include "framework/document/GenericAppDocument.h"
+#include "tests/support/gui/CanvasLooks.h"
 #include "tests/support/gui/GuiAppFixture.h"
 #include "tests/support/gui/RecordingGraphicsContext.h"
 #include "tools/SxTool.h"
@@ -403,53 +404,16 @@ TEST (GenericAppDocumentMouse, InterceptTakesEverythingAndLeavesTheListAlone)
 }
 
 //==============================================================================
-namespace
-{
-    /** An 800 x 560 stand-in photo (sky, sea, a sun) whose corners are cut round and transparent. */
-    std::unique_ptr<SxImageRgbaBytes> makeRoundCornerPhoto()
-    {
-        juce::Image image (juce::Image::ARGB, 800, 560, true);
-        {
-            juce::Graphics g (image);
-            juce::Path card;
-            card.addRoundedRectangle (0.0f, 0.0f, 800.0f, 560.0f, 90.0f);
-            g.reduceClipRegion (card);
-            g.setGradientFill (juce::ColourGradient (juce::Colour (0xff2b5f9e), 0.0f, 0.0f, juce::Colour (0xfff3c58a), 0.0f, 380.0f, false));
-            g.fillAll();
-            g.setColour (juce::Colour (0xfffff1c2));
-            g.fillEllipse (480.0f, 250.0f, 110.0f, 110.0f);
-            g.setGradientFill (juce::ColourGradient (juce::Colour (0xff1d4f6e), 0.0f, 380.0f, juce::Colour (0xff0d2536), 0.0f, 560.0f, false));
-            g.fillRect (0, 380, 800, 180);
-        }
-
-        return std::make_unique<SxImageRgbaBytes> (image);
-    }
-
-    /** Writes the snapshot where GLINTWOOD_LOOK_DIR points, for looking at; nothing when it is not set. */
-    void keepForLooking (const juce::Image& snapshot, const char* name)
-    {
-        const auto folder = juce::SystemStats::getEnvironmentVariable ("GLINTWOOD_LOOK_DIR", {});
-
-        if (folder.isNotEmpty())
-        {
-            juce::File file (juce::File (folder).getChildFile (name));
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            juce::PNGImageFormat().writeImageToStream (snapshot, out);
-        }
-    }
-}
-
 TEST_F (PaintFixture, WindowShowsTheStartPictureThenAPhotoAtFitZoom)
 {
     auto& main = *appComponent().document;
-    keepForLooking (paintToImage (appComponent()), "canvas_start_picture_window.png");
+    canvaslooks::keepForLooking (paintToImage (appComponent()), "canvas_start_picture_window.png");
 
-    const auto photo = makeRoundCornerPhoto();
+    const auto photo = canvaslooks::makeRoundCornerPhoto();
     main.setImage (photo.get());
     main.zoomToFit (false);
     const auto snapshot = paintToImage (appComponent());
-    keepForLooking (snapshot, "canvas_photo_fit_window.png");
+    canvaslooks::keepForLooking (snapshot, "canvas_photo_fit_window.png");
 
     // The photo is centred in the canvas at 95 % of its width or height.
     const auto area = main.getImageDisplayArea();

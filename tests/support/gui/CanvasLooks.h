@@ -1,0 +1,46 @@
+// Pictures and snapshots for looking at the canvas: a stand-in photo with transparent corners, and a way to
+// keep window snapshots when GLINTWOOD_LOOK_DIR names a folder. Message thread (tests).
+#pragma once
+
+#include "core/image/SxImageRgbaBytes.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace canvaslooks
+{
+    /** An 800 x 560 stand-in photo (sky, sea, a sun) whose corners are cut round and transparent. */
+    inline std::unique_ptr<SxImageRgbaBytes> makeRoundCornerPhoto()
+    {
+        juce::Image image (juce::Image::ARGB, 800, 560, true);
+        {
+            juce::Graphics g (image);
+            juce::Path card;
+            card.addRoundedRectangle (0.0f, 0.0f, 800.0f, 560.0f, 90.0f);
+            g.reduceClipRegion (card);
+            g.setGradientFill (juce::ColourGradient (juce::Colour (0xff2b5f9e), 0.0f, 0.0f, juce::Colour (0xfff3c58a), 0.0f, 380.0f, false));
+            g.fillAll();
+            g.setColour (juce::Colour (0xfffff1c2));
+            g.fillEllipse (480.0f, 250.0f, 110.0f, 110.0f);
+            g.setGradientFill (juce::ColourGradient (juce::Colour (0xff1d4f6e), 0.0f, 380.0f, juce::Colour (0xff0d2536), 0.0f, 560.0f, false));
+            g.fillRect (0, 380, 800, 180);
+        }
+
+        return std::make_unique<SxImageRgbaBytes> (image);
+    }
+
+    /** Writes the snapshot where GLINTWOOD_LOOK_DIR points, for looking at; nothing when it is not set. */
+    inline void keepForLooking (const juce::Image& snapshot, const char* name)
+    {
+        const auto folder = juce::SystemStats::getEnvironmentVariable ("GLINTWOOD_LOOK_DIR", {});
+
+        if (folder.isNotEmpty())
+        {
+            juce::File file (juce::File (folder).getChildFile (name));
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            juce::PNGImageFormat().writeImageToStream (snapshot, out);
+        }
+    }
+}
