@@ -1,0 +1,6 @@
+#include "core/platform/PlainFileName.h"
+
+bool isPlainFileName (const juce::String& name)
+{
+    return name.isNotEmpty() && name != "." && name != ".." && ! name.containsAnyOf ("/\\");
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Names that come from outside (settings, command lines, other programs) and become one part of a path.
+// Any thread.
+
+/** True when the name can only name something inside the folder it is joined to: not empty, not "." or
+    "..", and holding no path separator ("/", or "\" which other systems treat as one).
+*/
+bool isPlainFileName (const juce::String& name);
