@@ -3,6 +3,7 @@
 #include "core/archive/ContentArchiveFormat.h"
 #include "core/platform/AppSupport.h"
 #include "core/platform/ImageFormatLookup.h"
+#include "core/platform/PlainFileName.h"
 #include "core/platform/PictureReader.h"
 
 #include <sqlite3.h>
@@ -110,10 +111,7 @@ bool isValidKeyValueStoreTableName (const juce::String& tableName)
 
 bool isValidKeyValueStoreFileName (const juce::String& fileName)
 {
-    return fileName.isNotEmpty()
-        && fileName != "."
-        && fileName != ".."
-        && ! fileName.containsAnyOf ("/\\");
+    return isPlainFileName (fileName);
 }
 
 juce::String keyValueStorePath (const juce::String& fileName)

@@ -4,6 +4,7 @@
 #include "core/image/SxImageStoredForm.h"
 #include "core/platform/AppSupport.h"
 #include "core/platform/PictureLimits.h"
+#include "core/platform/PlainFileName.h"
 #include "core/propertyset/SxPropertySet.h"
 #include "core/util/SxMinMax.h"
 
@@ -494,8 +495,7 @@ SxImageRgbaBytes* SxImageRgbaBytes::readFromStream (juce::InputStream& input)
 juce::File SxImageRgbaBytes::getDataFile (const juce::String& fileName)
 {
     // The names are the program's own constants; anything that could reach outside the folder is refused.
-    if (fileName.isEmpty() || fileName == "." || fileName == ".."
-         || fileName.containsAnyOf ("/\\") || juce::File::isAbsolutePath (fileName))
+    if (! isPlainFileName (fileName))
         return {};
 
     return getAppDataFolder().getChildFile (fileName);

@@ -1,13 +1,6 @@
 #include "core/platform/BundleResource.h"
 
-namespace
-{
-    bool isPlainNamePart (const juce::String& part)
-    {
-        return part.isNotEmpty() && part != "." && part != ".."
-                 && ! part.containsAnyOf ("/\\");
-    }
-}
+#include "core/platform/PlainFileName.h"
 
 juce::File getMainBundleResourceFolder()
 {
@@ -18,7 +11,7 @@ juce::File getMainBundleResourceFolder()
 
 juce::File getMainBundleResource (const juce::String& name, const juce::String& type)
 {
-    if (! isPlainNamePart (name) || ! isPlainNamePart (type))
+    if (! isPlainFileName (name) || ! isPlainFileName (type))
         return {};
 
     auto file = getMainBundleResourceFolder().getChildFile (name + "." + type);

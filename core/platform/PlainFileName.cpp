@@ -2,5 +2,6 @@
 
 bool isPlainFileName (const juce::String& name)
 {
-    return name.isNotEmpty() && name != "." && name != ".." && ! name.containsAnyOf ("/\\");
+    return name.isNotEmpty() && name != "." && name != ".." && ! name.containsAnyOf ("/\\")
+        && ! juce::File::isAbsolutePath (name);
 }

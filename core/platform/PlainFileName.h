@@ -6,6 +6,7 @@
 // Any thread.
 
 /** True when the name can only name something inside the folder it is joined to: not empty, not "." or
-    "..", and holding no path separator ("/", or "\" which other systems treat as one).
+    "..", holding no path separator ("/", or "\" which other systems treat as one), and not starting with
+    "~" (juce::File::getChildFile takes "~" and "~user" for home folders).
 */
 bool isPlainFileName (const juce::String& name);

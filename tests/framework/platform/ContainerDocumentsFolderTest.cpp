@@ -18,6 +18,6 @@ TEST (ContainerDocumentsFolder, RefusesIdentifiersThatWouldMoveThePath)
 {
     TempDataFolder data;
 
-    for (const char* identifier : { "", ".", "..", "../..", "a/b", "/etc", "com.example/../../x", "a\\b" })
+    for (const char* identifier : { "", ".", "..", "../..", "a/b", "/etc", "com.example/../../x", "a\\b", "~", "~root" })
         EXPECT_EQ (getContainerDocumentsFolder (identifier), juce::File()) << "identifier: " << identifier;
 }

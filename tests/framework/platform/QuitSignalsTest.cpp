@@ -1,4 +1,5 @@
 #include "framework/platform/QuitSignals.h"
+#include "tests/support/MessagePump.h"
 
 #include <juce_events/juce_events.h>
 #include <gtest/gtest.h>
@@ -9,26 +10,6 @@
 
 namespace
 {
-    bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return condition();
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        }
-
-        return true;
-    }
-
-    void pumpFor (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
-
     // Records what reached the callback and on which thread.
     struct Received
     {
@@ -88,7 +69,7 @@ TEST (QuitSignals, EachQuitSignalReachesTheCallbackOnTheMessageThread)
         ASSERT_EQ (::raise (signalNumber), 0);
         EXPECT_TRUE (received.signals.empty()) << "the handler itself calls nothing";
 
-        EXPECT_TRUE (pumpUntil ([&] { return ! received.signals.empty(); })) << signalNumber;
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return ! received.signals.empty(); })) << signalNumber;
         EXPECT_EQ (received.signals, std::vector<int> { signalNumber });
         EXPECT_TRUE (received.allOnMessageThread);
     }
@@ -108,7 +89,7 @@ TEST (QuitSignals, SignalsSentFromOtherThreadsArriveInOrder)
     });
     sender.join();
 
-    EXPECT_TRUE (pumpUntil ([&] { return received.signals.size() >= 2; }));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return received.signals.size() >= 2; }));
     EXPECT_EQ (received.signals, (std::vector<int> { SIGTERM, SIGHUP }));
     EXPECT_TRUE (received.allOnMessageThread);
 }
@@ -134,7 +115,7 @@ TEST (QuitSignals, UninstallGivesTheSignalsBackAndDropsUndeliveredOnes)
 
     QuitSignals later (second.callback());
     ASSERT_TRUE (later.install());
-    pumpFor (50);
+    pumpMessagesFor (50);
     later.uninstall();
 
     EXPECT_TRUE (first.signals.empty());
@@ -154,7 +135,7 @@ TEST (QuitSignals, OnlyOneObjectTakesTheSignalsAtATime)
     ASSERT_TRUE (b.install());
     ASSERT_EQ (::raise (SIGINT), 0);
 
-    EXPECT_TRUE (pumpUntil ([&] { return ! second.signals.empty(); }));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! second.signals.empty(); }));
     EXPECT_TRUE (first.signals.empty());
 }
 
@@ -173,7 +154,7 @@ TEST (QuitSignals, TheCallbackMayDeleteItsObject)
     ASSERT_EQ (::raise (SIGTERM), 0);
     ASSERT_EQ (::raise (SIGTERM), 0);
 
-    EXPECT_TRUE (pumpUntil ([&] { return signals == nullptr; }));
-    pumpFor (20);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return signals == nullptr; }));
+    pumpMessagesFor (20);
     EXPECT_EQ (calls, 1) << "nothing is delivered to an object that is gone";
 }

@@ -1,5 +1,6 @@
 #include "framework/platform/SingleInstanceChannel.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/MessagePump.h"
 
 #include <juce_events/juce_events.h>
 #include <gtest/gtest.h>
@@ -17,26 +18,6 @@
 
 namespace
 {
-    bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return condition();
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        }
-
-        return true;
-    }
-
-    void pumpFor (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
-
     juce::String repeated (const juce::String& unit, int times)
     {
         juce::String text;
@@ -99,7 +80,7 @@ protected:
 
     void TearDown() override
     {
-        pumpFor (1);
+        pumpMessagesFor (1);
         root.deleteRecursively();
     }
 
@@ -143,7 +124,7 @@ TEST_F (SingleInstanceChannelTest, TextArrivesIntactOnTheMessageThread)
         received.clear();
         ASSERT_TRUE (SingleInstanceChannel::fitsMessageLimit (text));
         ASSERT_TRUE (sender->sendToRunningInstance (text)) << text.substring (0, 40);
-        EXPECT_TRUE (pumpUntil ([this] { return received.size() > 0; }));
+        EXPECT_TRUE (pumpMessagesUntil ([this] { return received.size() > 0; }));
         ASSERT_EQ (received.size(), 1);
         EXPECT_TRUE (received[0] == text) << "sent " << text.getNumBytesAsUTF8() << " bytes, got "
                                           << received[0].getNumBytesAsUTF8();
@@ -165,7 +146,7 @@ TEST_F (SingleInstanceChannelTest, TextOverTheLimitIsRefusedWholeAndNothingArriv
         EXPECT_EQ (sender->forwardOrStartListening (text, nullptr), SingleInstanceChannel::Outcome::textTooLong);
     }
 
-    pumpFor (50);
+    pumpMessagesFor (50);
     EXPECT_TRUE (received.isEmpty());
 }
 
@@ -182,7 +163,7 @@ TEST_F (SingleInstanceChannelTest, OneInstanceListensAndLaterLaunchesForwardToIt
     EXPECT_EQ (second->forwardOrStartListening ("second launch", nullptr), SingleInstanceChannel::Outcome::forwarded);
     EXPECT_FALSE (second->isListening());
 
-    EXPECT_TRUE (pumpUntil ([this] { return received.size() == 1; }));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return received.size() == 1; }));
     EXPECT_EQ (received, juce::StringArray ("second launch")) << "a process's own command line is not sent";
 
     // When the first instance ends, the next launch takes over.
@@ -218,7 +199,7 @@ TEST_F (SingleInstanceChannelTest, AStaleSocketFileIsReplaced)
     auto listener = makeListener();
     ASSERT_TRUE (listener->isListening());
     EXPECT_TRUE (sender->sendToRunningInstance ("new instance"));
-    EXPECT_TRUE (pumpUntil ([this] { return received.size() == 1; }));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return received.size() == 1; }));
 }
 
 TEST_F (SingleInstanceChannelTest, ALaunchWaitsForAnInstanceThatIsStillStarting)
@@ -242,7 +223,7 @@ TEST_F (SingleInstanceChannelTest, ALaunchWaitsForAnInstanceThatIsStillStarting)
     launch.join();
 
     EXPECT_TRUE (delivered);
-    EXPECT_TRUE (pumpUntil ([this] { return received.size() == 1; }));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return received.size() == 1; }));
 }
 
 TEST_F (SingleInstanceChannelTest, FilesAreClosedToOthers)
@@ -299,7 +280,7 @@ TEST_F (SingleInstanceChannelTest, SilentSlowAndMalformedPeersAreDroppedWithinTh
         // The next sender is served as usual.
         received.clear();
         EXPECT_TRUE (sender->sendToRunningInstance (juce::String ("after ") + peer.what)) << peer.what;
-        EXPECT_TRUE (pumpUntil ([this] { return received.size() == 1; })) << peer.what;
+        EXPECT_TRUE (pumpMessagesUntil ([this] { return received.size() == 1; })) << peer.what;
         EXPECT_EQ (received[0], juce::String ("after ") + peer.what);
     }
 }
@@ -317,7 +298,7 @@ TEST_F (SingleInstanceChannelTest, ASenderWaitsOnlyAsLongAsTheListenerSpendsOnAS
     const auto took = juce::Time::getMillisecondCounter() - start;
     EXPECT_LT (took, 1500u);
 
-    EXPECT_TRUE (pumpUntil ([this] { return received.size() == 1; }));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return received.size() == 1; }));
 }
 
 TEST_F (SingleInstanceChannelTest, TextQueuedForAChannelThatIsGoneIsDropped)
@@ -328,7 +309,7 @@ TEST_F (SingleInstanceChannelTest, TextQueuedForAChannelThatIsGoneIsDropped)
     ASSERT_TRUE (sender->sendToRunningInstance ("late"));
     listener.reset();   // before the message loop delivered it
 
-    pumpFor (50);
+    pumpMessagesFor (50);
     EXPECT_TRUE (received.isEmpty());
 }
 
@@ -361,7 +342,7 @@ TEST_F (SingleInstanceChannelTest, APathTooLongForASocketAddressStillWorks)
     ASSERT_TRUE (listener.startListening ([this] (const juce::String& text) { received.add (text); }));
     SingleInstanceChannel sender ("Glintwood", deep.getChildFile ("Glintwood"));
     EXPECT_TRUE (sender.sendToRunningInstance ("deep"));
-    EXPECT_TRUE (pumpUntil ([this] { return received.size() == 1; }));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return received.size() == 1; }));
 }
 
 TEST_F (SingleInstanceChannelTest, AnotherUsersSenderIsNotHeard)
@@ -406,7 +387,7 @@ TEST_F (SingleInstanceChannelTest, AnotherUsersSenderIsNotHeard)
     ASSERT_TRUE (WIFEXITED (status));
     EXPECT_EQ (WEXITSTATUS (status), 0) << "1: answered, 2: could not connect, 3: could not change user";
 
-    pumpFor (50);
+    pumpMessagesFor (50);
     EXPECT_TRUE (received.isEmpty());
 }
 
@@ -454,7 +435,7 @@ TEST (SingleInstanceChannelFolder, TheRuntimeFolderWhenItIsPrivateElseTheDataFol
     else
         ::unsetenv ("XDG_RUNTIME_DIR");
 
-    pumpFor (1);
+    pumpMessagesFor (1);
 }
 
 TEST (SingleInstanceChannelThreads, LaunchesStartingTogetherMakeExactlyOneInstance)

@@ -3,6 +3,7 @@
 #include "framework/document/GenericAppDocument.h"
 #include "framework/juce-additions/DesktopGuard.h"
 #include "framework/juce-additions/KeyedImageCache.h"
+#include "tests/support/MessagePump.h"
 
 namespace
 {
@@ -73,22 +74,12 @@ void GuiAppFixture::TearDown()
 //==============================================================================
 void GuiAppFixture::pumpFor (int milliseconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    pumpMessagesFor (milliseconds);
 }
 
 bool GuiAppFixture::pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return condition();
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-
-    return true;
+    return pumpMessagesUntil (condition, timeoutMilliseconds);
 }
 
 void GuiAppFixture::showOnDesktop()
