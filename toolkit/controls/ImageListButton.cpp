@@ -94,7 +94,7 @@ void ImageListButton::mouseEnter (const juce::MouseEvent& e)
 
     gOpenHoverCallOutBox = box;
     gOpenHoverButton = this;
-    startTimer (previewTimerId, previewMilliseconds);
+    startTimer (previewTimerId, previewDuration);
 }
 
 void ImageListButton::mouseExit (const juce::MouseEvent& e)

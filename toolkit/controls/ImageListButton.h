@@ -35,6 +35,9 @@ public:
     /** This button's preview; owned, null until the first hover and after a preview closes. */
     ImageListButtonHoverOverComponent* hoverComponent = nullptr;
 
+    /** How long a preview stays open without the pointer leaving, in milliseconds. */
+    int previewDuration = previewMilliseconds;
+
 private:
     void closePreview();
 

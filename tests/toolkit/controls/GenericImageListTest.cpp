@@ -1,6 +1,7 @@
 // The image list on the GUI harness: grid geometry, the three sources, choosing with and without
 // auto-close, the sliding panel's timers, remembered scrolling, the hover preview and teardown while open.
-// Timers are driven through timerCallback (id) and the animator's clock.
+// Timers are mostly driven through timerCallback (id) and the animator's clock; TimersRunOnTheirOwn and the
+// preview's time-out let them fire for real once per path.
 
 #include "core/archive/ContentArchive.h"
 #include "core/archive/ContentArchiveFormat.h"
@@ -81,6 +82,28 @@ namespace
     juce::Component* grid (GenericImageList& list)
     {
         return list.scroller != nullptr ? list.scroller->getViewedComponent() : nullptr;
+    }
+
+    /** The button drawn in a state onto a transparent image: the alpha of a plain pixel is its opacity. */
+    juce::uint8 alphaInState (juce::Button& button, juce::Button::ButtonState state, juce::Point<int> at)
+    {
+        button.setState (state);
+        juce::Image image (juce::Image::ARGB, button.getWidth(), button.getHeight(), true);
+        juce::Graphics g (image);
+        static_cast<juce::Component&> (button).paint (g);
+        button.setState (juce::Button::buttonNormal);
+        return image.getPixelAt (at.x, at.y).getAlpha();
+    }
+
+    int countCallOutBoxes (juce::Component& parent)
+    {
+        int count = 0;
+
+        for (auto* c : parent.getChildren())
+            if (dynamic_cast<SxCallOutBox*> (c) != nullptr)
+                ++count;
+
+        return count;
     }
 }
 
@@ -331,7 +354,8 @@ TEST_F (GenericImageListTest, DatabaseSourceKeepsInsertionOrderAndCachesOnlyPict
         store.put ("zeta", pngOf (juce::Colours::red))
              .put ("alpha", KeyValueStoreFixture::encodeJpeg (juce::Image (juce::Image::RGB, 8, 8, true)))
              .put ("empty", {})
-             .put ("junk", ContentArchiveFixture::bytesOf ("no picture"));
+             .put ("junk", ContentArchiveFixture::bytesOf ("no picture"))
+             .put ("plain", pngOf (juce::Colours::red), false);
         ASSERT_TRUE (store.isOk());
     }
 
@@ -341,16 +365,23 @@ TEST_F (GenericImageListTest, DatabaseSourceKeepsInsertionOrderAndCachesOnlyPict
     l.setSource ("Papers", "content.db");
     l.rebuild();
 
-    EXPECT_EQ (l.itemNames, juce::StringArray ({ "zeta", "alpha", "empty", "junk" }));
-    EXPECT_EQ (l.itemCount, 4);
+    EXPECT_EQ (l.itemNames, juce::StringArray ({ "zeta", "alpha", "empty", "junk", "plain" }));
+    EXPECT_EQ (l.itemCount, 5);
     EXPECT_TRUE (l.getItemImage (0).isValid());
     EXPECT_TRUE (l.getItemImage (1).isValid());
 
-    for (const char* key : { "empty", "junk" })
+    // A picture stored without scrambling reads as bytes that are no picture.
+    const auto placeholder = InterfacePictures::get ("image_list_placeholder");
+
+    for (const char* key : { "empty", "junk", "plain" })
     {
         SCOPED_TRACE (key);
-        EXPECT_FALSE (l.getItemImage (l.itemNames.indexOf (key)).isValid());
+        const int index = l.itemNames.indexOf (key);
+        EXPECT_FALSE (l.getItemImage (index).isValid());
+        EXPECT_FALSE (l.itemButtons[index]->getNormalImage().isValid());
+        EXPECT_TRUE (l.getChipImage (index, true).getPixelData() == placeholder.getPixelData());
         EXPECT_FALSE (KeyedImageCache::get (juce::String ("Papers") + key).isValid());
+        EXPECT_FALSE (KeyedImageCache::get (key).isValid());
     }
 
     l.selectItemByName ("nothing");
@@ -559,7 +590,9 @@ TEST_F (GenericImageListTest, EscapeAndOutsideClickClose)
     showOnDesktop();
 
     openPanel();
-    EXPECT_TRUE (l.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), l.panel));
+    EXPECT_FALSE (pressKey (juce::KeyPress ('a', juce::ModifierKeys(), 'a')));
+    EXPECT_TRUE (l.isOpen());
+    EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (l.isOpen());
     finishAnimations();
     l.timerCallback (GenericImageList::parkTimerId);
@@ -711,4 +744,154 @@ TEST_F (GenericImageListTest, HoverPreviewOpensOneAtATime)
     moveTo (*second, { 12.0f, 12.0f });
     moveTo (appComponent(), { 600.0f, 600.0f });
     EXPECT_EQ (ImageListButton::getOpenPreviewBox(), nullptr);
+}
+
+//==============================================================================
+TEST_F (GenericImageListTest, TimersRunOnTheirOwn)
+{
+    createSettings();
+    auto& l = makeChipList();
+    l.animator.setClock (nullptr);
+    auto* panel = l.panel;
+
+    // Opening: the slide ends and timer 100 pins the panel to the window's right edge.
+    l.buttonClicked (l.openCloseButton);
+    ASSERT_TRUE (pumpUntil ([&] { return ! l.isTimerRunning (GenericImageList::pinTimerId) && ! l.animator.isAnimating (panel); }));
+    EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (1024 - 256, 33, 306, 627));
+    appComponent().setSize (1100, 660);
+    EXPECT_EQ (panel->getX(), 1100 - 256);
+    appComponent().setSize (1024, 660);
+
+    // Choosing with auto-close: timer 102 reports after 350 ms; 101 parks and 103 releases the panel.
+    const auto chosenAt = juce::Time::getMillisecondCounter();
+    l.buttonClicked (l.itemButtons[2]);
+    ASSERT_TRUE (pumpUntil ([this] { return recorder.chosen.size() == 1; }));
+    EXPECT_GE (juce::Time::getMillisecondCounter() - chosenAt, (juce::uint32) GenericImageList::reportDelayMilliseconds - 10);
+    EXPECT_EQ (recorder.chosen[0].second, 2);
+    ASSERT_TRUE (pumpUntil ([&] { return panel->getParentComponent() == nullptr && ! panel->isCurrentlyModal (false); }));
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+
+    // With buildOnOpen, timer 103 also clears the items after the closing.
+    l.buildOnOpen = true;
+    l.buttonClicked (l.openCloseButton);
+    ASSERT_TRUE (pumpUntil ([&] { return ! l.isTimerRunning (GenericImageList::pinTimerId) && ! l.animator.isAnimating (panel); }));
+    l.buttonClicked (l.cancelButton);
+    EXPECT_TRUE (pumpUntil ([&] { return l.panel == nullptr && l.itemButtons.isEmpty(); }));
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+}
+
+TEST_F (GenericImageListTest, SlidingPanelLayout)
+{
+    auto& l = makeChipList();
+    openPanel();
+    auto& panel = *l.panel;
+    ASSERT_EQ (panel.getBounds(), juce::Rectangle<int> (1024 - 256, 33, 306, 627));
+
+    // Body, footer and title strips, as wide as the panel plus its overhang.
+    struct Strip { juce::Rectangle<int> bounds; juce::uint8 level; };
+    const Strip strips[] = { { { 0, 29, 356, 627 }, 0x22 }, { { 0, 557, 356, 627 }, 0x41 }, { { 0, 0, 356, 30 }, 0x41 } };
+    juce::Array<juce::Component*> found;
+
+    for (auto* child : panel.getChildren())
+        if (child->getComponentID() == "titleBar")
+            found.add (child);
+
+    ASSERT_EQ (found.size(), 3);
+
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (found[i]->getBounds(), strips[i].bounds);
+        auto* strip = dynamic_cast<SxColorComponent*> (found[i]);
+        ASSERT_NE (strip, nullptr);
+        EXPECT_EQ (strip->colour, makeSxPixel (255, strips[i].level, strips[i].level, strips[i].level));
+    }
+
+    auto* label = dynamic_cast<juce::Label*> (childNamed (panel, "presetEffectTitleLabel"));
+    ASSERT_NE (label, nullptr);
+    EXPECT_EQ (label->getText(), "Papers");
+    EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (0, 3, 251, 23));
+
+    EXPECT_EQ (l.scroller->getParentComponent(), &panel);
+    EXPECT_EQ (l.scroller->getName(), "ImageListScroller");
+    EXPECT_EQ (l.scroller->getComponentID(), "scrollerComponent");
+    EXPECT_EQ (l.scroller->getBounds(), juce::Rectangle<int> (2, 35, 254, 627 - 71 - 35));
+    EXPECT_EQ (l.cancelButton->getParentComponent(), &panel);
+    EXPECT_EQ (l.autoCloseCheckbox->getParentComponent(), &panel);
+}
+
+TEST_F (GenericImageListTest, ButtonOpacities)
+{
+    auto& l = makeChipList();
+    l.selectItem (1);
+
+    struct Case { juce::Button::ButtonState state; float item, chip; };
+    const Case cases[] = {
+        { juce::Button::buttonNormal, 1.0f, 0.8f },
+        { juce::Button::buttonOver,   1.0f, 0.9f },
+        { juce::Button::buttonDown,   0.7f, 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ((int) c.state);
+        EXPECT_NEAR (alphaInState (*l.itemButtons[1], c.state, { 2, 2 }), 255.0f * c.item, 2.0f);
+        EXPECT_NEAR (alphaInState (*l.openCloseButton, c.state, { 2, 2 }), 255.0f * c.chip, 2.0f);
+    }
+}
+
+TEST_F (GenericImageListTest, HoverPreviewClosesOnReleaseAndAfterItsTime)
+{
+    auto& l = makePlainList();
+    l.hoverPreview = true;
+    l.rebuild();
+    showOnDesktop();
+    auto& button = dynamic_cast<ImageListButton&> (*l.itemButtons[2]);
+
+    moveTo (button, { 10.0f, 10.0f });
+    ASSERT_NE (ImageListButton::getOpenPreviewBox(), nullptr);
+    EXPECT_TRUE (button.isTimerRunning (ImageListButton::previewTimerId));
+    EXPECT_EQ (button.getTimerInterval (ImageListButton::previewTimerId), 10000);
+
+    // A click closes the preview on the release and still chooses the thumbnail.
+    pressAt (button, { 10.0f, 10.0f });
+    EXPECT_NE (ImageListButton::getOpenPreviewBox(), nullptr);
+    releaseAt (button, { 10.0f, 10.0f });
+    EXPECT_EQ (ImageListButton::getOpenPreviewBox(), nullptr);
+    EXPECT_EQ (button.hoverComponent, nullptr);
+    EXPECT_EQ (countCallOutBoxes (appComponent()), 0);
+    EXPECT_TRUE (pumpUntil ([this] { return recorder.chosen.size() == 1; }, 500));
+    EXPECT_EQ (recorder.chosen[0].second, 2);
+
+    // Left alone, the preview closes when its time is up.
+    button.previewDuration = 30;
+    moveTo (appComponent(), { 600.0f, 600.0f });
+    moveTo (button, { 20.0f, 20.0f });
+    ASSERT_NE (ImageListButton::getOpenPreviewBox(), nullptr);
+    EXPECT_TRUE (pumpUntil ([] { return ImageListButton::getOpenPreviewBox() == nullptr; }, 1000));
+    EXPECT_EQ (countCallOutBoxes (appComponent()), 0);
+}
+
+TEST_F (GenericImageListTest, DestroyingAButtonWithAnOpenPreview)
+{
+    for (bool quitting : { false, true })
+    {
+        SCOPED_TRACE (quitting ? "quitting" : "running");
+        auto& l = makePlainList();
+        l.hoverPreview = true;
+        l.rebuild();
+        showOnDesktop();
+
+        moveTo (*l.itemButtons[0], { 10.0f, 10.0f });
+        ASSERT_NE (ImageListButton::getOpenPreviewBox(), nullptr);
+        ASSERT_EQ (countCallOutBoxes (appComponent()), 1);
+
+        appComponent().quitRequested = quitting;
+        list.reset();
+        EXPECT_EQ (ImageListButton::getOpenPreviewBox(), nullptr);
+
+        // Running, the preview closes with its button; quitting, the window takes it down with the rest.
+        EXPECT_EQ (countCallOutBoxes (appComponent()), quitting ? 1 : 0);
+        pumpFor (10);
+    }
 }
