@@ -20,29 +20,6 @@ SxCheckboxImageButton::SxCheckboxImageButton (const juce::String& componentName)
 
 SxCheckboxImageButton::~SxCheckboxImageButton() = default;
 
-void SxCheckboxImageButton::setImages (bool resizeButtonNowToFitThisImage, bool rescaleImagesWhenButtonSizeChanges,
-                                       bool preserveImageProportions,
-                                       const juce::Image& normalImage, float imageOpacityWhenNormal,
-                                       juce::Colour overlayColourWhenNormal,
-                                       const juce::Image& overImage, float imageOpacityWhenOver,
-                                       juce::Colour overlayColourWhenOver,
-                                       const juce::Image& downImage, float imageOpacityWhenDown,
-                                       juce::Colour overlayColourWhenDown,
-                                       float hitTestAlphaThreshold)
-{
-    rescaleImages = rescaleImagesWhenButtonSizeChanges;
-    preserveProportions = preserveImageProportions;
-    normalLook = { imageOpacityWhenNormal, overlayColourWhenNormal };
-    overLook = { imageOpacityWhenOver, overlayColourWhenOver };
-    downLook = { imageOpacityWhenDown, overlayColourWhenDown };
-
-    SxImageButton::setImages (resizeButtonNowToFitThisImage, rescaleImagesWhenButtonSizeChanges, preserveImageProportions,
-                              normalImage, imageOpacityWhenNormal, overlayColourWhenNormal,
-                              overImage, imageOpacityWhenOver, overlayColourWhenOver,
-                              downImage, imageOpacityWhenDown, overlayColourWhenDown,
-                              hitTestAlphaThreshold);
-}
-
 juce::Rectangle<int> SxCheckboxImageButton::getDrawnArea (int iw, int ih, int w, int h, bool rescale,
                                                           bool keepProportions)
 {
@@ -93,9 +70,9 @@ void SxCheckboxImageButton::paintButton (juce::Graphics& g, bool shouldDrawButto
         return;
 
     imageBounds = getDrawnArea (picture.getWidth(), picture.getHeight(), getWidth(), getHeight(),
-                                rescaleImages, preserveProportions);
+                                rescalesImages, preservesImageProportions);
 
-    const auto& look = useDown ? downLook : (shouldDrawButtonAsHighlighted ? overLook : normalLook);
+    const auto& look = getImageLook (shouldDrawButtonAsHighlighted, useDown);
 
     getLookAndFeel().drawImageButton (g, &picture, imageBounds.getX(), imageBounds.getY(), imageBounds.getWidth(),
                                       imageBounds.getHeight(), look.overlay, look.opacity, *this);

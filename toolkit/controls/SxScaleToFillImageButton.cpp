@@ -3,34 +3,14 @@
 SxScaleToFillImageButton::SxScaleToFillImageButton (const juce::String& componentName)
     : SxImageButton (componentName)
 {
+    rescalesImages = false;
+    preservesImageProportions = false;
+
+    // JUCE's own alpha test would look at its image bounds, which this class's painting never sets.
+    juceTestsAlpha = false;
 }
 
 SxScaleToFillImageButton::~SxScaleToFillImageButton() = default;
-
-void SxScaleToFillImageButton::setImages (bool resizeButtonNowToFitThisImage, bool rescaleImagesWhenButtonSizeChanges,
-                                          bool preserveImageProportions,
-                                          const juce::Image& normalImage, float imageOpacityWhenNormal,
-                                          juce::Colour overlayColourWhenNormal,
-                                          const juce::Image& overImage, float imageOpacityWhenOver,
-                                          juce::Colour overlayColourWhenOver,
-                                          const juce::Image& downImage, float imageOpacityWhenDown,
-                                          juce::Colour overlayColourWhenDown,
-                                          float hitTestAlphaThreshold)
-{
-    rescales = rescaleImagesWhenButtonSizeChanges;
-    keepsProportions = preserveImageProportions;
-    normalLook = { imageOpacityWhenNormal, overlayColourWhenNormal };
-    overLook = { imageOpacityWhenOver, overlayColourWhenOver };
-    downLook = { imageOpacityWhenDown, overlayColourWhenDown };
-    alphaThreshold = (std::uint8_t) juce::jlimit (0, 255, juce::roundToInt (255.0f * hitTestAlphaThreshold));
-
-    juce::ImageButton::setImages (resizeButtonNowToFitThisImage, rescaleImagesWhenButtonSizeChanges,
-                                  preserveImageProportions,
-                                  normalImage, imageOpacityWhenNormal, overlayColourWhenNormal,
-                                  overImage, imageOpacityWhenOver, overlayColourWhenOver,
-                                  downImage, imageOpacityWhenDown, overlayColourWhenDown,
-                                  0.0f);   // JUCE's own alpha test would look at its image bounds, never set here
-}
 
 juce::Image SxScaleToFillImageButton::getShownImage() const
 {
@@ -45,7 +25,7 @@ bool SxScaleToFillImageButton::hitTest (int x, int y)
     if (! SxImageButton::hitTest (x, y))
         return false;
 
-    if (alphaThreshold == 0)
+    if (hitTestAlphaLevel == 0)
         return true;
 
     const auto image = getShownImage();
@@ -58,7 +38,7 @@ bool SxScaleToFillImageButton::hitTest (int x, int y)
 
     const int ix = ((x - imageBounds.getX()) * image.getWidth()) / imageBounds.getWidth();
     const int iy = ((y - imageBounds.getY()) * image.getHeight()) / imageBounds.getHeight();
-    return alphaThreshold < image.getPixelAt (ix, iy).getAlpha();
+    return hitTestAlphaLevel < image.getPixelAt (ix, iy).getAlpha();
 }
 
 void SxScaleToFillImageButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted,
@@ -74,11 +54,11 @@ void SxScaleToFillImageButton::paintButton (juce::Graphics& g, bool shouldDrawBu
     const int w = getWidth();
     const int h = getHeight();
 
-    if (! rescales)
+    if (! rescalesImages)
     {
         imageBounds = { (w - iw) / 2, (h - ih) / 2, iw, ih };
     }
-    else if (keepsProportions && w > 0 && h > 0)
+    else if (preservesImageProportions && w > 0 && h > 0)
     {
         // The side that would leave a gap is fitted and the other overflows: the picture covers the button.
         const float imageRatio = (float) ih / (float) iw;
@@ -99,7 +79,7 @@ void SxScaleToFillImageButton::paintButton (juce::Graphics& g, bool shouldDrawBu
 
     const bool enabled = isEnabled();
     const bool down = (shouldDrawButtonAsDown && enabled) || getToggleState();
-    const auto& look = down ? downLook : (shouldDrawButtonAsHighlighted && enabled ? overLook : normalLook);
+    const auto& look = getImageLook (shouldDrawButtonAsHighlighted && enabled, down);
 
     juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (getLocalBounds());

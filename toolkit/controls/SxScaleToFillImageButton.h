@@ -10,8 +10,9 @@
     centred, when it does not rescale. It can take dropped picture files when its owner switches that on.
     Message thread.
 
-    Give it its pictures through its own setImages: JUCE keeps the options, opacities and overlays private,
-    so this class keeps its copy of them.
+    Give it its pictures through SxImageButton::setImages, which keeps the options, opacities and overlays.
+    The alpha threshold is tested here, against the picture where it was last drawn; JUCE's button never
+    tests it. Before the first setImages the picture is neither rescaled nor kept in proportion.
 */
 class SxScaleToFillImageButton : public SxImageButton,
                                  public juce::FileDragAndDropTarget
@@ -19,14 +20,6 @@ class SxScaleToFillImageButton : public SxImageButton,
 public:
     explicit SxScaleToFillImageButton (const juce::String& componentName = {});
     ~SxScaleToFillImageButton() override;
-
-    /** juce::ImageButton::setImages, with the options and the three looks kept here for painting. */
-    void setImages (bool resizeButtonNowToFitThisImage, bool rescaleImagesWhenButtonSizeChanges,
-                    bool preserveImageProportions,
-                    const juce::Image& normalImage, float imageOpacityWhenNormal, juce::Colour overlayColourWhenNormal,
-                    const juce::Image& overImage, float imageOpacityWhenOver, juce::Colour overlayColourWhenOver,
-                    const juce::Image& downImage, float imageOpacityWhenDown, juce::Colour overlayColourWhenDown,
-                    float hitTestAlphaThreshold = 0.0f);
 
     /** Where the last paint drew the picture, in the button's coordinates; may reach outside the button. */
     juce::Rectangle<int> getImageBounds() const noexcept    { return imageBounds; }
@@ -47,20 +40,10 @@ public:
     SxImageFileDropCallback* dropListener = nullptr;
 
 private:
-    struct Look
-    {
-        float opacity = 1.0f;
-        juce::Colour overlay;
-    };
-
     /** The picture JUCE's image button would show now: down, over or normal. */
     juce::Image getShownImage() const;
 
-    bool rescales = false;
-    bool keepsProportions = false;
-    Look normalLook, overLook, downLook;
     juce::Rectangle<int> imageBounds;
-    std::uint8_t alphaThreshold = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxScaleToFillImageButton)
 };

@@ -108,3 +108,22 @@ TEST_F (SxScaleToFillImageButtonTest, DropsOnlyWhenSwitchedOn)
 
     delete button;
 }
+
+TEST_F (SxScaleToFillImageButtonTest, AlphaThresholdTestsThePictureWhereItWasDrawn)
+{
+    // Left half clear, right half opaque.
+    auto picture = makeSolid (10, 10, juce::Colours::transparentBlack);
+    picture.clear ({ 5, 0, 5, 10 }, juce::Colours::white);
+
+    SxScaleToFillImageButton button ("fill");
+    button.setSize (20, 20);
+    button.setImages (false, true, true, picture, 1.0f, {}, picture, 1.0f, {}, picture, 1.0f, {}, 0.5f);
+    EXPECT_FALSE (button.hitTest (15, 10)) << "not drawn yet";
+
+    paintButtonState (button, false, false);
+    EXPECT_FALSE (button.hitTest (5, 10)) << "clear pixel";
+    EXPECT_TRUE (button.hitTest (15, 10)) << "opaque pixel";
+
+    button.setImages (false, true, true, picture, 1.0f, {}, picture, 1.0f, {}, picture, 1.0f, {});
+    EXPECT_TRUE (button.hitTest (5, 10)) << "no threshold: the whole area";
+}
