@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test:
 #   1. the whole suite in the normal build;
-#   2. the core, toolkit, text-art, framework and card tests again in an AddressSanitizer +
+#   2. the core, toolkit, panels, text-art, framework and card tests again in an AddressSanitizer +
 #      UndefinedBehaviorSanitizer build, because every stored-form reader of the core is fed outside bytes,
 #      the toolkit's widgets delete themselves, their children and their timers' targets in callbacks, the
-#      text art reads stored styles and font files, and the framework and the program start, take second
-#      launches and signals and quit; with them the toolkit gallery's screenshot and the replay of every
-#      fuzz seed and regression input of fuzz/ (ctest labels "core", "toolkit", "framework", "card" and
-#      "fuzz"). That build
+#      layers panel's rows are made and deleted around the layers they show, the text art reads stored
+#      styles and font files, and the framework and the program start, take second launches and signals
+#      and quit; with them the toolkit gallery's screenshot and the replay of every fuzz seed and regression
+#      input of fuzz/ (ctest labels "core", "toolkit", "panels", "framework", "card" and "fuzz"). That build
 #      takes the content archive of the first, so the content generator never runs instrumented.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -19,7 +19,7 @@ configure_and_build "$BUILD_DIR"
 
 configure "$SANITIZE_BUILD_DIR" -DGLINTWOOD_SANITIZE=ON -DGLINTWOOD_BUILD_BENCH=OFF \
   -DGLINTWOOD_PREBUILT_CONTENT_ARCHIVE="$BUILD_DIR/resources/content/Glintwood.bin"
-cmake --build "$SANITIZE_BUILD_DIR" -j "$JOBS" --target core_tests toolkit_tests toolkit_gallery textart_tests \
-  framework_tests card_tests tools_tests fuzz_replays
+cmake --build "$SANITIZE_BUILD_DIR" -j "$JOBS" --target core_tests toolkit_tests panels_tests toolkit_gallery \
+  textart_tests framework_tests card_tests tools_tests fuzz_replays
 (cd "$SANITIZE_BUILD_DIR" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-   with_display ctest --output-on-failure -j "$JOBS" -L '^(core|toolkit|textart|framework|card|tools)$' "$@")
+   with_display ctest --output-on-failure -j "$JOBS" -L '^(core|toolkit|panels|textart|framework|card|tools)$' "$@")

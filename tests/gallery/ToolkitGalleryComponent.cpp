@@ -2,6 +2,7 @@
 
 #include "tests/gallery/GalleryHelpers.h"
 
+#include "core/layers/Layer.h"
 #include "core/layers/LayerManager.h"
 #include "framework/app/GenericAppComponentStretchableLayoutResizerBar.h"
 #include "toolkit/base/ActivityIndicator.h"
@@ -99,7 +100,8 @@ ToolkitGalleryComponent::ToolkitGalleryComponent()
     buildSegmentSection (left + 300, tabsAndTools + buildToolRowSection (left + 300, tabsAndTools));
 
     const int imageLists = 3190 + buildDialogSection (left, 3190);
-    setSize (getWidth(), imageLists + buildImageListSection (left, imageLists) + margin);
+    const int layerRows = imageLists + buildImageListSection (left, imageLists);
+    setSize (getWidth(), layerRows + buildLayerRowSection (left, layerRows) + margin);
 }
 
 ToolkitGalleryComponent::~ToolkitGalleryComponent()

@@ -9,6 +9,7 @@
 class ActivityIndicator;
 class SxPopoverComboBox;
 class GenericAppComponentStretchableLayoutResizerBar;
+class Layer;
 class LayerManager;
 class SxMainTabComponent;
 class GenericImageList;
@@ -97,6 +98,10 @@ private:
 
     // ToolkitGalleryPictureRow.cpp
     int buildPictureRowSection (int x, int y);
+
+    // ToolkitGalleryLayerRows.cpp: the layers panel's rows, over layers owned here.
+    int buildLayerRowSection (int x, int y);
+    juce::OwnedArray<Layer> rowLayers;
 
     // ToolkitGalleryImageList.cpp
     int buildImageListSection (int x, int y);

@@ -126,6 +126,12 @@ const std::vector<InterfacePictureSpec>& getInterfacePictureTable()
         { "canvas_shadow_bottom",       44, 44, drawCanvasShadowBottom },
         { "canvas_shadow_bottom_right", 44, 44, drawCanvasShadowBottomRight },
         { "canvas_start_picture",      544, 544, drawCanvasStartPicture },
+        { "layer_row_composite_selected", 512, 122, drawLayerRowCompositeSelected },
+        { "layer_row_composite",          512, 122, drawLayerRowComposite },
+        { "layer_row_selected",           512,  82, drawLayerRowSelected },
+        { "layer_row",                    512,  82, drawLayerRow },
+        { "layer_visible",                 40,  40, drawLayerVisible },
+        { "layer_hidden",                  40,  40, drawLayerHidden },
     };
 
     return table;

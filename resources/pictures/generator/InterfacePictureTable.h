@@ -144,3 +144,11 @@ void drawCanvasShadowBottomLeft (juce::Graphics&, int width, int height);
 void drawCanvasShadowBottom (juce::Graphics&, int width, int height);
 void drawCanvasShadowBottomRight (juce::Graphics&, int width, int height);
 void drawCanvasStartPicture (juce::Graphics&, int width, int height);
+
+// the layers panel's rows (CoreLayersPictures.cpp)
+void drawLayerRowCompositeSelected (juce::Graphics&, int width, int height);
+void drawLayerRowComposite (juce::Graphics&, int width, int height);
+void drawLayerRowSelected (juce::Graphics&, int width, int height);
+void drawLayerRow (juce::Graphics&, int width, int height);
+void drawLayerVisible (juce::Graphics&, int width, int height);
+void drawLayerHidden (juce::Graphics&, int width, int height);
