@@ -79,6 +79,7 @@ void GenericApplication::initialise (const juce::String& newCommandLine)
         exitProcessNow (1);
     }
 
+    juce::Desktop::getInstance().setOrientationsEnabled (juce::Desktop::upright);
     createMainWindow (true);
 
    #if GLINTWOOD_HAS_PLATFORM

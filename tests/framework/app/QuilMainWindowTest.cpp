@@ -14,8 +14,9 @@ namespace
         }
 
         void openProject (const juce::File& file) override    { openedProjects.add (file.getFullPathName()); }
+        void openFilesFromHost (const juce::StringArray& paths) override   { handedOver.addArray (paths); }
 
-        juce::StringArray openedImages, openedProjects;
+        juce::StringArray openedImages, openedProjects, handedOver;
     };
 
     struct RecordingApplication : public GenericApplication
@@ -251,4 +252,32 @@ TEST_F (QuilMainWindowTest, EmptyOrGarbageStateLeavesTheCentredInitialSize)
         const auto centre = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea.getCentre();
         EXPECT_LE (std::abs (w.getBounds().getCentreX() - centre.x), 1) << state;
     }
+}
+
+//==============================================================================
+TEST_F (QuilMainWindowTest, SecondLaunchAndFirstArgumentBothReachOpenFile)
+{
+    const auto picture = dataFolder().getHome().getChildFile ("My Photos/a.jpg");
+    ASSERT_TRUE (picture.create());
+    const auto quoted = "\"" + picture.getFullPathName() + "\"";
+
+    application().anotherInstanceStarted (quoted);
+    EXPECT_EQ (recorder().openedImages, juce::StringArray (picture.getFullPathName() + " true"));
+
+    // The first launch's own argument waits for the start-up message.
+    recorder().openedImages.clear();
+    application().commandLine = quoted;
+    (new InitializeCompleteMessage (false))->post();
+    EXPECT_TRUE (recorder().openedImages.isEmpty());
+    EXPECT_TRUE (pumpUntil ([this] { return ! recorder().openedImages.isEmpty(); }, 1000));
+    EXPECT_EQ (recorder().openedImages, juce::StringArray (picture.getFullPathName() + " true"));
+    EXPECT_TRUE (recorder().isTimerRunning (1000)) << "after appHasStarted";
+    recorder().stopTimer (1000);
+}
+
+TEST_F (QuilMainWindowTest, FilesFromTheSystemGoToTheHostHandOver)
+{
+    application().openFiles ({ "/a/photo.jpg", "/a/photo.jpg.photosData" });
+    EXPECT_EQ (recorder().handedOver, juce::StringArray ({ "/a/photo.jpg", "/a/photo.jpg.photosData" }));
+    EXPECT_TRUE (recorder().openedImages.isEmpty());
 }
