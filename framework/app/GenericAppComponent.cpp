@@ -7,6 +7,8 @@
 #include "core/propertyset/SxPropertySet.h"
 #include "framework/app/GenericApplication.h"
 #include "framework/document/GenericAppDocument.h"
+#include "framework/platform/ContainerDocumentsFolder.h"
+#include "framework/platform/HostProcessInfo.h"
 #include "framework/juce-additions/QuitProcess.h"
 #include "toolkit/dialogs/SxPluginAlertComponent.h"
 #include "toolkit/lookandfeel/SxMainLookAndFeel.h"
@@ -560,8 +562,66 @@ void GenericAppComponent::addEffectPrototype (Layer* prototype, const juce::Stri
 }
 
 //==============================================================================
+namespace
+{
+    // Affinity Photo runs and its exchange image and flag files lie in its container's Documents folder.
+    bool affinityHandsOver (const HostProcessInfo& processes, const juce::String& identifier)
+    {
+        if (! processes.isProcessRunning (identifier))
+            return false;
+
+        const auto documents = getContainerDocumentsFolder (identifier);
+
+        return documents != juce::File()
+            && documents.getChildFile (".QuilImg.dat").existsAsFile()
+            && documents.getChildFile (".QuilFlag.dat").existsAsFile();
+    }
+
+    // Takes the host word out of the command line, with the blank that follows it.
+    bool takeWord (juce::String& commandLine, const juce::String& word)
+    {
+        if (! commandLine.contains (word))
+            return false;
+
+        commandLine = commandLine.replace (word + " ", {}).replace (word, {}).trim();
+        return true;
+    }
+
+    // Every name test ignores case: a host name is matched, not spelled.
+    int hostKindForName (const juce::String& name)
+    {
+        if (name.containsIgnoreCase ("lightroom"))      return 4;
+        if (name.containsIgnoreCase ("photoshop"))      return 2;
+        if (name.containsIgnoreCase ("paintShop"))      return 9;
+        if (name.equalsIgnoreCase ("Affinity"))         return 10;
+        if (name.equalsIgnoreCase ("Affinity2"))        return 11;
+        return 0;
+    }
+}
+
 void GenericAppComponent::detectHost()
 {
+    const auto& processes = hostProcessInfo != nullptr ? *hostProcessInfo : HostProcessInfo::getSystem();
+    juce::String hostName;
+
+    if (processes.getParentExecutableName().containsIgnoreCase ("com.adobe.lightroom"))
+        hostName = "lightroom";
+    else if (affinityHandsOver (processes, "com.seriflabs.affinityphoto"))
+        hostName = "Affinity";
+    else if (affinityHandsOver (processes, "com.seriflabs.affinityphoto2"))
+        hostName = "Affinity2";
+
+    if (auto* app = GenericApplication::getGenericInstance())
+    {
+        if (takeWord (app->commandLine, "Photoshop"))
+            hostName = "Photoshop";
+
+        if (takeWord (app->commandLine, "PHOTOS"))
+            hostName = "PHOTOS";
+    }
+
+    if (hostName.isNotEmpty())
+        hostKind = hostKindForName (hostName);
 }
 
 void GenericAppComponent::paint (juce::Graphics& g)

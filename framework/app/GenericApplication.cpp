@@ -5,15 +5,8 @@
 #include "framework/juce-additions/DesktopGuard.h"
 #include "framework/juce-additions/QuitProcess.h"
 
-#if __has_include("framework/platform/SingleInstanceChannel.h")
- #include "framework/platform/QuitSignals.h"
- #include "framework/platform/SingleInstanceChannel.h"
- #define GLINTWOOD_HAS_PLATFORM 1
-#else
- class SingleInstanceChannel {};
- class QuitSignals {};
- #define GLINTWOOD_HAS_PLATFORM 0
-#endif
+#include "framework/platform/QuitSignals.h"
+#include "framework/platform/SingleInstanceChannel.h"
 
 #include <cstdio>
 
@@ -34,7 +27,6 @@ GenericApplication* GenericApplication::getGenericInstance() noexcept
 //==============================================================================
 bool GenericApplication::initialiseApp()
 {
-   #if GLINTWOOD_HAS_PLATFORM
     instanceChannel = std::make_unique<SingleInstanceChannel> (getApplicationName());
 
     const auto outcome = instanceChannel->forwardOrStartListening (getCommandLineParameters(),
@@ -62,7 +54,6 @@ bool GenericApplication::initialiseApp()
         case SingleInstanceChannel::Outcome::listening:
             break;
     }
-   #endif
 
     // JUCEApplication's own step only adds the macOS main menu.
     return juce::JUCEApplicationBase::initialiseApp();
@@ -82,11 +73,9 @@ void GenericApplication::initialise (const juce::String& newCommandLine)
     juce::Desktop::getInstance().setOrientationsEnabled (juce::Desktop::upright);
     createMainWindow (true);
 
-   #if GLINTWOOD_HAS_PLATFORM
     // JUCE's own SIGINT handling would run every destructor; logout's SIGTERM would end without a word.
     quitSignals = std::make_unique<QuitSignals> ([this] (int) { systemRequestedQuit(); });
     quitSignals->install();
-   #endif
 
     (new InitializeCompleteMessage())->post();
 }
