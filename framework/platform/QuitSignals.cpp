@@ -72,7 +72,8 @@ bool QuitSignals::install()
     if (installed)
         return true;
 
-    if (installedObject != nullptr || ! makePipe())
+    // Without a message manager JUCE's event loop does not exist, and registering would silently do nothing.
+    if (installedObject != nullptr || juce::MessageManager::getInstanceWithoutCreating() == nullptr || ! makePipe())
         return false;
 
     // Nothing left over from an earlier installation may be taken for a new request.

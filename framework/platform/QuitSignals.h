@@ -20,7 +20,8 @@ public:
     /** Uninstalls. */
     ~QuitSignals();
 
-    /** Takes over the signals. False when another QuitSignals is installed or the pipe cannot be made.
+    /** Takes over the signals. False when another QuitSignals is installed, there is no message manager,
+        or the pipe cannot be made.
         Installing twice is harmless (true).
     */
     bool install();
