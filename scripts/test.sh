@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test:
 #   1. the whole suite in the normal build;
-#   2. the core, toolkit, panels, text-art, framework and card tests again in an AddressSanitizer +
-#      UndefinedBehaviorSanitizer build, because every stored-form reader of the core is fed outside bytes,
-#      the toolkit's widgets delete themselves, their children and their timers' targets in callbacks, the
-#      layers panel's rows are made and deleted around the layers they show, the text art reads stored
-#      styles and font files, and the framework and the program start, take second launches and signals
-#      and quit; with them the toolkit gallery's screenshot and the replay of every fuzz seed and regression
-#      input of fuzz/ (ctest labels "core", "toolkit", "panels", "framework", "card" and "fuzz"). That build
-#      takes the content archive of the first, so the content generator never runs instrumented.
+#   2. the core, toolkit, panels, text-art, framework, card and tool tests again in an AddressSanitizer +
+#      UndefinedBehaviorSanitizer build, because every stored-form reader of the core is fed outside bytes, the
+#      toolkit's widgets delete themselves, their children and their timers' targets in callbacks, the layers
+#      panel's rows are made and deleted around the layers they show, the text art reads stored styles and font
+#      files, and the framework and the program start, take second launches and signals and quit, and the canvas
+#      tools activate and hand over the current tool; with them the toolkit gallery's screenshot and the replay of
+#      every fuzz seed and regression input of fuzz/ (ctest labels "core", "toolkit", "panels", "textart",
+#      "framework", "card", "tools" and "fuzz"). That build takes the content archive of the first, so the content
+#      generator never runs instrumented.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
