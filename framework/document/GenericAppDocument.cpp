@@ -63,6 +63,35 @@ namespace
 
         display = picture.createJuceImage();
     }
+
+    /** Makes `image` the held picture with its display copy: one reference taken on a new picture and the old
+        one's released; the same picture only refreshes its copy (the region, when given); null lets go of the
+        held one. Returns false when nothing was held and nothing is given.
+    */
+    bool holdPicture (SxImageRgbaBytes*& held, juce::Image& display, SxImageRgbaBytes* image, const SxRect* region)
+    {
+        if (image == nullptr)
+        {
+            if (held == nullptr)
+                return false;
+
+            dropReference (held);
+            display = {};
+        }
+        else if (image == held)
+        {
+            refreshDisplayCopy (*image, display, region);
+        }
+        else
+        {
+            takeReference (image);
+            dropReference (held);
+            held = image;
+            display = image->createJuceImage();
+        }
+
+        return true;
+    }
 }
 
 //==============================================================================
@@ -186,37 +215,15 @@ bool GenericAppDocument::callWithMessageLock (const std::function<void()>& fn)
 
 void GenericAppDocument::clearAlternateImage()
 {
-    if (alternateImage == nullptr)
-        return;
-
-    dropReference (alternateImage);
-    alternateDisplayImage = {};
+    holdPicture (alternateImage, alternateDisplayImage, nullptr, nullptr);
 }
 
 void GenericAppDocument::setAlternateImage (SxImageRgbaBytes* image)
 {
     callWithMessageLock ([this, image]
     {
-        if (image == nullptr)
-        {
-            if (alternateImage == nullptr)
-                return;
-
-            clearAlternateImage();
-        }
-        else if (image == alternateImage)
-        {
-            refreshDisplayCopy (*image, alternateDisplayImage, nullptr);
-        }
-        else
-        {
-            takeReference (image);
-            dropReference (alternateImage);
-            alternateImage = image;
-            alternateDisplayImage = image->createJuceImage();
-        }
-
-        repaint();
+        if (holdPicture (alternateImage, alternateDisplayImage, image, nullptr))
+            repaint();
     });
 }
 
@@ -224,27 +231,8 @@ void GenericAppDocument::setOverlayImage (SxImageRgbaBytes* image, const SxRect*
 {
     callWithMessageLock ([this, image, region]
     {
-        if (image == nullptr)
-        {
-            if (overlayImage == nullptr)
-                return;
-
-            dropReference (overlayImage);
-            overlayDisplayImage = {};
-        }
-        else if (image == overlayImage)
-        {
-            refreshDisplayCopy (*image, overlayDisplayImage, region);
-        }
-        else
-        {
-            takeReference (image);
-            dropReference (overlayImage);
-            overlayImage = image;
-            overlayDisplayImage = image->createJuceImage();
-        }
-
-        repaint();
+        if (holdPicture (overlayImage, overlayDisplayImage, image, region))
+            repaint();
     });
 }
 
