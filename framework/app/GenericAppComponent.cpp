@@ -333,6 +333,41 @@ void GenericAppComponent::renderRegionNow (const SxRect*, bool)
 {
 }
 
+void GenericAppComponent::composeFinalImage()
+{
+}
+
+void GenericAppComponent::renderComplete()
+{
+}
+
+void GenericAppComponent::showImage (SxImageRgbaBytes*)
+{
+}
+
+void GenericAppComponent::showActivityMessage (const juce::String&, bool, bool)
+{
+}
+
+void GenericAppComponent::hideActivityMessage()
+{
+}
+
+void GenericAppComponent::waitForPreviewRender (bool)
+{
+}
+
+void GenericAppComponent::callAfterFullSizeRender (std::function<void()> job)
+{
+    if (job != nullptr)
+        job();
+}
+
+SxImageRgbaBytes* GenericAppComponent::renderFullSize()
+{
+    return nullptr;
+}
+
 void GenericAppComponent::repaintCanvas()
 {
     if (document != nullptr)

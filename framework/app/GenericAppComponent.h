@@ -21,6 +21,8 @@ class GenericAppDocument;
 class HostProcessInfo;
 class Layer;
 class LayerManager;
+class SxActivityContainer;
+class SxImageAlphaByte;
 class SxImageRgbaBytes;
 class SxMainLookAndFeel;
 class SxMainTabController;
@@ -202,8 +204,21 @@ public:
     void timerCallback (int timerID) override;
     void nameEntered (const juce::String& name, SxNamingDialog* dialog) override   { (void) name; (void) dialog; }
 
-    /** True while a preview render runs. */
-    virtual bool isRendering()                              { return false; }
+    /** True from the start of a preview or full-size render until its completion. */
+    virtual bool isRendering()                              { return renderBusy; }
+
+    /** The program's one render gate, called on the message thread by every road that changes the stack, a
+        layer or the pictures. With no preview render running it returns at once; otherwise it stops the
+        render, waits for its thread and runs the completion here (without the composite when discardResult
+        is true: the caller replaces the pictures). On return no preview render runs.
+    */
+    void waitForPreviewRender (bool discardResult = false);
+
+    /** Runs the job now, or, while a full-size render runs its modal loop, right after that render returns.
+        Roads that would change the stack and can arrive during a full-size render (timers, posted
+        messages, second launches, hand-overs) go through this.
+    */
+    void callAfterFullSizeRender (std::function<void()> job);
 
     /** True, except once after skipNextLoadingOverlay was set. */
     virtual bool takeShowLoadingOverlay();
@@ -218,7 +233,7 @@ public:
     /** startRender (true, null). */
     virtual void renderNow()                                { startRender (true, nullptr); }
     void startRender (bool showBusyOverlay, const SxRect* region) override;
-    virtual void composeFinalImage()                        {}
+    virtual void composeFinalImage();
 
     /** Renders a region (null: the whole picture) on the calling thread and updates the document; skipped
         while a render thread runs. The flag reaches the render request's pass-through flag.
@@ -226,7 +241,7 @@ public:
     */
     virtual void renderRegionNow (const SxRect* region, bool flag);
     void renderRegionNow (SxRect region, bool flag)         { renderRegionNow (&region, flag); }
-    virtual void renderComplete()                           {}
+    virtual void renderComplete();
     void repaintCanvas() override;
     virtual void chooseAndOpenImage()                       {}
     bool isInterestedInFileDrag (const juce::StringArray& files) override          { (void) files; return false; }
@@ -262,7 +277,11 @@ public:
         preset browser and repaints the document.
     */
     virtual void imageReady();
-    virtual void showImage (SxImageRgbaBytes* image)        { (void) image; }
+    virtual void showImage (SxImageRgbaBytes* image);
+
+    /** The "Rendering..." overlay: made on first use, added to the document only when show is true. */
+    virtual void showActivityMessage (const juce::String& message, bool spin, bool show);
+    virtual void hideActivityMessage();
     virtual void undo()                                     {}
     virtual void redo()                                     {}
     void addUndoState() override                            {}
@@ -392,7 +411,10 @@ public:
     virtual void reservedHookC()                            {}
     virtual void convertImageForHost()                      {}
     virtual void applyHostImage()                           {}
-    virtual void renderFullSize()                           {}
+    /** The stack rendered at the original picture's size behind a "Saving..." activity window, owned by the
+        caller; null when there is no picture or the render was stopped.
+    */
+    virtual SxImageRgbaBytes* renderFullSize();
     virtual bool rendersAllLayersAtFullSize()               { return true; }
     virtual void projectLoaded()                            {}
     virtual void loadFromPropertySet (SxPropertySet& set)   { (void) set; }
@@ -509,8 +531,23 @@ public:
     /** When set, appHasStarted applies the start-up picture unattended and quits. Nothing sets it. */
     bool autoApplyMode = false;
 
+    /** Once set, no preview render starts again (the unattended host apply). */
     bool renderBlocked = false;
+
+    /** The rendering flag: isRendering. */
     bool renderBusy = false;
+
+    /** Set the first time a render completes in a Photos session. */
+    bool photosSideFileRequested = false;
+
+    /** The "Rendering..." overlay while one is up; owned. */
+    SxActivityContainer* activityOverlay = nullptr;
+
+    /** The last full-size render's result until its user releases it; owned. */
+    SxImageRgbaBytes* fullSizeImage = nullptr;
+
+    /** The host's selection mask at working size; owned; null outside plug-in sessions. */
+    SxImageAlphaByte* hostMask = nullptr;
 
     /** Set by the layer panel to skip the loading overlay once (takeShowLoadingOverlay). */
     bool skipNextLoadingOverlay = false;
