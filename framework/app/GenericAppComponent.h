@@ -473,6 +473,14 @@ public:
     SxImageRgbaBytes* originalImage = nullptr;
     SxImageRgbaBytes* workingImage = nullptr;
 
+    /** The opened file's path, its resolution (72 where the file has none or a value <= 0) and its camera
+        data (the EXIF block in TIFF form, empty for none): every saved picture carries them.
+    */
+    juce::String currentImageFile;
+    float imageDpiX = 72.0f;
+    float imageDpiY = 72.0f;
+    juce::MemoryBlock imageExif;
+
     /** The right-hand column (component ID "effectControlComponent") and the tab pages, hosts of slide-in
         panels and image lists; null until the window content is built.
     */
