@@ -398,6 +398,9 @@ void Layer::remapBackFromImage (SxImageRgbaBytes* from, SxImageRgbaBytes* to)
 //==============================================================================
 void Layer::layerChanged (const SxRect* region)
 {
+    // Roads that change a layer pass the render gate first; a change here would race the render's reads.
+    jassert (layerManager == nullptr || ! layerManager->isRenderInProgress());
+
     if (parent != nullptr)
     {
         if (region == nullptr)

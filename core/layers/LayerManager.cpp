@@ -40,7 +40,18 @@ void LayerManager::assertStructuralChangeAllowed() const
 {
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
     jassertquiet (messageManager == nullptr || messageManager->isThisTheMessageThread());
-    jassert (! isRendering());
+    jassert (! isRenderInProgress());
+}
+
+bool LayerManager::isRenderInProgress() const
+{
+    if (isRendering())
+        return true;
+
+    // renderLayers' own count misses a preview render's thread before and after its call, and the message
+    // thread's work between the passes of a full-size render: the owner's rendering flag covers both.
+    auto* app = getGlobalAppComponent();
+    return app != nullptr && app->layerManager == this && app->isRendering();
 }
 
 LayerManager::~LayerManager()

@@ -101,6 +101,12 @@ public:
     /** True while renderLayers runs on any thread. */
     bool isRendering() const noexcept               { return rendersInProgress.load() > 0; }
 
+    /** True while renderLayers runs, or while the application component that owns this stack has a render
+        under way (a preview render's thread, a full-size render, or their completion). Nothing may change
+        the stack or a layer meanwhile.
+    */
+    bool isRenderInProgress() const;
+
     //==============================================================================
     // Persistence
 
@@ -127,7 +133,7 @@ protected:
     std::atomic<int> rendersInProgress { 0 };
 
     /** Structural changes (insert, remove, reorder, load) run on the message thread and never while a
-        render reads the list; debug builds check both.
+        render is in progress (isRenderInProgress); debug builds check both.
     */
     void assertStructuralChangeAllowed() const;
 
