@@ -45,6 +45,12 @@ public:
     bool hasProductTips() override                          { return false; }
     void showProductTips() override                         {}
 
+    /** Refused as a whole when one file is a project file (".jhp" or ".jrp", any case); else the base's test. */
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+
+    /** A project file (".jhp" or ".jrp", any case) is not opened and answers true; the rest go to the base. */
+    bool openImage (const juce::String& path, int flag) override;
+
     // Project files are off in this product.
     bool writeProject (const juce::File&) override          { return false; }
     void openProject (const juce::File&) override           {}

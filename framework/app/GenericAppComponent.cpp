@@ -1,5 +1,6 @@
 #include "framework/app/GenericAppComponent.h"
 
+#include "core/image/SxImageAlphaByte.h"
 #include "core/image/SxImageRgbaBytes.h"
 #include "core/layers/Layer.h"
 #include "core/layers/LayerManager.h"
@@ -89,6 +90,15 @@ GenericAppComponent::~GenericAppComponent()
 
     delete layerManager;
     layerManager = nullptr;
+
+    // The layers borrowed the pictures: they go after the stack.
+    for (auto** picture : { &originalImage, &workingImage, &cropSourceImage })
+        if (auto* old = std::exchange (*picture, nullptr))
+            old->release();
+
+    for (auto** mask : { &hostMask, &hostMaskFullSize })
+        if (auto* old = std::exchange (*mask, nullptr))
+            old->release();
 
     closeSettingsFile (settings);
     closeSettingsFile (defaultLayerSettings);

@@ -21,6 +21,7 @@ class GenericAppDocument;
 class HostProcessInfo;
 class Layer;
 class LayerManager;
+class PictureDecoders;
 class SxActivityContainer;
 class SxImageAlphaByte;
 class SxImageRgbaBytes;
@@ -243,29 +244,59 @@ public:
     void renderRegionNow (SxRect region, bool flag)         { renderRegionNow (&region, flag); }
     virtual void renderComplete();
     void repaintCanvas() override;
-    virtual void chooseAndOpenImage()                       {}
-    bool isInterestedInFileDrag (const juce::StringArray& files) override          { (void) files; return false; }
-    void filesDropped (const juce::StringArray& files, int x, int y) override       { (void) files; (void) x; (void) y; }
-    virtual void enterPhotosExtensionMode()                 {}
+    // Opening a picture: GenericAppComponentOpen.cpp.
 
-    /** The paths the system asked the program to open (the Photos hand-over). */
-    virtual void openFilesFromHost (const juce::StringArray& paths)                 { (void) paths; }
+    /** "Get Photo...": the open panel (browseForImageFile); a chosen file is opened with flag 0. With
+        useImageLocation on, a cancel stores an empty "ImagePath".
+    */
+    virtual void chooseAndOpenImage();
+
+    /** False in a plug-in session or for an empty list; else true when one path ends (in any case) with a
+        picture ending (JPG, PNG, JPEG, TIF, TIFF, NEF, CR2, PSD, BMP) or the project file extension.
+    */
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+
+    /** Dismisses an open panel dialog, then opens the first path with flag 0 (after a running full-size
+        render).
+    */
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    /** Makes the session a Photos session (host kind 8) and adds the "Apply to Photo" button, once. */
+    virtual void enterPhotosExtensionMode();
+
+    /** The paths the system asked the program to open (the Photos hand-over), after a running full-size
+        render: a path naming the Photos extension's container starts a Photos session; in a Photos session
+        the existing files are walked in order, the side file (".photosData") is remembered and ends the
+        walk, any other file is opened with flag 1. Missing paths and folders are skipped silently; outside
+        a Photos session nothing opens.
+    */
+    virtual void openFilesFromHost (const juce::StringArray& paths);
     virtual bool limitsOpenedImageSize()                    { return false; }
     virtual int getMaxImageDimension()                      { return 4096; }
     virtual juce::Rectangle<float> getHiResRenderBounds()   { return { 0.0f, 0.0f, 3199.0f, 3199.0f }; }
 
-    /** Opens the picture file; flag: opened by the system rather than the user's open panel. True when the
-        request was taken.
+    /** Opens the picture file at path as the base of a fresh card; flag non-zero: handed over by the system
+        (the view fits again 1.5 s later). The file is read and checked before anything changes: a file that
+        cannot be opened shows the "Cannot Open Picture" alert and leaves the current picture, stack,
+        settings and raw copy as they were. Stops a running preview render (its result is dropped) before
+        the pictures are replaced. True when the picture was opened.
     */
-    virtual bool openImage (const juce::File& file, bool flag)                      { (void) file; (void) flag; return false; }
+    virtual bool openImage (const juce::String& path, int flag);
     virtual juce::Rectangle<float> getPreviewImageBounds()  { return { 0.0f, 0.0f, 1300.0f, 1300.0f }; }
     virtual bool usesHighQualityDownscale()                 { return false; }
     virtual bool softensWorkingImage()                      { return false; }
-    virtual void resetCurrentEffect()                       {}
+
+    /** selectEffect (0, false), then renderNow. */
+    virtual void resetCurrentEffect();
     virtual bool isPluginSession()                          { return isHost (1); }
     virtual void convertFromHostProfile (SxImageRgbaBytes* image)                  { (void) image; }
     virtual void convertToHostProfile (SxImageRgbaBytes* image)                    { (void) image; }
-    virtual void setNewImage (SxImageRgbaBytes* image, bool keepLayers)            { (void) image; (void) keepLayers; }
+
+    /** Makes originalImage the base of the card: fits it into the working size (getWorkingImageSize), builds
+        the fresh stack on the new workingImage, shows it at fit zoom and renders. keepLayers is true after a
+        crop (the raw copy and the hint timer stay untouched). Nothing without originalImage.
+    */
+    virtual void setNewImage (bool keepLayers);
     virtual void newImageSet()                              {}
     void layerSelectionChanged() override                   {}
     SxImageRgbaBytes* getOriginalImage() override           { return originalImage; }
@@ -285,6 +316,15 @@ public:
     virtual void undo()                                     {}
     virtual void redo()                                     {}
     void addUndoState() override                            {}
+
+    /** Empties the undo store (a new picture starts its history); the store comes with undo. */
+    virtual void resetUndoStore()                           {}
+
+    /** Drops the preset browser's rendered previews (a new picture makes them stale). */
+    virtual void clearRenderedPresetPreviews()              {}
+
+    /** Stops and deletes a running preset-preview thread; none runs in the framework yet. */
+    virtual void stopPresetPreviewThread()                  {}
     virtual void startNotificationCheck()                   {}
     virtual bool hasOriginalButton()                        { return true; }
 
@@ -481,6 +521,32 @@ public:
     float imageDpiY = 72.0f;
     juce::MemoryBlock imageExif;
 
+    /** Where openImage decodes pictures; null for the library decoders. Tests watch the two roads here. */
+    PictureDecoders* pictureDecoders = nullptr;
+
+    /** The crop: the picture read from the raw copy for the crop panel (owned), the open crop panel, and the
+        last crop rectangle (fractions of the picture) and mode. A new picture forgets them all.
+    */
+    SxImageRgbaBytes* cropSourceImage = nullptr;
+    juce::Component* cropPanel = nullptr;
+    SxRect lastCropRect = makeEmptySxRect();
+    int lastCropMode = 0;
+
+    /** Set once the first picture of the run has been shown. */
+    bool firstImageShown = false;
+
+    /** The Photos side file handed over with the picture; empty until one is. */
+    juce::String photosSideFilePath;
+
+    /** The host's selection at the original's size (0: the edit shows); owned; null without one. */
+    SxImageAlphaByte* hostMaskFullSize = nullptr;
+
+    /** The panel dialog while panelDialogOpen is set; a file drop dismisses it. Not owned. */
+    juce::Component* panelDialog = nullptr;
+
+    /** The "Apply to Photo" button of a Photos session; a child, null before the session. */
+    juce::Component* photosApplyButton = nullptr;
+
     /** The right-hand column (component ID "effectControlComponent") and the tab pages, hosts of slide-in
         panels and image lists; null until the window content is built.
     */
@@ -587,6 +653,12 @@ protected:
 
 private:
     void setControlsEnabled (bool shouldBeEnabled);
+
+    // The steps of openImage once the file has been read and checked (GenericAppComponentOpen.cpp).
+    void replaceOpenedPicture (const juce::String& path, SxImageRgbaBytes* picture, float dpiX, float dpiY,
+                               juce::MemoryBlock exif, int flag);
+    void showCannotOpenAlert (const juce::String& message);
+    void openHandedOverFiles (const juce::StringArray& paths);
 
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 

@@ -149,8 +149,18 @@ void QuilMainWindow::openFile (const juce::String& receivedPath)
         return;
     }
 
-    if (file.existsAsFile())
-        appComponent->openImage (file, true);
+    if (! file.existsAsFile())
+        return;
+
+    // A full-size render may be running its modal loop: the open waits for it.
+    juce::Component::SafePointer<GenericAppComponent> component (appComponent);
+    const auto fullPath = file.getFullPathName();
+
+    appComponent->callAfterFullSizeRender ([component, fullPath]
+    {
+        if (component != nullptr)
+            component->openImage (fullPath, 1);
+    });
 }
 
 void QuilMainWindow::openFiles (const juce::StringArray& paths)

@@ -32,8 +32,8 @@ public:
     //==============================================================================
     /** Opens one file by path (a second launch's command line): leading double quotes and then backslashes
         are dropped from a path that starts with a quote, and one trailing quote; project files go to the
-        component's openProject, an existing file that is not a folder to openImage (file, true). Anything
-        else does nothing.
+        component's openProject, an existing file that is not a folder to openImage (its full path, 1), after
+        a running full-size render. Anything else does nothing.
     */
     void openFile (const juce::String& path);
 

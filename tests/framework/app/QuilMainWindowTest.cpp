@@ -7,9 +7,9 @@ namespace
     // A component that records what the main window asks of it.
     struct RecordingComponent : public GenericAppComponentLayers
     {
-        bool openImage (const juce::File& file, bool flag) override
+        bool openImage (const juce::String& path, int flag) override
         {
-            openedImages.add (file.getFullPathName() + (flag ? " true" : " false"));
+            openedImages.add (path + (flag != 0 ? " true" : " false"));
             return true;
         }
 
