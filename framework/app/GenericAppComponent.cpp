@@ -10,6 +10,7 @@
 #include "framework/document/GenericAppDocument.h"
 #include "framework/platform/ContainerDocumentsFolder.h"
 #include "framework/platform/HostProcessInfo.h"
+#include "framework/render/RenderThread.h"
 #include "framework/juce-additions/QuitProcess.h"
 #include "toolkit/dialogs/SxPluginAlertComponent.h"
 #include "toolkit/lookandfeel/SxMainLookAndFeel.h"
@@ -81,6 +82,10 @@ GenericAppComponent::GenericAppComponent()
 
 GenericAppComponent::~GenericAppComponent()
 {
+    // A preview render still reading this component's stack ends first; nothing is shown any more.
+    if (gRenderThread != nullptr && &gRenderThread->owner == this)
+        waitForPreviewRender (true);
+
     removeMouseListener (this);
 
     // The tooltip window is a child: it goes first, through its owner.
@@ -322,50 +327,7 @@ bool GenericAppComponent::takeShowLoadingOverlay()
 }
 
 //==============================================================================
-void GenericAppComponent::startRender (bool, const SxRect*)
-{
-}
-
-void GenericAppComponent::requestRender (bool showBusyOverlay, const SxRect* region)
-{
-    startRender (showBusyOverlay, region);
-}
-
-float GenericAppComponent::getRenderScale()
-{
-    if (workingImage == nullptr)
-        return 1.0f;
-
-    return (float) juce::jmax (workingImage->width, workingImage->height) / 1024.0f;
-}
-
-void GenericAppComponent::renderRegionNow (const SxRect*, bool)
-{
-}
-
-void GenericAppComponent::composeFinalImage()
-{
-}
-
-void GenericAppComponent::renderComplete()
-{
-}
-
-void GenericAppComponent::showImage (SxImageRgbaBytes*)
-{
-}
-
-void GenericAppComponent::showActivityMessage (const juce::String&, bool, bool)
-{
-}
-
-void GenericAppComponent::hideActivityMessage()
-{
-}
-
-void GenericAppComponent::waitForPreviewRender (bool)
-{
-}
+// The render pipeline's operations are in GenericAppComponentRender.cpp.
 
 void GenericAppComponent::callAfterFullSizeRender (std::function<void()> job)
 {

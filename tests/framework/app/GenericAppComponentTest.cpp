@@ -273,10 +273,16 @@ TEST_F (GenericAppComponentTest, ButtonClicksReachTheChangeHandler)
 
 TEST_F (GenericAppComponentTest, RenderScaleFollowsTheWorkingPicture)
 {
+    // Without a base layer in the stack the working picture gives the scale, once a photo is open.
+    SxImageRgbaBytes original (4096, 2048);
     SxImageRgbaBytes picture (2048, 1024);
     appComponent().workingImage = &picture;
+    EXPECT_FLOAT_EQ (appComponent().getRenderScale(), 1.0f) << "no photo opened";
+
+    appComponent().originalImage = &original;
     EXPECT_FLOAT_EQ (appComponent().getRenderScale(), 2.0f);
     EXPECT_EQ (appComponent().getSourceImage(), &picture);
+    appComponent().originalImage = nullptr;
 }
 
 TEST_F (GenericAppComponentTest, TooltipWindowFollowsTheSetting)
