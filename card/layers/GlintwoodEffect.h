@@ -1,0 +1,269 @@
+#pragma once
+
+#include "card/mats/HolidayMatPanelHost.h"
+#include "card/mats/HolidayPhotoMat.h"
+#include "core/items/ArtworkItemOwner.h"
+#include "core/layers/Layer.h"
+#include "tools/FunStuffDelegate.h"
+#include "tools/SxBrushToolCallback.h"
+#include "tools/SxFunStuffPlacementToolCallback.h"
+#include "tools/SxPlacementToolCallback.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+class BackgroundMainUI;
+class DuskmoorItem;
+class HolidayMatPanel;
+class HolidayShadowControls;
+class Holiday_Main_Tab;
+class Holiday_Object_Tab;
+class SxFunItem;
+
+//==============================================================================
+/**
+    The card layer: the one layer that turns the opened photo into a card. It holds the photo's placement on
+    the card, the background (a colour or a patterned paper), the photo mat, the drop shadow, the snow, the
+    photo's tone, saturation and local contrast, the paper texture's strength and the artwork items placed
+    on the card, and saves and loads all of it. HolidayArtworkLayer derives from it; isArtworkLayer switches
+    between the two behaviours.
+
+    Threads: everything here runs on the message thread. The render reads the mat through renderMatSpec,
+    copied under matLock, and every other field plainly. Roads that load, reset or change the picture first
+    pass the application's render gate, so no preview render reads a field while they change it.
+
+    Ownership: the layer owns photoItem for its whole life, every other entry of items, and cardImage. The
+    panel pointers and photoTool are owned by the layer's pages and tool list.
+
+    Declared at global namespace scope: the class name is saved.
+*/
+class GlintwoodEffect : public Layer,
+                        public SxBrushToolCallback,
+                        public FunStuffDelegate,
+                        public SxFunStuffPlacementToolCallback,
+                        public SxPlacementToolCallback,
+                        public SxUIComponentCallback,
+                        public HolidayMatPanelHost,
+                        public ArtworkItemOwner
+{
+public:
+    /** The fields' defaults, photoItem, then the card's own reset (with its random look). */
+    GlintwoodEffect();
+
+    /** Deletes cardImage, every item other than photoItem, then photoItem. */
+    ~GlintwoodEffect() override;
+
+    //==============================================================================
+    // Own operations, in the order the layer family expects them.
+
+    /** False here; the artwork layer answers true. Every branch between card and artwork behaviour asks it. */
+    virtual bool isArtworkLayer();
+
+    /** The items list (for now also for the card's photo tool). */
+    std::vector<SxFunItem*>& getItems (SxFunStuffPlacementTool* tool) override;
+
+    /** photoItem alone. */
+    std::vector<SxPlacement*> getPlacements (SxPlacementTool* tool) override;
+
+    /** Nothing for now. */
+    void placementChanged (SxPlacementTool* tool, SxPlacement* placement, const SxPlacement& before,
+                           bool finished) override;
+
+    /** The layer's output buffer. */
+    SxImageRgbaBytes* getLayerImage() override;
+
+    /** matSpec, which the mat panel edits in place; never null. */
+    HolidayPhotoMat::Spec* getMatSpec() override;
+
+    /** setMatSpec with matSpec, an undo state when the layer has a callback, then a whole-picture change. */
+    void matSpecChanged() override;
+
+    /** Turns photoItem by degrees about its centre and shrinks it to fit inside the working picture with a
+        margin; 0 removes only a tilt a ready-made style put there, growing the photo back. Neither renders
+        nor records an undo state. Nothing without a layer callback or a working picture.
+    */
+    void applyPhotoTilt (float degrees) override;
+
+    /** Nothing for now. */
+    void itemPlacementChanged (SxFunStuffPlacementTool* tool, SxFunItem* item, const SxPlacement* before,
+                               SxRect* changedArea, bool finished) override;
+
+    /** Nothing for now. */
+    void itemSelected (SxFunStuffPlacementTool* tool, SxFunItem* item) override;
+
+    /** Nothing for now: the item stays. */
+    void removeItem (SxFunItem* item) override;
+
+    /** Null; nothing calls it. */
+    virtual void* reservedHook112();
+
+    /** Nothing for now. */
+    void resetItem (SxFunItem* item) override;
+
+    /** Adds the artwork item a saved set describes ("fileName" and the item's own keys): its shape found in
+        the shape library, mirrored as the item says and fitted into 900 x 900. False, adding nothing, when
+        the library has no such shape.
+    */
+    virtual bool addItemFromPropertySet (SxPropertySet& set, PropertySetFlags* flags);
+
+    /** Empty for now. */
+    virtual std::vector<SxFunItem*> getSelectedItems();
+
+    /** Called with the render request at the start of a render and of an item draw; does nothing. */
+    void reservedHook116 (LayerRenderRequest& request) override;
+
+    virtual void reservedHook117();
+
+    /** Draws the snow into the photo buffer; nothing for now. Render thread. */
+    virtual void renderSnow (SxImageRgbaBytes* photo, LayerRenderRequest& request);
+
+    //==============================================================================
+    // Layer
+
+    /** A new card layer. */
+    Layer* clone() override;
+
+    /** Deletes the items other than photoItem and puts back every default but photoItem's placement and
+        stroke and the object stroke, then the random look.
+    */
+    void resetToDefaults() override;
+
+    /** Five draws: tone strength, saturation, contrast, snow strength and one of eight tone colours. Paper,
+        snow picture, background and shadow stay.
+    */
+    void randomize() override;
+
+    /** "Background", or "Artwork" for an artwork layer. */
+    juce::String getDisplayName() override;
+
+    bool panelsScrollVertically() override;
+    int getPanelCount() override;
+    SxTool* getPrimaryTool() override;
+    bool isBackgroundLayer() override;
+
+    /** The base keys, the shadow keys, then either the first item (artwork layer) or the card's keys, the
+        mat keys, the photo's placement and the other items.
+    */
+    void saveToPropertySet (SxPropertySet& set, PropertySetFlags* flags) override;
+
+    /** Reads what saveToPropertySet writes, clamped; missing keys take their load defaults. */
+    void loadFromPropertySet (SxPropertySet& set, PropertySetFlags* flags) override;
+
+    /** With remap the items are carried to the new picture's size; without it they are deleted and the
+        photo's stroke is cleared. Either way the photo then fills the new picture.
+    */
+    void workingImageChanged (SxImageRgbaBytes* image, bool remap) override;
+
+    /** Deletes cardImage too. */
+    void releaseRenderCache() override;
+
+    /** Every item, then photoItem, rescaled per axis from one picture's size to the other's (a full-size
+        render), and back.
+    */
+    void remapToImage (SxImageRgbaBytes* from, SxImageRgbaBytes* to) override;
+    void remapBackFromImage (SxImageRgbaBytes* from, SxImageRgbaBytes* to) override;
+
+    /** The layer's control handler (also for its items and panels). */
+    void controlChanged (juce::Component* sender) override;
+    void imageListItemChosen (GenericImageList* list, int index) override;
+
+    //==============================================================================
+    /** Copies the Spec into matSpec and, under matLock, into renderMatSpec. */
+    void setMatSpec (const HolidayPhotoMat::Spec& spec);
+
+    //==============================================================================
+    Holiday_Main_Tab* mainTab = nullptr;
+    Holiday_Object_Tab* objectTab = nullptr;
+    BackgroundMainUI* backgroundPanel = nullptr;
+
+    float paperStrength = 0.25f;
+    float toneColorStrength = 0.25f;
+    SxPixel toneColor = makeSxPixel (255, 70, 30, 0);
+    float saturationStrength = 0.5f;
+    float contrastStrength = 0.5f;
+
+    /** Kept and saved for the items' blend slider; the render does not use it. */
+    float objectBlendMain = 0.5f;
+
+    /** Snow opacity at the top edge (saved as "strength"). */
+    float snowStrength = 0.75f;
+
+    /** Item name in "SnowContent"; empty: no snow. */
+    juce::String snowFileName = "1";
+
+    /** 0: colour background; any other value: paper. */
+    int backgroundStyle = 1;
+    SxPixel backgroundColor = makeSxPixel (255, 255, 255, 255);
+    float backgroundStrength = 1.0f;
+
+    /** Item name in "Glintwood_Papers"; names ending in "_t" are tiles. */
+    juce::String backgroundPaper = "01_t";
+    SxPixel backgroundPaperColor = makeSxPixel (255, 255, 255, 255);
+    float backgroundPaperTintStrength = 0.0f;
+
+    bool renderShadows = true;
+
+    /** Mirror of the last selected item's stroke. */
+    float objectStrokeSize = 0.0f;
+    SxPixel objectStrokeColor = makeSxPixel (255, 255, 255, 255);
+
+    /** The card's photo tool "positionPhoto", owned through the layer's tool list; null until made. */
+    SxTool* photoTool = nullptr;
+
+    /** The photo's placement on the card; owned for the layer's whole life. */
+    DuskmoorItem* photoItem = nullptr;
+
+    /** The placed items in drawing order, owned; photoItem may stand at index 0 (then not owned there). */
+    std::vector<SxFunItem*> items;
+
+    /** The working picture the items were placed against (z 1); zero before the first. */
+    SxPoint workingImageSize = makeZeroSize();
+
+    /** The photo layer during a render, then the finished card; owned. */
+    SxImageRgbaBytes* cardImage = nullptr;
+
+    /** The procedural paper texture at the working picture's size; null until a render needs it. */
+    juce::Image paperTexture;
+
+    HolidayShadowControls* shadowControls = nullptr;
+
+    /** 0 centred, 1 down, 2 down-right. */
+    int shadowDirection = 0;
+    float shadowOpacity = 0.4f;
+    float shadowSoftness = 0.5f;
+    float shadowDistance = 0.4f;
+
+    /** The mat as the mat panel edits it, and the copy the render reads (guarded by matLock). */
+    HolidayPhotoMat::Spec matSpec;
+    HolidayPhotoMat::Spec renderMatSpec;
+    juce::CriticalSection matLock;
+
+    HolidayMatPanel* matPanel = nullptr;
+
+private:
+    static SxPoint makeZeroSize() noexcept
+    {
+        SxPoint size;
+        size.x = size.y = 0.0f;
+        return size;
+    }
+
+    /** Stops a running preview render before a road that changes what it reads. Only for a layer in a
+        stack: a layer under construction is read by no render.
+    */
+    void passRenderGate (bool discardResult);
+
+    /** Deletes every item but photoItem and empties the list (photoItem leaves it, not the layer). */
+    void deleteItemsExceptPhoto();
+
+    /** The working picture's size (zero without a callback or a picture). */
+    SxPoint getWorkingPictureSize();
+
+    void readCardKeys (SxPropertySet& set);
+    void readLegacyPaperInset (SxPropertySet& set);
+    void readSavedItems (SxPropertySet& set, PropertySetFlags* flags);
+    void writeCardKeys (SxPropertySet& set, PropertySetFlags* flags);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlintwoodEffect)
+};
