@@ -84,3 +84,51 @@ TEST (GlintwoodOpenPicture, PhotosAreFittedIntoTheProductsWorkingSize)
     EXPECT_EQ (product.workingImage->height, 934);
     product.waitForPreviewRender (true);
 }
+//==============================================================================
+class GlintwoodOpenWindowTest : public GuiAppFixture
+{
+protected:
+    GenericApplication* createApplication() override       { return new Glintwood_App(); }
+};
+
+TEST_F (GlintwoodOpenWindowTest, APhotoDroppedOnTheCanvasShowsAtFitZoomAfterItsRender)
+{
+    showOnDesktop();
+    auto& component = appComponent();
+    auto& canvas = *component.document;
+
+    const auto photo = canvaslooks::makeRoundCornerPhoto();
+    const auto file = dataFolder().getHome().getChildFile ("Holiday/sea.jpg");
+    file.getParentDirectory().createDirectory();
+    {
+        juce::FileOutputStream out (file);
+        juce::JPEGImageFormat jpeg;
+        jpeg.setQuality (0.95f);
+        ASSERT_TRUE (jpeg.writeImageToStream (photo->createJuceImage(), out));
+    }
+
+    ASSERT_TRUE (dropFilesAt (canvas, canvas.getLocalBounds().getCentre().toFloat(), { file.getFullPathName() }));
+    ASSERT_TRUE (pumpUntil ([&] { return component.workingImage != nullptr; }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! component.isRendering() && canvas.documentImage != nullptr; }, 10000));
+    pumpFor (100);
+
+    EXPECT_EQ (component.currentImageFile, file.getFullPathName());
+    EXPECT_EQ (window().getName(), "sea.jpg");
+    EXPECT_EQ (component.workingImage->width, 1401);
+    EXPECT_EQ (component.workingImage->height, 980);
+
+    const auto fit = juce::jmin (0.95f * (float) canvas.getWidth() / 1401.0f, 0.95f * (float) canvas.getHeight() / 980.0f);
+    EXPECT_FLOAT_EQ (canvas.zoom, fit);
+    EXPECT_EQ (canvas.documentImage->width, 1401);
+
+    canvaslooks::keepForLooking (paintToImage (window()), "glintwood_window_dropped_photo.png");
+
+    // A file that is not a picture: the alert, and the photo stays.
+    const auto text = dataFolder().getHome().getChildFile ("Holiday/list.jpg");
+    ASSERT_TRUE (text.replaceWithText ("cards to send"));
+    ASSERT_TRUE (dropFilesAt (canvas, canvas.getLocalBounds().getCentre().toFloat(), { text.getFullPathName() }));
+    ASSERT_TRUE (pumpUntil ([&] { return countAlerts (component) == 1; }));
+    pumpFor (500);
+    EXPECT_EQ (component.currentImageFile, file.getFullPathName());
+    canvaslooks::keepForLooking (paintToImage (window()), "glintwood_window_cannot_open.png");
+}

@@ -15,6 +15,7 @@
 #include "toolkit/dialogs/SxAlertComponent.h"
 #include "toolkit/dialogs/SxAlertPaintComponent.h"
 #include "tests/core/platform/PictureFixtureWriters.h"
+#include "tests/framework/render/RenderProbe.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -35,6 +36,14 @@ namespace
         {
             (void) withDefaults;
             effectsSelected.add (index);
+
+            // The default effect, where a test asks for one: a colour layer that can hold its render.
+            if (addsColourLayer)
+            {
+                colourLayer = new renderprobe::ColourLayer (makeSxPixel (255, 200, 30, 30));
+                colourLayer->hold = holdsRenders.load();
+                layerManager->addLayer (colourLayer);
+            }
         }
         void renderNow() override                               { ++renderRequests; GenericAppComponentLayers::renderNow(); }
         void resetUndoStore() override                          { ++undoResets; }
@@ -50,6 +59,10 @@ namespace
             openRequests.add (path + " " + juce::String (flag));
             return GenericAppComponentLayers::openImage (path, flag);
         }
+
+        bool addsColourLayer = false;
+        std::atomic<bool> holdsRenders { false };
+        renderprobe::ColourLayer* colourLayer = nullptr;
 
         juce::Rectangle<float> bounds { 0.0f, 0.0f, 1400.0f, 1400.0f };
         bool limitSize = false;
@@ -690,4 +703,72 @@ TEST_F (OpenPictureTest, FilesHandedOverOutsideAPhotosSessionOpenNothing)
     EXPECT_TRUE (probe->openRequests.isEmpty());
     EXPECT_EQ (probe->photosApplyButton, nullptr);
     EXPECT_FALSE (probe->isHost (1));
+}
+
+//==============================================================================
+TEST_F (OpenPictureTest, AnOpenDuringAPreviewRenderStopsItAndDropsItsResult)
+{
+    probe->addsColourLayer = true;
+    probe->holdsRenders = true;
+
+    ASSERT_TRUE (probe->openImage (writeQuadrantPng ("first.png", 300, 200).getFullPathName(), 0));
+    ASSERT_TRUE (probe->colourLayer->entered.wait (5000)) << "the first picture's render runs on its thread";
+    ASSERT_TRUE (probe->isRendering());
+    auto* shownBefore = probe->document->documentImage;
+
+    // The second picture arrives while the first one's stack is still rendering.
+    probe->holdsRenders = false;
+    ASSERT_TRUE (probe->openImage (writeQuadrantPng ("second.png", 200, 300).getFullPathName(), 0));
+
+    EXPECT_EQ (probe->workingImage->width, 932);
+    EXPECT_EQ (probe->workingImage->height, 1401);
+    EXPECT_EQ (probe->renderedImage, nullptr) << "the stopped render's result was dropped, not shown";
+    EXPECT_NE (probe->document->documentImage, shownBefore);
+
+    // The new picture's own render runs to its end and shows the new picture.
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! probe->isRendering(); }, 10000));
+    ASSERT_NE (probe->renderedImage, nullptr);
+    EXPECT_EQ (probe->renderedImage->width, 932);
+    EXPECT_EQ (probe->renderedImage->height, 1401);
+    EXPECT_EQ (probe->document->documentImage, probe->renderedImage);
+    EXPECT_EQ (probe->renderedImage->getPixel (10, 10), makeSxPixel (255, 200, 30, 30));
+}
+
+TEST (OpenPictureThreads, OpensArrivingWhileRendersRunNeverShareTheStack)
+{
+    TempDataFolder data;
+    OpenProbe probe;
+    probe.setupAndDetectHost();
+    probe.setSize (1024, 660);
+    probe.addsColourLayer = true;
+
+    const auto folder = data.getHome().getChildFile ("Pictures");
+    folder.createDirectory();
+    PngOptions options;
+    options.alpha = false;
+    juce::StringArray paths;
+
+    for (auto [w, h] : { std::pair<int, int> { 64, 48 }, { 48, 64 }, { 90, 90 } })
+    {
+        const auto file = folder.getChildFile (juce::String (w) + "x" + juce::String (h) + ".png");
+        writeBytes (file, writePng (makeQuadrantPicture (w, h), options));
+        paths.add (file.getFullPathName());
+    }
+
+    // Each open starts a render; the next one arrives while it may still be running, with a few messages
+    // delivered in between now and then so that some renders finish and show.
+    for (int cycle = 0; cycle < 200; ++cycle)
+    {
+        ASSERT_TRUE (probe.openImage (paths[cycle % paths.size()], cycle % 2));
+
+        if (cycle % 7 == 0)
+            pumpMessagesFor (2);
+    }
+
+    ASSERT_TRUE (pumpMessagesUntil ([&probe] { return ! probe.isRendering(); }, 10000));
+    ASSERT_NE (probe.renderedImage, nullptr);
+    EXPECT_EQ (probe.renderedImage->width, probe.workingImage->width);
+    EXPECT_EQ (probe.renderedImage->height, probe.workingImage->height);
+    EXPECT_EQ (probe.layerManager->getLayers().size(), 2);
+    probe.waitForPreviewRender (true);
 }
