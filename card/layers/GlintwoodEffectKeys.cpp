@@ -201,6 +201,15 @@ void GlintwoodEffect::loadFromPropertySet (SxPropertySet& set, PropertySetFlags*
     shadowSoftness = readUnitFloat (set, "shadowSoftness", 0.5f);
     shadowDistance = readUnitFloat (set, "shadowDistance", 0.4f);
 
+    const auto workingSize = getWorkingPictureSize();
+
+    // The loaded items are placed against this picture; a later change of picture carries them from it.
+    if (workingSize.x > 0.0f && workingSize.y > 0.0f)
+    {
+        workingImageSize = workingSize;
+        workingImageSize.z = 1.0f;
+    }
+
     if (isArtworkLayer())
     {
         addItemFromPropertySet (set, flags);
@@ -212,20 +221,11 @@ void GlintwoodEffect::loadFromPropertySet (SxPropertySet& set, PropertySetFlags*
     readCardKeys (set);
     setMatSpec (HolidayPhotoMat::loadFromPropertySet (set));
 
-    const auto workingSize = getWorkingPictureSize();
-
     if (set.containsKey ("imagePlacement"))
         photoItem->SxPlacement::loadFromPropertySet (set, "imagePlacement", placementReference (workingSize), 1);
 
     readLegacyPaperInset (set);
     readSavedItems (set, flags);
-
-    // The loaded items were placed against this picture; a later change of picture carries them from it.
-    if (workingSize.x > 0.0f && workingSize.y > 0.0f)
-    {
-        workingImageSize = workingSize;
-        workingImageSize.z = 1.0f;
-    }
 
     for (auto* item : items)
         item->isSelected = false;

@@ -531,6 +531,22 @@ namespace
         EXPECT_FLOAT_EQ (layer.items[0]->center.x, 150.0f);
         EXPECT_FLOAT_EQ (layer.items[0]->center.y, 100.0f);
         EXPECT_FLOAT_EQ (layer.items[0]->scale.x, 50.0f);
+
+        // An artwork layer's one item the same way.
+        app.setWorkingPicture (1000, 800);
+        std::unique_ptr<GlintwoodEffect> source2 (makeLayer<HolidayArtworkLayer>());
+        addPlacedItem (*source2, shape, 300, 200, 100, 50);
+        auto artworkSet = save (*source2);
+
+        HolidayArtworkLayer artwork;
+        artwork.setLayerCallback (&app);
+        artwork.loadFromPropertySet (artworkSet, &flags);
+        EXPECT_EQ (artwork.workingImageSize.x, 1000.0f);
+
+        app.setWorkingPicture (500, 400);
+        artwork.workingImageChanged (app.workingImage, true);
+        ASSERT_EQ (artwork.items.size(), 1u);
+        EXPECT_FLOAT_EQ (artwork.items[0]->center.x, 150.0f);
     }
 
     TEST_F (CardKeysTest, AfterALoadOnlyThePhotoIsSelected)
