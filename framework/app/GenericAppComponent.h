@@ -5,6 +5,7 @@
 #include "core/layers/LayerCallback.h"
 #include "core/layers/LayerManagerCallback.h"
 #include "framework/app/AppCategory.h"
+#include "framework/app/HostImageRows.h"
 #include "framework/app/LayerControllerDelegate.h"
 #include "framework/app/PresetManagerCallback.h"
 #include "framework/app/SxAdvertisementCallback.h"
@@ -451,6 +452,13 @@ public:
     virtual void reservedHookC()                            {}
     virtual void convertImageForHost()                      {}
     virtual void applyHostImage()                           {}
+
+    /** The host's pixel rows of the full-size picture, kept in hostImageRows for the write-back; see
+        prepareHostImageRows in HostImageRows.h. Outside plug-in sessions nothing happens and the answer is
+        false.
+    */
+    virtual bool prepareHostImageRows (SxImageRgbaBytes** picture);
+
     /** The stack rendered at the original picture's size behind a "Saving..." activity window, owned by the
         caller; null when there is no picture or the render was stopped.
     */
@@ -622,6 +630,10 @@ public:
 
     /** The host's selection mask at working size; owned; null outside plug-in sessions. */
     SxImageAlphaByte* hostMask = nullptr;
+
+    /** What the host's image file says of the rows it takes back, and the rows prepareHostImageRows made. */
+    HostImageRecord hostImageRecord;
+    std::vector<std::uint8_t> hostImageRows;
 
     /** Set by the layer panel to skip the loading overlay once (takeShowLoadingOverlay). */
     bool skipNextLoadingOverlay = false;
