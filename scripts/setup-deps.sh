@@ -13,6 +13,9 @@ PACKAGES=(
   libtiff-dev libopenjp2-7-dev libexiv2-dev libraw-dev libexpat1-dev
   clang libclang-rt-dev locales
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core fontconfig-config
+  # Printing goes through CUPS; the print tests print to ippeveprinter, a real IPP printer on loopback
+  # (it needs a D-Bus daemon for its service discovery, even when that is off; the tests start a private one).
+  libcups2-dev cups-ipp-utils dbus-daemon
   # Text art: the Debian stand-ins of the font table in textart/fonts/, and DejaVu's obliques.
   fonts-dejavu-extra fonts-kaushanscript fonts-dancingscript fonts-lobster fonts-kristi
   fonts-urw-base35 fonts-roboto-slab fonts-cherrybomb fonts-freefont-ttf fonts-comfortaa

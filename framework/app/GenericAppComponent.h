@@ -23,6 +23,7 @@ class HostProcessInfo;
 class Layer;
 class LayerManager;
 class PictureDecoders;
+class PrinterDirectory;
 class SxActivityContainer;
 class SxImageAlphaByte;
 class SxImageRgbaBytes;
@@ -303,7 +304,12 @@ public:
     SxImageRgbaBytes* getOriginalImage() override           { return originalImage; }
     SxImageRgbaBytes* getSourceImage() override             { return workingImage; }
     virtual void saveOrApplyImage()                         {}
-    virtual void printImage()                               {}
+
+    /** Renders at full size and shows the print panel; the picture is printed on a worker, fitted to the
+        chosen paper, and released once the job is handed over or the panel is cancelled. A failed job shows
+        the "Print Failed" alert.
+    */
+    virtual void printImage();
 
     /** After a picture or project is loaded: enables the controls, takes the keyboard focus, enables the
         preset browser and repaints the document.
@@ -644,6 +650,9 @@ public:
     /** "lastVersionNumber" as found at start, and this version (0x10000). */
     int storedVersion = 0;
     int currentVersion = 0x10000;
+
+    /** Where the print panel finds its printers; null for the system's. Tests set their own. */
+    PrinterDirectory* printerDirectory = nullptr;
 
     /** Where host detection reads the parent process and the running processes; null for the system's.
         Tests set a fake before setupAndDetectHost.
