@@ -14,6 +14,18 @@ if(GLINTWOOD_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer cannot share a process with AddressSanitizer, nor with the fuzzing builds (which use it).
+# JUCE is compiled with it too: its threads, locks and message queue must be seen by the race detector, or
+# every hand-over through them would be reported as a race.
+if(GLINTWOOD_SANITIZE_THREAD)
+  if(GLINTWOOD_SANITIZE OR GLINTWOOD_FUZZ)
+    message(FATAL_ERROR "GLINTWOOD_SANITIZE_THREAD cannot be combined with GLINTWOOD_SANITIZE or GLINTWOOD_FUZZ: "
+                        "use a build folder of its own")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # libFuzzer builds (clang only): the program's own objects carry coverage and the sanitizers
 # (glintwood_warnings below); JUCE is compiled plain, which keeps its build cheap, and only the harness
 # programs link the fuzzing engine itself (fuzz/CMakeLists.txt).

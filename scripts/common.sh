@@ -3,6 +3,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 BUILD_DIR="${GLINTWOOD_BUILD_DIR:-$ROOT/build}"
 SANITIZE_BUILD_DIR="${GLINTWOOD_SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}"
+TSAN_BUILD_DIR="${GLINTWOOD_TSAN_BUILD_DIR:-$ROOT/build-tsan}"
 BUILD_TYPE="${GLINTWOOD_BUILD_TYPE:-RelWithDebInfo}"
 
 configure() # <build dir> <extra cmake args...>

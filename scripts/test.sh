@@ -9,7 +9,12 @@
 #      tools activate and hand over the current tool; with them the toolkit gallery's screenshot and the replay of
 #      every fuzz seed and regression input of fuzz/ (ctest labels "core", "toolkit", "panels", "textart",
 #      "framework", "card", "tools" and "fuzz"). That build takes the content archive of the first, so the content
-#      generator never runs instrumented.
+#      generator never runs instrumented;
+#   3. the thread tests of the framework (the render pipeline's worker threads and its stress test, the single
+#      instance's simultaneous launches) in a ThreadSanitizer build (build-tsan/, ctest label "tsan"), because
+#      the stack is rendered on worker threads while the message thread changes it, and only the race detector
+#      sees an unsynchronised write there. It builds framework_tests alone, to keep the whole command well
+#      under CI's time on two cores; it takes the first build's content archive too.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -24,3 +29,8 @@ cmake --build "$SANITIZE_BUILD_DIR" -j "$JOBS" --target core_tests toolkit_tests
   textart_tests framework_tests card_tests tools_tests fuzz_replays
 (cd "$SANITIZE_BUILD_DIR" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
    with_display ctest --output-on-failure -j "$JOBS" -L '^(core|toolkit|panels|textart|framework|card|tools)$' "$@")
+
+configure "$TSAN_BUILD_DIR" -DGLINTWOOD_SANITIZE_THREAD=ON -DGLINTWOOD_BUILD_BENCH=OFF \
+  -DGLINTWOOD_PREBUILT_CONTENT_ARCHIVE="$BUILD_DIR/resources/content/Glintwood.bin"
+cmake --build "$TSAN_BUILD_DIR" -j "$JOBS" --target framework_tests
+(cd "$TSAN_BUILD_DIR" && with_display ctest --output-on-failure -j "$JOBS" -L '^tsan$' "$@")
