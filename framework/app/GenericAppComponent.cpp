@@ -308,6 +308,11 @@ void GenericAppComponent::timerCallback (int timerID)
             appHasStarted();
             break;
 
+        case 3000:
+            stopTimer (3000);       // before the full-size render's modal loop, which would fire it again
+            saveOrApplyImage();
+            break;
+
         default:
             break;
     }

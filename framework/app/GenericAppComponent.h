@@ -202,7 +202,8 @@ public:
     virtual juce::String getProjectFileExtension()          { return "jhp"; }
 
     /** One-shot ids: every id is stopped by the time this returns. Handles 300 (a chosen preset, dropped
-        while a render runs) and 1000 (appHasStarted); the other ids come with their features.
+        while a render runs), 1000 (appHasStarted) and 3000 (saveOrApplyImage); the other ids come with their
+        features.
     */
     void timerCallback (int timerID) override;
     void nameEntered (const juce::String& name, SxNamingDialog* dialog) override   { (void) name; (void) dialog; }
@@ -303,7 +304,11 @@ public:
     void layerSelectionChanged() override                   {}
     SxImageRgbaBytes* getOriginalImage() override           { return originalImage; }
     SxImageRgbaBytes* getSourceImage() override             { return workingImage; }
-    virtual void saveOrApplyImage()                         {}
+    /** Save or apply (GenericAppComponentSave.cpp). Standalone: renders at full size, asks for a file in the
+        save sheet and writes the picture in the background with the opened file's resolution and camera
+        data, reporting a failure in a "Save Failed" alert. In a host session: the host's write-back.
+    */
+    virtual void saveOrApplyImage();
 
     /** Renders at full size and shows the print panel; the picture is printed on a worker, fitted to the
         chosen paper, and released once the job is handed over or the panel is cancelled. A failed job shows
@@ -464,6 +469,12 @@ public:
         false.
     */
     virtual bool prepareHostImageRows (SxImageRgbaBytes** picture);
+
+    /** The write-backs saveOrApplyImage hands a host session to: the exchange-file hosts (kinds 2, 9, 10 and
+        11) and the file hosts (3, 4 and 8). Empty until the host round trip exists.
+    */
+    virtual void writeBackToExchangeFiles()                 {}
+    virtual void writeBackToHostFile()                      {}
 
     /** The stack rendered at the original picture's size behind a "Saving..." activity window, owned by the
         caller; null when there is no picture or the render was stopped.

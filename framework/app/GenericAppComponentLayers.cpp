@@ -23,5 +23,12 @@ void GenericAppComponentLayers::timerCallback (int timerID)
         return;
     }
 
+    // "Save Image" of the save pop-over.
+    if (timerID == 1100)
+    {
+        saveOrApplyImage();
+        return;
+    }
+
     GenericAppComponent::timerCallback (timerID);
 }

@@ -33,7 +33,9 @@ public:
     bool usesLayers() override                              { return false; }
     int getMaxLayerCount() override                         { return 10; }
 
-    /** Stops the id, handles 1000 (and the top bar's ids as they come), passes the rest to the base. */
+    /** Stops the id, handles 1000 and 1100 (saveOrApplyImage; the top bar's other ids as they come), passes
+        the rest to the base.
+    */
     void timerCallback (int timerID) override;
 
     //==============================================================================
