@@ -1,0 +1,104 @@
+// Saving a finished 6000 x 4000 card (24 megapixels) the way "Save Photo..." does once the user has confirmed
+// the sheet: the full-size render of the card's stack (the shared stand-in stack of bench/support, which
+// follows the card's layers when they replace the stand-ins), then the background writer, which takes the
+// picture over, flattens it onto white and writes it as JPEG at quality 0.8 with camera data through the
+// atomic write. An iteration ends when the file is on disk. Wall time (the write runs on the writer's thread).
+// Counters: peak_MB, the resident memory's peak during an iteration; peak_rss_MB, the process's ru_maxrss.
+// Goals: 1.5 s a save on 8 cores and 1.5 GB at most.
+//
+// Measured 2026-12-17, RelWithDebInfo, on the 8-core development machine while several other builds ran (load
+// average about 22): the figures are loaded and decide nothing.
+//   render + flatten + JPEG 0.8 with camera data, atomic write   6.9 s a save (5.4 s CPU), 1.2 MB file
+//   peak resident memory                                          798 MB
+// Run it again on a quiet machine, from a Release build, before trusting any figure.
+
+#include "bench/support/CardStandInStack.h"
+#include "bench/support/FilterBenchPictures.h"
+#include "core/image/SxImageRgbaBytes.h"
+#include "core/platform/Exiv2.h"
+#include "framework/save/PictureSaveQueue.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <sys/resource.h>
+
+namespace
+{
+    constexpr int workingSide = 1400;
+
+    juce::MemoryBlock makeCameraData()
+    {
+        Exiv2::ExifData exif;
+        exif["Exif.Image.Make"] = "Acme";
+        exif["Exif.Image.Model"] = "Snapper 9";
+        exif["Exif.Photo.DateTimeOriginal"] = "2024:12:01 10:20:30";
+        exif["Exif.Photo.ExposureTime"] = Exiv2::URational (1, 250);
+        Exiv2::Blob blob;
+        Exiv2::ExifParser::encode (blob, Exiv2::littleEndian, exif);
+        return juce::MemoryBlock (blob.data(), blob.size());
+    }
+
+    double maxResidentMegabytes()
+    {
+        rusage usage {};
+        getrusage (RUSAGE_SELF, &usage);
+        return (double) usage.ru_maxrss / 1024.0;      // kilobytes on Linux
+    }
+
+    void BM_SaveFullSizeCardAsJpeg (benchmark::State& state)
+    {
+        auto original = FilterBenchPictures::makePhoto (FilterBenchPictures::photoWidth,
+                                                        FilterBenchPictures::photoHeight, false);
+        const int workingHeight = (int) std::lround ((double) workingSide * original->height / original->width);
+        std::unique_ptr<SxImageRgbaBytes> working (SxImageRgbaBytes::clone (*original));
+        working->resize (workingSide, workingHeight, 4);
+
+        CardStandInStack card (working.get());
+        card.stack.renderLayers (nullptr, false, false);
+
+        const auto cameraData = makeCameraData();
+        const auto file = juce::File::createTempFile (".jpg");
+        auto& queue = PictureSaveQueue::getInstance();
+        std::int64_t peak = 0;
+
+        for (auto _ : state)
+        {
+            const bool canReset = BenchMemory::resetPeak();
+
+            PictureSaveJob job;
+            job.picture = card.renderAtFullSize (original.get());
+
+            if (job.picture == nullptr)
+            {
+                state.SkipWithError ("the full-size render gave no picture");
+                break;
+            }
+
+            job.format = SavedPictureFormat::jpeg;
+            job.quality = 0.8f;
+            job.dpiX = job.dpiY = 300.0;
+            job.exif = cameraData;
+            job.target = file;
+
+            queue.add (std::move (job));
+            queue.waitUntilIdle();
+
+            if (canReset)
+                peak = std::max (peak, BenchMemory::peakResidentBytes());
+        }
+
+        if (! file.existsAsFile())
+            state.SkipWithError ("the card was not written");
+
+        state.SetItemsProcessed ((int64_t) state.iterations() * original->width * original->height);
+        state.counters["bytes"] = (double) file.getSize();
+        state.counters["peak_MB"] = (double) peak / (1024.0 * 1024.0);
+        state.counters["peak_rss_MB"] = maxResidentMegabytes();
+        file.deleteFile();
+    }
+}
+
+BENCHMARK (BM_SaveFullSizeCardAsJpeg)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (5);
