@@ -334,17 +334,6 @@ bool GenericAppComponent::takeShowLoadingOverlay()
 //==============================================================================
 // The render pipeline's operations are in GenericAppComponentRender.cpp.
 
-void GenericAppComponent::callAfterFullSizeRender (std::function<void()> job)
-{
-    if (job != nullptr)
-        job();
-}
-
-SxImageRgbaBytes* GenericAppComponent::renderFullSize()
-{
-    return nullptr;
-}
-
 void GenericAppComponent::repaintCanvas()
 {
     if (document != nullptr)

@@ -18,6 +18,9 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
+#include <vector>
+
 class GenericAppDocument;
 class HostProcessInfo;
 class Layer;
@@ -218,9 +221,10 @@ public:
     */
     void waitForPreviewRender (bool discardResult = false);
 
-    /** Runs the job now, or, while a full-size render runs its modal loop, right after that render returns.
-        Roads that would change the stack and can arrive during a full-size render (timers, posted
-        messages, second launches, hand-overs) go through this.
+    /** Runs the job now, or, while a full-size render runs its modal loop, once that render has ended (in
+        the order queued, on the message thread, before renderFullSize returns). Roads that would change the
+        stack and can arrive during a full-size render (timers, posted messages, second launches,
+        hand-overs) go through this.
     */
     void callAfterFullSizeRender (std::function<void()> job);
 
@@ -477,7 +481,9 @@ public:
     virtual void writeBackToHostFile()                      {}
 
     /** The stack rendered at the original picture's size behind a "Saving..." activity window, owned by the
-        caller; null when there is no picture or the render was stopped.
+        caller; null when there is no picture, the render was stopped, or a full-size render is already
+        running (asked again from its modal loop). A preview render still running is finished first; the
+        canvas ends on the working-size preview.
     */
     virtual SxImageRgbaBytes* renderFullSize();
     virtual bool rendersAllLayersAtFullSize()               { return true; }
@@ -691,6 +697,13 @@ private:
                                juce::MemoryBlock exif, int flag);
     void showCannotOpenAlert (const juce::String& message);
     void openHandedOverFiles (const juce::StringArray& paths);
+
+    /** Runs, in order, the jobs callAfterFullSizeRender put off. */
+    void runJobsAfterFullSizeRender();
+
+    /** Set while renderFullSize runs its activity window; callAfterFullSizeRender then queues. */
+    bool fullSizeRenderRunning = false;
+    std::vector<std::function<void()>> jobsAfterFullSizeRender;
 
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
