@@ -329,7 +329,7 @@ TEST_F (RenderFullSizeTest, RoadsIntoTheStackDuringTheRenderWaitAndNeverMakeASec
     std::vector<int> order;
     bool deferredRanDuring = true;
     bool deferredSawTheRenderEnded = false;
-    juce::WaitableEvent triedEverything;
+    juce::WaitableEvent triedEverything { true };    // manual reset: read more than once
 
     probe->hook = [&] (Pass pass)
     {
@@ -379,10 +379,12 @@ TEST_F (RenderFullSizeTest, StartedDuringAPreviewRenderPassesTheGateFirst)
     auto& app = appComponent();
 
     // The preview render holds until it is asked to stop, as a long render would be.
-    juce::WaitableEvent previewEntered;
+    juce::WaitableEvent previewEntered { true };     // manual reset: read more than once
     probe->hook = [&] (Pass pass)
     {
-        if (pass != Pass::preview || juce::MessageManager::getInstance()->isThisTheMessageThread())
+        // Only the first worker preview: the full-size render's own preview pass must run through.
+        if (pass != Pass::preview || juce::MessageManager::getInstance()->isThisTheMessageThread()
+             || previewEntered.wait (0))
             return;
 
         previewEntered.signal();

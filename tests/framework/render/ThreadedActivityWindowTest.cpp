@@ -220,3 +220,30 @@ TEST (ThreadedActivityWindowPriority, LevelsMapToTheNearestJucePriority)
     for (const auto& row : rows)
         EXPECT_EQ (ThreadedActivityWindow::priorityForLevel (row.level), row.expected) << "level " << row.level;
 }
+
+TEST_F (ThreadedActivityWindowTest, MadeOverThePreviewOverlayLeavesOnlyItsOwnCard)
+{
+    auto& app = appComponent();
+
+    // The "Rendering..." card as a preview render puts it up: shown and modal.
+    app.showActivityMessage ("Rendering...", true, true);
+    ASSERT_NE (app.activityOverlay, nullptr);
+    app.showModalOverlay (app.activityOverlay, true);
+    ASSERT_EQ (countCardsOnDocument(), 1);
+
+    HeldJob job ("Saving...");
+
+    EXPECT_EQ (app.activityOverlay, nullptr);
+    EXPECT_EQ (countCardsOnDocument(), 1);
+    EXPECT_EQ (job.container->getParentComponent(), app.document);
+    EXPECT_EQ (job.container->getTitleLabel().getText(), "Saving...");
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), job.container);
+
+    job.release.signal();
+    job.runThread (5);
+
+    EXPECT_EQ (job.output, 42);
+    EXPECT_EQ (countCardsOnDocument(), 0);
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+    EXPECT_TRUE (app.controlsEnabled);
+}
