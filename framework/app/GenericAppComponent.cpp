@@ -290,36 +290,6 @@ void GenericAppComponent::requestQuit()
 }
 
 //==============================================================================
-void GenericAppComponent::timerCallback (int timerID)
-{
-    switch (timerID)
-    {
-        case 300:
-            stopTimer (300);
-            stopTimer (302);
-
-            if (isRendering())
-                break;      // the choice is dropped, not retried
-
-            // Loading the chosen preset comes with the preset files.
-            break;
-
-        case 1000:
-            appHasStarted();
-            break;
-
-        case 3000:
-            stopTimer (3000);       // before the full-size render's modal loop, which would fire it again
-            saveOrApplyImage();
-            break;
-
-        default:
-            break;
-    }
-
-    stopTimer (timerID);
-}
-
 bool GenericAppComponent::takeShowLoadingOverlay()
 {
     if (skipNextLoadingOverlay)

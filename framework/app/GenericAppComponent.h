@@ -204,11 +204,66 @@ public:
     /** Without the dot. */
     virtual juce::String getProjectFileExtension()          { return "jhp"; }
 
-    /** One-shot ids: every id is stopped by the time this returns. Handles 300 (a chosen preset, dropped
-        while a render runs), 1000 (appHasStarted) and 3000 (saveOrApplyImage); the other ids come with their
-        features.
+    /** The component's deferred jobs, one numbered one-shot timer each (GenericAppComponentTimers.cpp): stops
+        the id, runs its job, and stops it again at the end, whether a job exists for it or not. The one exception is 3005
+        while it waits for a picture, enabled controls and the end of a render: it stays armed at 100 ms.
+        Unknown ids and 8100 have no job.
     */
     void timerCallback (int timerID) override;
+
+    //==============================================================================
+    // The jobs behind the timer ids. Each runs when its id fires; those left empty get their work from the
+    // features that own it.
+
+    /** 100: fixes the slid-out effect-control panel's layout beyond the right edge, fades the left arrow in. */
+    virtual void effectPanelSlidOut()                       {}
+
+    /** 101: fixes the slid-in effect-control panel's layout at the right edge. */
+    virtual void effectPanelSlidIn()                        {}
+
+    /** 300 (chosenPresetPath), when no preview or full-size render runs; a choice made during a render is
+        dropped, not retried. Loads the preset file into the layer stack or the current effect.
+    */
+    virtual void loadChosenPreset (const juce::String& path) { (void) path; }
+
+    /** 301: a random effect without its defaults, every layer randomized and refreshed, a render, an undo
+        state, and the preset previews 2000 ms later.
+    */
+    virtual void applyRandomEffect();
+
+    /** 302: stops 300 and 302; unless a render runs, effect 0 with its defaults, an undo state, and the preset
+        previews 2000 ms later.
+    */
+    virtual void applyFirstEffect();
+
+    /** 304: loads the Photos side file as a preset. */
+    virtual void loadPhotosSideFile()                       {}
+
+    /** 400: places the open naming dialog at the top centre of the component. */
+    virtual void placeNamingDialog()                        {}
+
+    /** 500: rebuilds the preset browser after a preset was written. */
+    virtual void rebuildPresetBrowser()                     {}
+
+    /** 601: ends the preferences dialog's modal state and deletes it once it has slid out. */
+    virtual void closePreferencesDialog()                   {}
+
+    /** 3005, only with rendersPresetPreviews on, once there is a working picture, the controls are enabled
+        and no render runs (until then 3005 waits, re-armed at 100 ms): renders the preset browser's previews.
+    */
+    virtual void startPresetPreviewRenderer()               {}
+
+    /** 4001: the "Default Settings" alert saying the current layers became the start-up settings. */
+    virtual void showDefaultSettingsAlert();
+
+    /** 8200: a picture handed over by the system is fitted again once the window has its final size. */
+    virtual void fitDocumentAfterHandOver();
+
+    /** 9000: the canvas takes the keyboard focus once the window content is built. */
+    virtual void focusDocument()                            {}
+
+    /** The preset file id 300 loads: presetChosen remembers it and restarts 300. */
+    juce::String chosenPresetPath;
     void nameEntered (const juce::String& name, SxNamingDialog* dialog) override   { (void) name; (void) dialog; }
 
     /** True from the start of a preview or full-size render until its completion. */

@@ -17,17 +17,13 @@ void GenericAppComponentLayers::timerCallback (int timerID)
 {
     stopTimer (timerID);
 
-    if (timerID == 1000)
+    switch (timerID)
     {
-        GenericAppComponent::appHasStarted();
-        return;
-    }
-
-    // "Save Image" of the save pop-over.
-    if (timerID == 1100)
-    {
-        saveOrApplyImage();
-        return;
+        case 303:   saveProjectInBackground(); return;
+        case 1000:  GenericAppComponent::appHasStarted(); return;   // not the override, which would start 1000 again
+        case 1100:  saveOrApplyImage(); return;
+        case 1101:  showSaveProjectPanel (false); return;
+        default:    break;
     }
 
     GenericAppComponent::timerCallback (timerID);

@@ -33,10 +33,13 @@ public:
     bool usesLayers() override                              { return false; }
     int getMaxLayerCount() override                         { return 10; }
 
-    /** Stops the id, handles 1000 and 1100 (saveOrApplyImage; the top bar's other ids as they come), passes
-        the rest to the base.
+    /** Stops the id first; handles 303 (the project save), 1000 (the framework's first step), 1100 (save the
+        picture) and 1101 (the project save panel); passes every other id to GenericAppComponent::timerCallback.
     */
     void timerCallback (int timerID) override;
+
+    /** 303: writes the project to projectPath behind a "Saving Project..." activity window. */
+    virtual void saveProjectInBackground()                  {}
 
     //==============================================================================
     // Its own operations, in the framework's order
