@@ -10,6 +10,7 @@
 #include "framework/app/PresetManagerCallback.h"
 #include "framework/app/SxAdvertisementCallback.h"
 #include "framework/juce-additions/ComponentHooks.h"
+#include "framework/juce-additions/RestartableMultiTimer.h"
 #include "toolkit/base/EaseComponentAnimator.h"
 #include "toolkit/base/EaseComponentAnimatorLinkedBottomToTopComponent.h"
 #include "toolkit/base/SxCallbacks.h"
@@ -57,7 +58,7 @@ class GenericAppComponent : public WithComponentHooks<juce::Component>,
                             public LayerManagerCallback,
                             public LayerCallback,
                             public PresetManagerCallback,
-                            public juce::MultiTimer,
+                            public RestartableMultiTimer,
                             public juce::Button::Listener,
                             public juce::FileDragAndDropTarget,
                             public juce::MenuBarModel,       // JUCE's menu-bar model is also the command-manager listener

@@ -250,6 +250,25 @@ INSTANTIATE_TEST_SUITE_P (EveryId, TimerTableTest, ::testing::ValuesIn (timerTab
                           [] (const auto& info) { return "id" + std::to_string (info.param.id); });
 
 //==============================================================================
+TEST_F (TimerJobsTest, StartingThePresetTimerAgainPushesItsFiringBack)
+{
+    auto& c = app();
+
+    // Two choices within 100 ms (the message loop does not run between them, so nothing can fire).
+    c.presetChosen ("/presets/Frost.pre");
+    juce::Thread::sleep (50);
+    c.presetChosen ("/presets/Holly.pre");
+    const double secondChoice = juce::Time::getMillisecondCounterHiRes();
+
+    ASSERT_TRUE (pumpUntil ([&c] { return ! c.loadTimes.isEmpty(); }, 1000));
+    pumpFor (200);
+
+    EXPECT_EQ (c.jobs, juce::StringArray ("loadChosenPreset /presets/Holly.pre")) << "the second path, once";
+    EXPECT_EQ (c.fired, juce::Array<int> (300)) << "fired once";
+    EXPECT_GE (c.loadTimes[0] - secondChoice, 95.0) << "100 ms after the second start, not the first";
+    EXPECT_FALSE (c.isTimerRunning (300));
+}
+
 TEST_F (TimerJobsTest, APresetChosenDuringAFullSizeRenderIsDroppedWithTheEffectJob)
 {
     auto& c = app();
