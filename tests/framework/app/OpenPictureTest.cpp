@@ -772,3 +772,46 @@ TEST (OpenPictureThreads, OpensArrivingWhileRendersRunNeverShareTheStack)
     EXPECT_EQ (probe.layerManager->getLayers().size(), 2);
     probe.waitForPreviewRender (true);
 }
+
+TEST_F (OpenPictureTest, HandOversAndDropsDuringAFullSizeRenderOpenRightAfterIt)
+{
+    probe->addsColourLayer = true;
+    const auto first = writeQuadrantPng ("first.png", 300, 200);
+    const auto second = writeQuadrantPng ("second.png", 200, 300);
+    const auto third = writeQuadrantPng ("third.png", 100, 100);
+
+    ASSERT_TRUE (probe->openImage (first.getFullPathName(), 0));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! probe->isRendering(); }, 10000));
+    probe->hostKind = 8;
+    probe->openRequests.clear();
+
+    // While the full-size render is held on its thread, a hand-over and then a drop arrive.
+    auto* layer = probe->colourLayer;
+    layer->hold = true;
+    bool waited = false;
+
+    juce::Timer::callAfterDelay (30, [&]
+    {
+        layer->entered.wait (5000);
+        probe->openFilesFromHost ({ second.getFullPathName() });
+        probe->filesDropped ({ third.getFullPathName() }, 1, 1);
+        waited = probe->openRequests.isEmpty() && probe->currentImageFile == first.getFullPathName();
+
+        layer->hold = false;
+        layer->releaseHold();
+    });
+
+    auto* full = probe->renderFullSize();
+
+    EXPECT_TRUE (waited) << "nothing opened while the full-size render ran";
+    ASSERT_NE (full, nullptr);
+    EXPECT_EQ (full->width, 300) << "the render finished on the first picture";
+    EXPECT_EQ (full->height, 200);
+    EXPECT_EQ (probe->openRequests, juce::StringArray (second.getFullPathName() + " 1", third.getFullPathName() + " 0"))
+        << "both ran, in order, once the render had ended";
+    EXPECT_EQ (probe->currentImageFile, third.getFullPathName());
+
+    if (probe->fullSizeImage == full)
+        probe->fullSizeImage = nullptr;
+    full->release();
+}
