@@ -56,7 +56,9 @@ namespace
             job.quality = (float) (double) properties.getProperty ("quality", 1.0);
             job.dpiX = app.imageDpiX;
             job.dpiY = app.imageDpiY;
-            job.exif = app.imageExif;
+            // JUCE's copy of an empty block passes null to memcpy.
+            if (! app.imageExif.isEmpty())
+                job.exif = app.imageExif;
             job.target = target;
             job.onFinished = [name = target.getFileName()] (const juce::Result& written)
             {
