@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <filesystem>
 
 namespace
 {
@@ -154,5 +155,15 @@ bool writeIfChanged (const juce::File& file, const juce::MemoryBlock& bytes)
             return true;
     }
 
-    return file.getParentDirectory().createDirectory() && file.replaceWithData (bytes.getData(), bytes.getSize());
+    // The workers write into the same new category folders at once. JUCE's createDirectory fails when another
+    // thread makes a folder between its check and its mkdir; std::filesystem counts an existing folder as made.
+    std::error_code error;
+    const std::filesystem::path parent (file.getParentDirectory().getFullPathName().toStdString());
+    for (int attempt = 0; attempt < 3 && ! std::filesystem::is_directory (parent, error); ++attempt)
+        std::filesystem::create_directories (parent, error);
+
+    if (! std::filesystem::is_directory (parent, error))
+        return false;
+
+    return file.replaceWithData (bytes.getData(), bytes.getSize());
 }
