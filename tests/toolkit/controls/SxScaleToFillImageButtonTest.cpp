@@ -87,6 +87,9 @@ TEST_F (SxScaleToFillImageButtonTest, DropsOnlyWhenSwitchedOn)
     setOnePicture (*button, makeSolid (10, 10, juce::Colours::white), true, true);
     showOnDesktop();
 
+    // The window itself opens dropped pictures; in a plug-in session it takes none, so only the button can.
+    appComponent().hostKind = 2;
+
     DropRecorder recorder;
     EXPECT_FALSE (button->acceptsFileDrops);
     EXPECT_EQ (button->dropListener, nullptr);
@@ -106,6 +109,7 @@ TEST_F (SxScaleToFillImageButtonTest, DropsOnlyWhenSwitchedOn)
     EXPECT_TRUE (pumpUntil ([&] { return ! recorder.paths.isEmpty(); }));
     EXPECT_EQ (recorder.paths, juce::StringArray ("/tmp/first.png"));
 
+    appComponent().hostKind = 0;
     delete button;
 }
 
