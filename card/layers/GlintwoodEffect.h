@@ -169,7 +169,7 @@ public:
     void imageListItemChosen (GenericImageList* list, int index) override;
 
     //==============================================================================
-    /** Copies the Spec into matSpec and, under matLock, into renderMatSpec. */
+    /** Copies the mat settings into matSpec and, under matLock, into renderMatSpec. */
     void setMatSpec (const HolidayPhotoMat::Spec& spec);
 
     //==============================================================================

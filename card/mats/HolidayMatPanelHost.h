@@ -5,16 +5,16 @@
 #include "card/mats/HolidayPhotoMat.h"
 
 //==============================================================================
-/** The owner of the mat Spec the mat panel edits in place. */
+/** The owner of the mat settings the mat panel edits in place. */
 class HolidayMatPanelHost
 {
 public:
     virtual ~HolidayMatPanelHost() = default;
 
-    /** The editable Spec, or null. The panel writes into it and then calls matSpecChanged. */
+    /** The editable mat settings, or null. The panel writes into it and then calls matSpecChanged. */
     virtual HolidayPhotoMat::Spec* getMatSpec() = 0;
 
-    /** The editable Spec changed: the host takes it for rendering, records an undo state and re-renders. */
+    /** The editable mat settings changed: the host takes it for rendering, records an undo state and re-renders. */
     virtual void matSpecChanged() = 0;
 
     /** Turns the photo by degrees and refits it; 0 removes only a tilt a ready-made style put there. */

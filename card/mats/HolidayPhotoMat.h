@@ -67,7 +67,7 @@ namespace HolidayPhotoMat
     /** Row i names style i of makePresetSpec. */
     extern const PresetStyle presetStyles[numPresetStyles];
 
-    /** The Spec of ready-made style index (0 to 13); any other index gives the default Spec. */
+    /** The mat of ready-made style index (0 to 13); any other index gives the default mat. */
     Spec makePresetSpec (int index);
 
     /** The first item name of the papers category, without extension; empty when it has none. */
@@ -80,10 +80,10 @@ namespace HolidayPhotoMat
     /** The hexadecimal digits of the text (every other character skipped), masked to 24 bits; 0 for none. */
     std::uint32_t colourFromText (const juce::String& text);
 
-    /** Writes the mat keys, in their order, into the set; nothing at all for an empty Spec. */
+    /** Writes the mat keys, in their order, into the set; nothing at all for an empty mat. */
     void saveToPropertySet (const Spec& spec, SxPropertySet& set);
 
-    /** The Spec the set stores: the default Spec unless the set holds "matWindow"; with it every key is read
+    /** The mat the set stores: the default mat unless the set holds "matWindow"; with it every key is read
         (a missing number is 0, a missing text empty) and clamped into its range.
     */
     Spec loadFromPropertySet (const SxPropertySet& set);
