@@ -7,56 +7,17 @@
 
 #include "core/image/SxImageRgbaBytes.h"
 
+#include "bench/support/PhotoFiles.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include <jpeglib.h>
 
 namespace
 {
-    // Smooth colour with fine grain: about what a photo costs to decode.
-    juce::File writeJpegPhoto (const juce::File& file, int width, int height)
-    {
-        std::vector<std::uint8_t> pixels ((size_t) width * (size_t) height * 3);
-        std::uint32_t seed = 99;
-        size_t i = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                seed = seed * 1664525u + 1013904223u;
-                const int grain = (int) (seed >> 29);
-                pixels[i++] = (std::uint8_t) ((x * 255 / width + grain) & 0xff);
-                pixels[i++] = (std::uint8_t) ((y * 255 / height + grain) & 0xff);
-                pixels[i++] = (std::uint8_t) (((x + y) / 32 + grain) & 0xff);
-            }
-
-        FILE* out = std::fopen (file.getFullPathName().toRawUTF8(), "wb");
-        jpeg_compress_struct c;
-        jpeg_error_mgr errors;
-        c.err = jpeg_std_error (&errors);
-        jpeg_create_compress (&c);
-        jpeg_stdio_dest (&c, out);
-        c.image_width = (JDIMENSION) width;
-        c.image_height = (JDIMENSION) height;
-        c.input_components = 3;
-        c.in_color_space = JCS_RGB;
-        jpeg_set_defaults (&c);
-        jpeg_set_quality (&c, 90, TRUE);
-        jpeg_start_compress (&c, TRUE);
-        while (c.next_scanline < c.image_height)
-        {
-            JSAMPROW row = pixels.data() + (size_t) c.next_scanline * (size_t) width * 3;
-            jpeg_write_scanlines (&c, &row, 1);
-        }
-        jpeg_finish_compress (&c);
-        jpeg_destroy_compress (&c);
-        std::fclose (out);
-        return file;
-    }
-
     // The product's working size and layer mode, with the render left out.
     struct OpeningComponent : public GenericAppComponentLayers
     {

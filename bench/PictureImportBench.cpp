@@ -3,71 +3,23 @@
 
 #include "core/image/SxImageRgbaBytes.h"
 
+#include "bench/support/PhotoFiles.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
 
 namespace
 {
-    // Smooth colour with fine grain: about what a photo costs to decode.
-    std::vector<std::uint8_t> makePhoto (int width, int height, int channels)
-    {
-        std::vector<std::uint8_t> pixels ((size_t) width * (size_t) height * (size_t) channels);
-        std::uint32_t seed = 99;
-        size_t i = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                seed = seed * 1664525u + 1013904223u;
-                const int grain = (int) (seed >> 29);
-                pixels[i++] = (std::uint8_t) ((x * 255 / width + grain) & 0xff);
-                pixels[i++] = (std::uint8_t) ((y * 255 / height + grain) & 0xff);
-                pixels[i++] = (std::uint8_t) (((x + y) / 32 + grain) & 0xff);
-                if (channels == 4)
-                    pixels[i++] = (std::uint8_t) ((x / 8 + y / 8) & 0xff);
-            }
-        return pixels;
-    }
-
-    juce::File writeJpegPhoto (int width, int height)
-    {
-        const auto file = juce::File::createTempFile (".jpg");
-        const auto pixels = makePhoto (width, height, 3);
-
-        FILE* out = std::fopen (file.getFullPathName().toRawUTF8(), "wb");
-        jpeg_compress_struct c;
-        jpeg_error_mgr errors;
-        c.err = jpeg_std_error (&errors);
-        jpeg_create_compress (&c);
-        jpeg_stdio_dest (&c, out);
-        c.image_width = (JDIMENSION) width;
-        c.image_height = (JDIMENSION) height;
-        c.input_components = 3;
-        c.in_color_space = JCS_RGB;
-        jpeg_set_defaults (&c);
-        jpeg_set_quality (&c, 90, TRUE);
-        jpeg_start_compress (&c, TRUE);
-        while (c.next_scanline < c.image_height)
-        {
-            JSAMPROW row = const_cast<std::uint8_t*> (pixels.data()) + (size_t) c.next_scanline * (size_t) width * 3;
-            jpeg_write_scanlines (&c, &row, 1);
-        }
-        jpeg_finish_compress (&c);
-        jpeg_destroy_compress (&c);
-        std::fclose (out);
-        return file;
-    }
-
     juce::File writePngWithAlpha (int width, int height)
     {
         const auto file = juce::File::createTempFile (".png");
-        const auto pixels = makePhoto (width, height, 4);
+        const auto pixels = makePhotoSamples (width, height, 4);
 
         FILE* out = std::fopen (file.getFullPathName().toRawUTF8(), "wb");
         png_structp png = png_create_write_struct (PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -87,7 +39,7 @@ namespace
     juce::File writeTiffScan (int width, int height)
     {
         const auto file = juce::File::createTempFile (".tif");
-        const auto pixels = makePhoto (width, height, 3);
+        const auto pixels = makePhotoSamples (width, height, 3);
 
         TIFF* tif = TIFFOpen (file.getFullPathName().toRawUTF8(), "w");
         TIFFSetField (tif, TIFFTAG_IMAGEWIDTH, (std::uint32_t) width);
@@ -121,7 +73,7 @@ namespace
 
     void BM_LoadJpeg6000x4000 (benchmark::State& state)
     {
-        loadRepeatedly (state, writeJpegPhoto (6000, 4000), 6000, 4000);
+        loadRepeatedly (state, writeJpegPhoto (juce::File::createTempFile (".jpg"), 6000, 4000), 6000, 4000);
     }
 
     void BM_LoadPngWithAlpha1400x1400 (benchmark::State& state)

@@ -14,7 +14,7 @@
 //   JPEG 2000 lossless                               0.5 s    13.4 MB
 // Run it again on a quiet machine before trusting any of these.
 
-#include "core/platform/Exiv2.h"
+#include "bench/support/PhotoFiles.h"
 #include "core/platform/FormatEncoders.h"
 #include "core/platform/PictureWriter.h"
 
@@ -48,18 +48,6 @@ namespace
             return p;
         }();
         return pixels;
-    }
-
-    juce::MemoryBlock makeCameraData()
-    {
-        Exiv2::ExifData exif;
-        exif["Exif.Image.Make"] = "Acme";
-        exif["Exif.Image.Model"] = "Snapper 9";
-        exif["Exif.Photo.DateTimeOriginal"] = "2024:12:01 10:20:30";
-        exif["Exif.Photo.ExposureTime"] = Exiv2::URational (1, 250);
-        Exiv2::Blob blob;
-        Exiv2::ExifParser::encode (blob, Exiv2::littleEndian, exif);
-        return juce::MemoryBlock (blob.data(), blob.size());
     }
 
     void saveRepeatedly (benchmark::State& state, SavedPictureFormat format, float quality, const char* extension)

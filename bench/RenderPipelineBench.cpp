@@ -77,9 +77,7 @@ namespace
 
         auto original = FilterBenchPictures::makePhoto (FilterBenchPictures::photoWidth,
                                                         FilterBenchPictures::photoHeight, false);
-        const int workingHeight = (int) std::lround ((double) workingSide * original->height / original->width);
-        std::unique_ptr<SxImageRgbaBytes> working (SxImageRgbaBytes::clone (*original));
-        working->resize (workingSide, workingHeight, 4);
+        auto working = makeWorkingPicture (*original, workingSide);
 
         CardStandInStack card (working.get());
         card.stack.renderLayers (nullptr, false, false);

@@ -12,10 +12,10 @@
 //   peak resident memory                                          798 MB
 // Run it again on a quiet machine, from a Release build, before trusting any figure.
 
+#include "bench/support/PhotoFiles.h"
 #include "bench/support/CardStandInStack.h"
 #include "bench/support/FilterBenchPictures.h"
 #include "core/image/SxImageRgbaBytes.h"
-#include "core/platform/Exiv2.h"
 #include "framework/save/PictureSaveQueue.h"
 
 #include <benchmark/benchmark.h>
@@ -29,18 +29,6 @@ namespace
 {
     constexpr int workingSide = 1400;
 
-    juce::MemoryBlock makeCameraData()
-    {
-        Exiv2::ExifData exif;
-        exif["Exif.Image.Make"] = "Acme";
-        exif["Exif.Image.Model"] = "Snapper 9";
-        exif["Exif.Photo.DateTimeOriginal"] = "2024:12:01 10:20:30";
-        exif["Exif.Photo.ExposureTime"] = Exiv2::URational (1, 250);
-        Exiv2::Blob blob;
-        Exiv2::ExifParser::encode (blob, Exiv2::littleEndian, exif);
-        return juce::MemoryBlock (blob.data(), blob.size());
-    }
-
     double maxResidentMegabytes()
     {
         rusage usage {};
@@ -52,9 +40,7 @@ namespace
     {
         auto original = FilterBenchPictures::makePhoto (FilterBenchPictures::photoWidth,
                                                         FilterBenchPictures::photoHeight, false);
-        const int workingHeight = (int) std::lround ((double) workingSide * original->height / original->width);
-        std::unique_ptr<SxImageRgbaBytes> working (SxImageRgbaBytes::clone (*original));
-        working->resize (workingSide, workingHeight, 4);
+        auto working = makeWorkingPicture (*original, workingSide);
 
         CardStandInStack card (working.get());
         card.stack.renderLayers (nullptr, false, false);

@@ -4,6 +4,7 @@
 #include "core/image/SxColorAdjustments.h"
 #include "core/image/SxImageFilters.h"
 #include "core/image/SxParallelRows.h"
+#include "framework/render/RenderHiResActivityThread.h"
 #include "framework/render/StaticImageLayer.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -231,26 +232,23 @@ void CardStandInStack::changeLowestLayer()
     paper->layerChanged (nullptr);
 }
 
+std::unique_ptr<SxImageRgbaBytes> makeWorkingPicture (const SxImageRgbaBytes& original, int workingSide)
+{
+    const int workingHeight = (int) std::lround ((double) workingSide * original.height / original.width);
+    std::unique_ptr<SxImageRgbaBytes> working (SxImageRgbaBytes::clone (original));
+    working->resize (workingSide, workingHeight, 4);
+    return working;
+}
+
 SxImageRgbaBytes* CardStandInStack::renderAtFullSize (SxImageRgbaBytes* original)
 {
-    auto* working = base->image;
+    // The application's own full-size work, so the benchmark measures what saving runs.
+    FullSizeRenderWork work;
+    work.layerManager = &stack;
+    work.originalImage = original;
+    work.workingImage = base->image;
 
-    stack.fullSize = true;
-    auto* fullBase = stack.layers.size() > 1 ? stack.layers[1]->prepareHiResSourceImage (original) : original;
-    base->image = fullBase;
-    stack.beginImageSwitch (working, fullBase);
-
-    auto* result = stack.renderLayers (nullptr, false, true);
-    stack.endImageSwitch (working, fullBase);
-
-    stack.fullSize = false;
-    base->image = working;
-    stack.renderLayers (nullptr, false, false);
-
-    if (fullBase != original)
-        fullBase->release();
-
-    return result;
+    return work.runHere() ? work.result : nullptr;
 }
 
 //==============================================================================

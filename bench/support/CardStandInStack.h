@@ -86,6 +86,9 @@ public:
 };
 
 //==============================================================================
+/** The original scaled so that its width is the working side, as opening fits a photo. */
+std::unique_ptr<SxImageRgbaBytes> makeWorkingPicture (const SxImageRgbaBytes& original, int workingSide);
+
 /** A stack of the base photo layer (showing picture, borrowed) and the three card layers above it. */
 struct CardStandInStack
 {

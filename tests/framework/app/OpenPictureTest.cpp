@@ -16,6 +16,7 @@
 #include "toolkit/dialogs/SxAlertPaintComponent.h"
 #include "tests/core/platform/PictureFixtureWriters.h"
 #include "tests/framework/render/RenderProbe.h"
+#include "tests/support/gui/ChildrenOfType.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -93,13 +94,7 @@ namespace
 
     juce::Array<SxAlertComponent*> findAlerts (juce::Component& parent)
     {
-        juce::Array<SxAlertComponent*> alerts;
-
-        for (auto* child : parent.getChildren())
-            if (auto* alert = dynamic_cast<SxAlertComponent*> (child))
-                alerts.add (alert);
-
-        return alerts;
+        return findChildrenOfType<SxAlertComponent> (parent);
     }
 
     juce::MemoryBlock readFile (const juce::File& file)

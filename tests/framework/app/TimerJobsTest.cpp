@@ -5,6 +5,7 @@
 #include "toolkit/dialogs/SxAlertComponent.h"
 #include "toolkit/dialogs/SxAlertPaintComponent.h"
 #include "tests/framework/render/RenderProbe.h"
+#include "tests/support/gui/ChildrenOfType.h"
 #include "tests/support/gui/GuiAppFixture.h"
 
 #include <functional>
@@ -150,13 +151,7 @@ namespace
 
     juce::Array<SxAlertComponent*> findAlerts (juce::Component& parent)
     {
-        juce::Array<SxAlertComponent*> alerts;
-
-        for (auto* child : parent.getChildren())
-            if (auto* alert = dynamic_cast<SxAlertComponent*> (child))
-                alerts.add (alert);
-
-        return alerts;
+        return findChildrenOfType<SxAlertComponent> (parent);
     }
 }
 

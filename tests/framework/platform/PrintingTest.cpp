@@ -6,6 +6,7 @@
 #include "framework/platform/CupsPrinter.h"
 #include "framework/platform/ImagePrintPanel.h"
 #include "tests/framework/platform/PrintedPdf.h"
+#include "tests/support/gui/ChildrenOfType.h"
 #include "tests/support/gui/GuiAppFixture.h"
 #include "toolkit/base/SxLabel.h"
 #include "toolkit/controls/SxComboBox.h"
@@ -300,11 +301,7 @@ protected:
 
     SxAlertComponent* findAlert()
     {
-        for (auto* child : appComponent().getChildren())
-            if (auto* alert = dynamic_cast<SxAlertComponent*> (child))
-                return alert;
-
-        return nullptr;
+        return findChildrenOfType<SxAlertComponent> (appComponent()).getFirst();
     }
 
     // Waits for the one job file of this test and reads it.

@@ -11,6 +11,7 @@
 #include "toolkit/dialogs/SxAlertComponent.h"
 #include "toolkit/dialogs/SxAlertPaintComponent.h"
 #include "tests/support/gui/CanvasLooks.h"
+#include "tests/support/gui/ChildrenOfType.h"
 #include "tests/support/gui/ComboBoxProbes.h"
 #include "tests/support/gui/GuiAppFixture.h"
 
@@ -156,11 +157,7 @@ protected:
 
     SxAlertComponent* findAlert()
     {
-        for (auto* child : appComponent().getChildren())
-            if (auto* alert = dynamic_cast<SxAlertComponent*> (child))
-                return alert;
-
-        return nullptr;
+        return findChildrenOfType<SxAlertComponent> (appComponent()).getFirst();
     }
 
     bool hasTooltipWindow()

@@ -1,0 +1,19 @@
+#pragma once
+
+// Photo-like pictures and files for the benchmarks that read or open pictures. Any thread.
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <vector>
+
+/** Smooth colour with fine grain, about what a photo costs to decode: rows of RGB (channels 3) or RGBA
+    (channels 4) samples, the same for the same size.
+*/
+std::vector<std::uint8_t> makePhotoSamples (int width, int height, int channels);
+
+/** Writes such a photo as a JPEG of quality 90 into the file and returns the file. */
+juce::File writeJpegPhoto (const juce::File& file, int width, int height);
+
+/** A small camera-data block (EXIF in TIFF form: make, model, date, exposure), as a photo carries. */
+juce::MemoryBlock makeCameraData();
