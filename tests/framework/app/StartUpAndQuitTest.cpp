@@ -22,16 +22,7 @@ namespace
         bool fullScreenKeyOnDiskAtConfirm = false;
     };
 
-    struct CountingApplication : public GenericApplication
-    {
-        GenericAppComponent* createAppComponent() override
-        {
-            if (appComponent == nullptr)
-                appComponent = new CountingComponent();
-
-            return appComponent;
-        }
-    };
+    using CountingApplication = ApplicationWithComponent<CountingComponent>;
 
     juce::Array<SxPluginAlertComponent*> findAlerts (juce::Component& parent)
     {

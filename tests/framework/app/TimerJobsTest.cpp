@@ -100,16 +100,7 @@ namespace
         int restartFiringId = 0;
     };
 
-    struct RecordingApplication : public GenericApplication
-    {
-        GenericAppComponent* createAppComponent() override
-        {
-            if (appComponent == nullptr)
-                appComponent = new RecordingComponent();
-
-            return appComponent;
-        }
-    };
+    using RecordingApplication = ApplicationWithComponent<RecordingComponent>;
 
     // Every id of the component's timer table, the job it runs, and whether the layer-mode component
     // handles it without passing it on. An empty job: the id runs nothing.

@@ -210,16 +210,7 @@ namespace
         int renders = 0;
     };
 
-    struct PrintingApplication : public GenericApplication
-    {
-        GenericAppComponent* createAppComponent() override
-        {
-            if (appComponent == nullptr)
-                appComponent = new PrintingComponent();
-
-            return appComponent;
-        }
-    };
+    using PrintingApplication = ApplicationWithComponent<PrintingComponent>;
 
     // Half the picture is transparent (with red under it), half opaque blue.
     SxImageRgbaBytes* makeCard (int width, int height)

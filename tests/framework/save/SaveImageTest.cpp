@@ -53,16 +53,7 @@ namespace
         int renders = 0;
     };
 
-    struct SavingApplication : public GenericApplication
-    {
-        GenericAppComponent* createAppComponent() override
-        {
-            if (appComponent == nullptr)
-                appComponent = new SavingComponent();
-
-            return appComponent;
-        }
-    };
+    using SavingApplication = ApplicationWithComponent<SavingComponent>;
 
     // Left half fully transparent over a hidden red, right half opaque blue.
     SxImageRgbaBytes* makeHalfTransparentCard (int width = 64, int height = 48)

@@ -14,6 +14,19 @@
 
 #include <functional>
 
+/** An application whose component is a test's own subclass, made once, as the real one makes its own. */
+template <typename ComponentType>
+struct ApplicationWithComponent : public GenericApplication
+{
+    GenericAppComponent* createAppComponent() override
+    {
+        if (appComponent == nullptr)
+            appComponent = new ComponentType();
+
+        return appComponent;
+    }
+};
+
 class GuiAppFixture : public ::testing::Test
 {
 protected:

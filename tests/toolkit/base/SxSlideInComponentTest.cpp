@@ -28,16 +28,7 @@ namespace
         juce::StringArray log;
     };
 
-    struct RecordingApplication : public GenericApplication
-    {
-        GenericAppComponent* createAppComponent() override
-        {
-            if (appComponent == nullptr)
-                appComponent = new RecordingAppComponent();
-
-            return appComponent;
-        }
-    };
+    using RecordingApplication = ApplicationWithComponent<RecordingAppComponent>;
 
     struct Owner : public SxSlideInComponentCallback
     {

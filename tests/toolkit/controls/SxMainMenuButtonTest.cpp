@@ -17,16 +17,7 @@ namespace
         juce::Array<juce::Component*> senders;
     };
 
-    struct CountingApplication : public GenericApplication
-    {
-        GenericAppComponent* createAppComponent() override
-        {
-            if (appComponent == nullptr)
-                appComponent = new CountingAppComponent();
-
-            return appComponent;
-        }
-    };
+    using CountingApplication = ApplicationWithComponent<CountingAppComponent>;
 
     juce::Image makeIcon (int width, int height)
     {

@@ -64,16 +64,7 @@ namespace dialogtest
         int wholePaints = 0;
     };
 
-    struct RecordingApplication : public GenericApplication
-    {
-        GenericAppComponent* createAppComponent() override
-        {
-            if (appComponent == nullptr)
-                appComponent = new RecordingAppComponent();
-
-            return appComponent;
-        }
-    };
+    using RecordingApplication = ApplicationWithComponent<RecordingAppComponent>;
 
     /** The child of parent with that component name, searching the whole subtree; null when none. */
     inline juce::Component* findNamed (juce::Component& parent, const juce::String& name)
