@@ -243,7 +243,6 @@ bool GlintwoodEffect::addItemFromPropertySet (SxPropertySet& set, PropertySetFla
 std::vector<SxFunItem*> GlintwoodEffect::getSelectedItems()         { return {}; }
 void GlintwoodEffect::reservedHook116 (LayerRenderRequest&)         {}
 void GlintwoodEffect::reservedHook117()                             {}
-void GlintwoodEffect::renderSnow (SxImageRgbaBytes*, LayerRenderRequest&) {}
 
 //==============================================================================
 Layer* GlintwoodEffect::clone()                                     { return new GlintwoodEffect(); }

@@ -115,14 +115,32 @@ public:
 
     virtual void reservedHook117();
 
-    /** Draws the snow into the photo buffer; nothing for now. Render thread. */
+    /** Draws the snow into the photo buffer. Render thread. */
     virtual void renderSnow (SxImageRgbaBytes* photo, LayerRenderRequest& request);
+
+    /** Draws the placed items over the output buffer inside the request's region; nothing for now.
+        Render thread.
+    */
+    virtual void renderItems (LayerRenderRequest& request);
+
+    /** Makes paperTexture for a picture of this size, unless it already has it. Render thread. */
+    void updatePaperTexture (int width, int height);
 
     //==============================================================================
     // Layer
 
     /** A new card layer. */
     Layer* clone() override;
+
+    /** Renders the whole card (background, photo or mat, shadow, border) into cardImage and leaves the
+        output buffer cleared. Render thread.
+    */
+    void render (LayerRenderRequest& request) override;
+
+    /** The card for the request's region, with the items and the paper texture; renders first when
+        dirty. Null without a current image. Render thread.
+    */
+    SxImageRgbaBytes* getRenderedImage (LayerRenderRequest& request) override;
 
     /** Deletes the items other than photoItem and puts back every default but photoItem's placement and
         stroke and the object stroke, then the random look.

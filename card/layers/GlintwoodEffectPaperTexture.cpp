@@ -1,0 +1,3 @@
+#include "card/layers/GlintwoodEffect.h"
+
+void GlintwoodEffect::updatePaperTexture (int, int) {}
