@@ -152,3 +152,24 @@ void drawLayerRowSelected (juce::Graphics&, int width, int height);
 void drawLayerRow (juce::Graphics&, int width, int height);
 void drawLayerVisible (juce::Graphics&, int width, int height);
 void drawLayerHidden (juce::Graphics&, int width, int height);
+
+// the main window: top bar, effect randomize button, column arrows and pan tool (MainWindowPictures.cpp)
+void drawTopBarGetPhoto (juce::Graphics&, int width, int height);
+void drawTopBarSave (juce::Graphics&, int width, int height);
+void drawTopBarCrop (juce::Graphics&, int width, int height);
+void drawTopBarZoomIn (juce::Graphics&, int width, int height);
+void drawTopBarZoomOut (juce::Graphics&, int width, int height);
+void drawTopBarUndo (juce::Graphics&, int width, int height);
+void drawTopBarRedo (juce::Graphics&, int width, int height);
+void drawTopBarOriginal (juce::Graphics&, int width, int height);
+void drawTopBarInfo (juce::Graphics&, int width, int height);
+void drawTopBarProducts (juce::Graphics&, int width, int height);
+void drawTopBarRandomize (juce::Graphics&, int width, int height);
+void drawEffectRandomizeNormal (juce::Graphics&, int width, int height);
+void drawEffectRandomizeOver (juce::Graphics&, int width, int height);
+void drawEffectRandomizeDown (juce::Graphics&, int width, int height);
+void drawColumnArrowHide (juce::Graphics&, int width, int height);
+void drawColumnArrowShow (juce::Graphics&, int width, int height);
+void drawPanToolNormal (juce::Graphics&, int width, int height);
+void drawPanToolOver (juce::Graphics&, int width, int height);
+void drawPanToolDown (juce::Graphics&, int width, int height);
