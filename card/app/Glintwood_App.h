@@ -9,7 +9,8 @@
 class Glintwood_App : public GenericApplication
 {
 public:
-    Glintwood_App() = default;
+    /** Also makes the program's two image caches (SxImageCache.h). */
+    Glintwood_App();
 
     const juce::String getApplicationName() override        { return "Glintwood"; }
 
