@@ -1,6 +1,965 @@
 #include "card/mats/HolidayPhotoMatRenderer.h"
 
+#include "card/layers/GlintwoodEffect.h"
+#include "core/archive/ContentArchive.h"
+#include "core/image/SxImageRgbaBytes.h"
+#include "core/image/SxParallelRows.h"
+#include "core/items/DuskmoorItem.h"
+#include "core/layers/LayerRenderRequest.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace HolidayPhotoMat
 {
-    void renderMat (GlintwoodEffect*, SxImageRgbaBytes*, SxImageRgbaBytes*, const Spec&, LayerRenderRequest&, int) {}
+namespace
+{
+    // The turns of the stacked sheets and of the tape, as (cos, sin); fixed so every build agrees.
+    constexpr double cos7 = 0.992546151641322;
+    constexpr double sin7 = 0.12186934340514748;
+    constexpr double cos4p5 = 0.996917333733128;
+    constexpr double sin4p5 = 0.07845909572784494;
+    constexpr double pi = 3.14159265358979323846;
+
+    const char* const papersCategory = "Glintwood_Papers";
+
+    double clamp01 (double v) noexcept          { return std::min (std::max (v, 0.0), 1.0); }
+    float clamp01f (float v) noexcept           { return std::min (std::max (v, 0.0f), 1.0f); }
+    double sign (double v) noexcept             { return v < 0.0 ? -1.0 : 1.0; }
+    double nearest (double v) noexcept          { return std::floor (v + 0.5); }
+
+    double rectangleDistance (double x, double y, double px, double py) noexcept
+    {
+        const double qx = std::abs (x) - px;
+        const double qy = std::abs (y) - py;
+        const double mx = std::max (qx, 0.0);
+        const double my = std::max (qy, 0.0);
+        return std::min (std::max (qx, qy), 0.0) + std::sqrt (mx * mx + my * my);
+    }
+
+    double roundedRectangleDistance (double x, double y, double px, double py, double r) noexcept
+    {
+        return rectangleDistance (x, y, px - r, py - r) - r;
+    }
+
+    Rgba colourOf (std::uint32_t rgb) noexcept
+    {
+        return { (float) ((rgb >> 16) & 0xff) / 255.0f, (float) ((rgb >> 8) & 0xff) / 255.0f,
+                 (float) (rgb & 0xff) / 255.0f, 1.0f };
+    }
+
+    /** Straight-alpha "over": colour with alpha laid over result. */
+    void layOver (Rgba& result, const Rgba& colour, float alpha) noexcept
+    {
+        const float newAlpha = alpha + (1.0f - alpha) * result.a;
+
+        if (newAlpha <= 0.0f)
+            return;
+
+        const float k = alpha / newAlpha;
+        result.r += (colour.r - result.r) * k;
+        result.g += (colour.g - result.g) * k;
+        result.b += (colour.b - result.b) * k;
+        result.a = newAlpha;
+    }
+
+    void moveTowards (Rgba& colour, const Rgba& target, float amount) noexcept
+    {
+        colour.r += (target.r - colour.r) * amount;
+        colour.g += (target.g - colour.g) * amount;
+        colour.b += (target.b - colour.b) * amount;
+    }
+
+    /** A shadow of strength t darkens by 1 - min(t, 1); nothing for t below 0. */
+    void darken (Rgba& colour, double strength) noexcept
+    {
+        if (strength <= 0.0)
+            return;
+
+        const float f = (float) (1.0 - std::min (strength, 1.0));
+        colour.r *= f;
+        colour.g *= f;
+        colour.b *= f;
+    }
+
+    /** The shadow a raised layer casts; e is the distance from its edge at the point shifted against the
+        light, positive outside it.
+    */
+    double liftShadow (const MatGeometry& g, double e) noexcept
+    {
+        if (g.liftOpacity <= 0.0 || e >= g.liftSize)
+            return 0.0;
+
+        const double t = std::min ((g.liftSize - e) / (g.liftOffset + g.liftSize), 1.0);
+        return g.liftOpacity * t * t;
+    }
+
+    double latticeValue (std::int64_t i, std::int64_t j) noexcept
+    {
+        std::uint32_t h = (std::uint32_t) i * 374761393u + (std::uint32_t) j * 668265263u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return (double) ((h & 0xFFFFFFu) ^ (h >> 16)) / 16777216.0;
+    }
+
+    /** The mat paper or colour of mat index at the local point; papers lie unturned, centred on the item. */
+    Rgba matSurface (const MatGeometry& g, int mat, double x, double y) noexcept
+    {
+        const auto& paper = g.papers[mat];
+
+        if (paper.isPresent())
+            return sampleSource (paper, true, paper.width / 2.0 + g.halfW + x, paper.height / 2.0 + g.halfH + y);
+
+        return colourOf (g.spec.colour[mat]);
+    }
+
+    double sheetDistance (const MatGeometry& g, const double* turn, double x, double y) noexcept
+    {
+        const double c = turn[0];
+        const double s = turn[1];
+        return rectangleDistance (c * x + s * y, -s * x + c * y, g.ox, g.oy);
+    }
+
+    /** Strip coordinates of the tape at a local point. */
+    void tapeCoordinates (const MatGeometry& g, double px, double py, double& u, double& v) noexcept
+    {
+        const double c = g.tape[0];
+        const double s = g.tape[1];
+        const double dy = py + g.halfH - 0.004 * g.S;
+        u = c * px + s * dy;
+        v = c * dy - s * px;
+    }
+
+    double tapeDistance (const MatGeometry& g, double px, double py) noexcept
+    {
+        double u, v;
+        tapeCoordinates (g, px, py, u, v);
+        const double S = g.S;
+        const double teeth = std::cos (pi * v / (0.08 * S / 11.0));
+        return std::max (std::abs (u) - 0.17 * S + 0.13 * 0.04 * S * teeth * teeth, std::abs (v) - 0.04 * S);
+    }
+
+    /** The rounded frame of the whole photo item the emboss follows. */
+    double embossFrameDistance (const MatGeometry& g, double x, double y) noexcept
+    {
+        const double r = std::min ({ g.halfW, g.halfH, 0.012 * g.S });
+        return roundedRectangleDistance (x, y, g.halfW, g.halfH, r);
+    }
+
+    std::uint8_t toByte (float v) noexcept
+    {
+        // Nearest with ties to even (the default rounding mode), then clamped.
+        const float rounded = std::nearbyint (v * 255.0f);
+
+        if (! (rounded > 0.0f))
+            return 0;
+
+        return (std::uint8_t) std::min (std::max (rounded, 0.0f), 255.0f);
+    }
+
+    //==============================================================================
+    /** A picture loaded for one call, released when the call ends. */
+    struct OwnedPicture
+    {
+        OwnedPicture() = default;
+        OwnedPicture (const OwnedPicture&) = delete;
+        OwnedPicture& operator= (const OwnedPicture&) = delete;
+        ~OwnedPicture()                 { if (image != nullptr) image->release(); }
+
+        SxImageRgbaBytes* image = nullptr;
+    };
+
+    /** A side after resizing: s x side, nearest with ties to even, at least 8. */
+    int scaledSide (double s, int side) noexcept
+    {
+        const double v = std::nearbyint (s * (double) side);
+        return v < 8.0 ? 8 : (int) std::min (v, 32767.0);
+    }
+
+    /** Loads mat paper name at the scale it is sampled at: tiles at their option scale x the render scale,
+        other papers to cover the destination. Leaves holder empty when the paper is missing or empty.
+    */
+    void loadMatPaper (OwnedPicture& holder, const juce::String& name, const SxImageRgbaBytes& destination,
+                       float renderScale)
+    {
+        holder.image = loadContentArchiveImageRgba (papersCategory, name);
+        const auto source = PixelSource::of (holder.image);
+
+        if (! source.isPresent())
+            return;
+
+        const int pw = source.width;
+        const int ph = source.height;
+        double s;
+
+        if (name.endsWithIgnoreCase ("_t"))
+        {
+            const auto option = getContentArchiveItemOption (papersCategory, name);
+            const int value = option.isEmpty() ? 0 : option.getIntValue();
+            const double tileScale = value != 0 ? value / 100.0 * 0.25 : 0.25;
+            s = tileScale * (double) renderScale;
+        }
+        else
+        {
+            const auto target = PixelSource::of (&destination);
+            s = std::max ((double) target.width / pw, (double) target.height / ph);
+        }
+
+        const int newWidth = scaledSide (s, pw);
+        const int newHeight = scaledSide (s, ph);
+
+        if (newWidth != pw || newHeight != ph)
+            holder.image->resize (newWidth, newHeight, 1);
+    }
+
+    /** The whole-pixel rectangle to evaluate: the quad's bounds grown by margin, inside the destination and
+        the request's region. False when nothing is left.
+    */
+    bool findArea (const SxTransform& quad, double margin, int width, int height, const SxRect& region,
+                   int& left, int& top, int& right, int& bottom)
+    {
+        SxRect area = quad.getBoundingRect();
+
+        if (! isRectUnset (area))
+        {
+            const float grow = (float) (std::ceil (margin) + 1.0);
+            area.left -= grow;
+            area.top -= grow;
+            area.right += grow;
+            area.bottom += grow;
+        }
+
+        const SxRect image { 0.0f, 0.0f, (float) (width - 1), (float) (height - 1) };
+
+        // Clipping alone would collapse a rectangle lying wholly outside onto an edge; that draws nothing.
+        const auto overlaps = [] (const SxRect& a, const SxRect& b)
+        {
+            return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+        };
+
+        if (! isRectUnset (area) && ! overlaps (area, image))
+            return false;
+
+        clipRectToBounds (area, image);
+
+        if (! isRectUnset (region))
+        {
+            if (! overlaps (area, region))
+                return false;
+
+            clipRectToBounds (area, region);
+        }
+
+        left = (int) area.left;
+        top = (int) area.top;
+        right = (int) area.right;
+        bottom = (int) area.bottom;
+        return left <= right && top <= bottom;
+    }
+}
+
+//==============================================================================
+PixelSource PixelSource::of (const SxImageRgbaBytes* image) noexcept
+{
+    PixelSource source;
+
+    if (image == nullptr)
+        return source;
+
+    source.width = image->width;
+    source.height = image->height;
+
+    if (image->pixels == nullptr || source.width < 1 || source.height < 1)
+        return {};
+
+    source.pixels = image->getLinePointer (0);
+    source.rowStride = source.height > 1 ? (std::int32_t) (image->getLinePointer (1) - image->getLinePointer (0))
+                                         : source.width * 4;
+    return source;
+}
+
+//==============================================================================
+void prepareGeometry (MatGeometry& g, const Spec& spec, const PixelSource& photo, const PixelSource& paper1,
+                      const PixelSource& paper2, const PixelSource& paper3, double w, double h, double dx, double dy)
+{
+    g = MatGeometry();
+    g.spec = spec;
+    g.photo = photo;
+    g.papers[0] = paper1;
+    g.papers[1] = paper2;
+    g.papers[2] = paper3;
+
+    g.halfW = w / 2.0;
+    g.halfH = h / 2.0;
+    const double S = std::min (w, h);
+    g.S = S;
+
+    const double length = std::sqrt (dx * dx + dy * dy);
+    g.hasLight = length > 1e-6;
+    g.lx = g.hasLight ? dx / length : 0.55;
+    g.ly = g.hasLight ? dy / length : 0.83;
+
+    g.embossMargin = spec.emboss > 0.0f ? 0.075 * S : 0.0;
+    g.ox = g.halfW - g.embossMargin;
+    g.oy = g.halfH - g.embossMargin;
+
+    double sum = 0.0;
+    for (float width : spec.width)
+        sum += std::max ((double) width, 0.0);
+
+    g.widthScale = sum > 0.34 ? 0.34 / sum : 1.0;
+
+    double start = 0.0;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (spec.width[i] > 0.0f)
+        {
+            g.rings[g.ringCount++] = { i, start };
+            start += g.widthScale * (double) spec.width[i] * S;
+        }
+    }
+
+    g.total = start;
+    const bool hasRings = g.ringCount >= 1;
+    g.bevelWidth = hasRings ? (double) spec.bevel * 0.012 * S : 0.0;
+    g.captionHeight = hasRings ? std::min (std::max ((double) spec.caption, 0.0), 0.3) * S : 0.0;
+
+    g.hx = std::max (g.ox - g.total, 2.0);
+    g.hy = std::max (g.oy - g.total - g.captionHeight / 2.0, 2.0);
+    g.cy = -g.captionHeight / 2.0;
+    g.rw = 0.1 * std::min (g.hx, g.hy);
+    g.tallArch = spec.window == 2 && 2.0 * g.hy > 1.15 * g.hx;
+
+    g.liftSize = (0.022 * (double) spec.lift + 0.008) * S;
+    g.liftOpacity = spec.lift > 0.0f ? 0.4 * (double) spec.lift + 0.22 : 0.0;
+    g.liftOffset = g.hasLight ? 0.6 * g.liftSize : 0.0;
+
+    g.rs = 0.03 * S;
+    g.rp = 0.011 * S;
+    g.nsx = (int) std::max (2.0, nearest ((g.ox - g.rs) / g.rs));
+    g.nsy = (int) std::max (2.0, nearest ((g.oy - g.rs) / g.rs));
+    g.npx = (int) std::max (2.0, nearest (2.0 * g.ox / (2.7 * g.rp)));
+    g.npy = (int) std::max (2.0, nearest (2.0 * g.oy / (2.7 * g.rp)));
+
+    g.sheetA[0] = cos7;     g.sheetA[1] = sin7;
+    g.sheetB[0] = cos4p5;   g.sheetB[1] = -sin4p5;
+    g.tape[0] = cos7;       g.tape[1] = -sin7;
+}
+
+//==============================================================================
+double outerEdgeDistance (const MatGeometry& g, double x, double y)
+{
+    const double S = g.S;
+    const double ox = g.ox;
+    const double oy = g.oy;
+
+    switch (g.spec.edge)
+    {
+        case 1:
+            return roundedRectangleDistance (x, y, ox, oy, std::min ({ ox, oy, 0.035 * S }));
+
+        case 2:
+        {
+            const double rs = g.rs;
+            const double ex = ox - rs;
+            const double ey = oy - rs;
+            double d = rectangleDistance (x, y, ex, ey);
+
+            const double ch = 2.0 * ey / g.nsy;
+            const double ky = std::min (std::max (std::floor ((y + ey) / ch), 0.0), (double) (g.nsy - 1));
+            d = std::min (d, std::hypot (x - sign (x) * ex, y - ((ky + 0.5) * ch - ey)) - rs);
+
+            const double cw = 2.0 * ex / g.nsx;
+            const double kx = std::min (std::max (std::floor ((x + ex) / cw), 0.0), (double) (g.nsx - 1));
+            d = std::min (d, std::hypot (x - ((kx + 0.5) * cw - ex), y - sign (y) * ey) - rs);
+            return d;
+        }
+
+        case 3:
+        {
+            double d = rectangleDistance (x, y, ox, oy);
+
+            const double pitchY = 2.0 * oy / g.npy;
+            const double holeY = nearest ((y + oy) / pitchY) * pitchY - oy;
+            d = std::max (d, g.rp - std::hypot (x - sign (x) * ox, y - holeY));
+
+            const double pitchX = 2.0 * ox / g.npx;
+            const double holeX = nearest ((x + ox) / pitchX) * pitchX - ox;
+            d = std::max (d, g.rp - std::hypot (x - holeX, y - sign (y) * oy));
+            return d;
+        }
+
+        case 4:
+        {
+            const double inset = 0.008 * S;
+            const double coarse = 0.016 * S;
+            const double fine = 0.00592 * S;
+            const double noise = 0.65 * valueNoise (x / coarse, y / coarse)
+                               + 0.35 * valueNoise (x / fine + 31.7, y / fine - 12.3);
+            return rectangleDistance (x, y, ox - inset, oy - inset) + (noise - 0.5) * 0.016 * S;
+        }
+
+        case 5:
+        {
+            const double cx = std::abs (x) - ox;
+            const double cy = std::abs (y) - oy;
+            return std::max (rectangleDistance (x, y, ox, oy), 0.06 * S - std::sqrt (cx * cx + cy * cy));
+        }
+
+        default:
+            return rectangleDistance (x, y, ox, oy);
+    }
+}
+
+double windowDistance (const MatGeometry& g, double x, double yIn)
+{
+    const double y = yIn - g.cy;
+    const double hx = g.hx;
+    const double hy = g.hy;
+
+    switch (g.spec.window)
+    {
+        case 1:
+        {
+            const double d = roundedRectangleDistance (x, y, hx, hy, g.rw);
+
+            if (d <= g.rw)
+                return d;
+
+            // Outside, the corners round wider so the rings around the window stay soft.
+            const double k = 2.0 * g.rw;
+            const double a = std::abs (x) + k - hx;
+            const double b = std::abs (y) + k - hy;
+
+            if (std::abs (a - b) >= k)
+                return std::max (a, b) - k;
+
+            return (a + b - std::sqrt (2.0 * k * k - (a - b) * (a - b))) / 2.0;
+        }
+
+        case 2:
+        {
+            if (! g.tallArch)
+                return roundedRectangleDistance (x, y, hx, hy, std::min (hx, hy));
+
+            const double centre = hx - hy;
+
+            if (y < centre)
+                return std::sqrt (x * x + (y - centre) * (y - centre)) - hx;
+
+            return std::max (y - hy, std::abs (x) - hx);
+        }
+
+        case 3:
+        {
+            const double k0 = std::hypot (x / hx, y / hy);
+            const double k1 = std::hypot (x / (hx * hx), y / (hy * hy));
+
+            if (k1 < 1e-9)
+                return -std::min (hx, hy);
+
+            return k0 * (k0 - 1.0) / k1;
+        }
+
+        default:
+            return std::max (std::abs (x) - hx, std::abs (y) - hy);
+    }
+}
+
+//==============================================================================
+void applyTrim (const MatGeometry& g, Rgba& colour, double x, double y, double D)
+{
+    const int trim = g.spec.trim;
+
+    if (trim < 1 || trim > 4)
+        return;
+
+    const double S = g.S;
+    const Rgba t = colourOf (g.spec.trimColour);
+    const float q = (float) (1.0 + 0.16 * std::sin ((x + y) / (0.11 * S)));
+    const Rgba shimmer { clamp01f (t.r * q), clamp01f (t.g * q), clamp01f (t.b * q), 1.0f };
+
+    if (trim == 1)
+    {
+        const double c = clamp01 (0.5 - (std::abs (D - (0.024 * S + g.bevelWidth)) - 0.00225 * S));
+        moveTowards (colour, shimmer, (float) c);
+        return;
+    }
+
+    const double R = rectangleDistance (x, y, g.ox, g.oy);
+
+    if (trim == 4)
+    {
+        const double line = clamp01 (0.5 - (std::abs (R + 0.036 * S) - 0.00325 * S));
+
+        if (line <= 0.0)
+            return;
+
+        const bool alongY = std::abs (y) - g.oy < std::abs (x) - g.ox;
+        const double L = 2.0 * ((alongY ? g.oy : g.ox) - 0.036 * S);
+        const double p = alongY ? y : x;
+        const double count = std::max (nearest (L / (0.04 * S)), 1.0);
+        const double pitch = L / count;
+        const double phase = (L / 2.0 + p) / pitch;
+        const double w = std::abs (phase - std::floor (phase) - 0.5);
+        const double c = line * clamp01 ((0.3 - w) * pitch + 0.5);
+        const float shade = (float) (1.0 - 0.18 * std::min (w / 0.3, 1.0));
+        moveTowards (colour, { t.r * shade, t.g * shade, t.b * shade, 1.0f }, (float) c);
+        return;
+    }
+
+    double c = std::max (clamp01 (0.5 - (std::abs (R + 0.045 * S) - 0.0012 * S)),
+                         clamp01 (0.5 - (std::abs (R + 0.03 * S) - 0.0025 * S)));
+
+    if (trim == 3)
+    {
+        const double H = std::hypot (x - sign (x) * (g.ox - 0.03 * S), y - sign (y) * (g.oy - 0.03 * S));
+
+        if (H < 0.019 * S + 1.0)
+        {
+            c *= clamp01 (H - 0.019 * S + 0.5);
+            const double ring = clamp01 (0.5 - (std::abs (H - 0.016 * S) - 0.0025 * S));
+            const double dot = clamp01 (0.5 - (H - 0.006 * S));
+            c = std::max ({ c, ring, dot });
+        }
+    }
+
+    moveTowards (colour, shimmer, (float) c);
+}
+
+void applyPhotoCorners (const MatGeometry& g, Rgba& colour, double x, double y)
+{
+    const double S = g.S;
+    const double d0 = g.hx - std::abs (x);
+    const double d1 = g.hy - std::abs (y - g.cy);
+    const double e = std::min ((0.105 * S - d0 - d1) * 0.7071, 0.012 * S + std::min (d0, d1));
+    const double c = clamp01 (e + 0.5);
+
+    if (c > 0.0)
+    {
+        const float l = (float) (0.2 + 0.06 * std::min (std::max (e, 0.0) / (0.03 * S), 1.0));
+        moveTowards (colour, { l, 0.9f * l, 0.82f * l, 1.0f }, (float) c);
+        return;
+    }
+
+    if (d0 > 0.0 && d1 > 0.0)
+    {
+        const double K = g.liftSize;
+
+        if (g.liftOpacity <= 0.0 || -e >= K)
+            return;
+
+        const double t = std::min ((e + K) / K, 1.0);
+        darken (colour, g.liftOpacity * t * t * 0.8);
+    }
+}
+
+void applyTape (const MatGeometry& g, Rgba& colour, double x, double y)
+{
+    const bool clear = g.spec.extra == 4;
+    const double S = g.S;
+
+    const double es = tapeDistance (g, x - 0.006 * S * g.lx, y - 0.006 * S * g.ly);
+    const double et = tapeDistance (g, x, y);
+
+    double shadow = clamp01 (es / (-0.012 * S) + 0.5) * (clear ? 0.16 : 0.3);
+
+    if (shadow > 0.0 && et > -1.0)
+    {
+        shadow *= 1.0 - clamp01 (0.5 - et);
+        layOver (colour, { 0.0f, 0.0f, 0.0f, 1.0f }, (float) shadow);
+    }
+
+    const double cov = clamp01 (0.5 - et);
+
+    if (cov <= 0.0)
+        return;
+
+    double u, v;
+    tapeCoordinates (g, x, y, u, v);
+
+    const double d = std::max (0.0015 * S, 1.0);
+    const double k = clear ? 5.5 : 2.6;
+    const double gu = -(tapeHeight (g, u + d, v) - tapeHeight (g, u - d, v)) / (2.0 * d) * k;
+    const double gv = -(tapeHeight (g, u, v + d) - tapeHeight (g, u, v - d)) / (2.0 * d) * k;
+    const double J = std::sqrt (gu * gu + gv * gv + 1.0);
+
+    const double c = g.tape[0];
+    const double s = g.tape[1];
+    const double lu = -0.55 * (g.lx * c + g.ly * s);
+    const double lv = -0.55 * (c * g.ly - s * g.lx);
+    const double nl = (gu * lu + gv * lv) / J;
+    const double diffuse = std::max (0.835 / J + nl, 0.0);
+    const double specular = std::pow (std::max ((1.835 / J + nl) / std::sqrt (lu * lu + lv * lv + 3.367225), 0.0),
+                                      clear ? 60.0 : 14.0);
+    const double ed = clamp01 (et / (0.004 * S) + 1.0);
+    const Rgba t = colourOf (g.spec.trimColour);
+
+    if (! clear)
+    {
+        const float alpha = (float) (cov * (0.93 - 0.05 * ed));
+        const float L = (float) (0.5 + 0.62 * diffuse + 0.06 * specular);
+        const Rgba strip { clamp01f (L * (0.8862745f + (t.r - 0.8862745f) * 0.5f)),
+                           clamp01f (L * (0.8862745f + (t.g - 0.8862745f) * 0.5f)),
+                           clamp01f (L * (0.83137256f + (t.b - 0.83137256f) * 0.5f)), 1.0f };
+        layOver (colour, strip, alpha);
+        return;
+    }
+
+    const float alpha = (float) (cov * clamp01 (0.26 + 0.12 * ed + 0.1 * (1.0 - diffuse)));
+    const float L = (float) (0.55 + 0.6 * diffuse);
+    const Rgba strip { clamp01f (L * (0.86f + (t.r - 0.86f) * 0.12f)),
+                       clamp01f (L * (0.86f + (t.g - 0.86f) * 0.12f)),
+                       clamp01f (L * (0.84f + (t.b - 0.84f) * 0.12f)), 1.0f };
+    layOver (colour, strip, alpha);
+    layOver (colour, { 1.0f, 1.0f, 1.0f, 1.0f }, (float) (cov * clamp01 (0.85 * specular + 0.12 * ed)));
+}
+
+//==============================================================================
+Rgba evaluatePixel (const MatGeometry& g, double x, double y)
+{
+    Rgba result;
+    const auto& spec = g.spec;
+    const double px = x - g.lx * g.liftOffset;
+    const double py = y - g.ly * g.liftOffset;
+
+    // 1. The stacked sheets behind the mat, B over A.
+    if (spec.extra == 3)
+    {
+        for (int sheet = 0; sheet < 2; ++sheet)
+        {
+            const double* turn = sheet == 0 ? g.sheetA : g.sheetB;
+            const double coverage = clamp01 (0.5 - sheetDistance (g, turn, x, y));
+
+            if (coverage <= 0.0)
+                continue;
+
+            Rgba colour = matSurface (g, sheet + 1, x, y);
+            double strength = liftShadow (g, outerEdgeDistance (g, px, py));
+
+            if (sheet == 0)
+                strength = std::max (strength, liftShadow (g, sheetDistance (g, g.sheetB, px, py)));
+
+            darken (colour, 0.8 * strength);
+            layOver (result, colour, (float) coverage);
+        }
+    }
+
+    // 2. The mat body.
+    const double m = clamp01 (0.5 - outerEdgeDistance (g, x, y));
+
+    if (m > 0.0)
+    {
+        // 3. Its colour, working outwards from the window.
+        const double D = windowDistance (g, x, y);
+        Rgba colour { 1.0f, 1.0f, 1.0f, 1.0f };
+
+        if (D < 1.0)
+        {
+            if (g.photo.isPresent())
+            {
+                const double f = std::min (g.photo.width / (2.0 * g.hx), g.photo.height / (2.0 * g.hy));
+                colour = sampleSource (g.photo, false, g.photo.width / 2.0 + x * f - 0.5,
+                                       g.photo.height / 2.0 + (y - g.cy) * f - 0.5);
+            }
+            else
+            {
+                colour = { 0.5f, 0.5f, 0.5f, 1.0f };
+            }
+        }
+
+        if (g.ringCount >= 1)
+        {
+            const double E = windowDistance (g, px, py);
+            const double K = g.liftSize;
+
+            if (D < 1.0 && spec.extra != 1 && g.liftOpacity > 0.0 && -E < K)
+            {
+                const double t = std::min ((E + K) / (K + g.liftOffset), 1.0);
+                darken (colour, g.liftOpacity * t * t * 1.25);
+            }
+
+            const double C = g.bevelWidth;
+
+            if (D > -0.5 && C > 0.0)
+            {
+                double gx = (windowDistance (g, x + 1.0, y) - windowDistance (g, x - 1.0, y)) / 2.0;
+                double gy = (windowDistance (g, x, y + 1.0) - windowDistance (g, x, y - 1.0)) / 2.0;
+                const double length = std::sqrt (gx * gx + gy * gy);
+
+                if (length > 1e-6)
+                {
+                    gx /= length;
+                    gy /= length;
+                }
+
+                const float l = (float) (0.93 + 0.07 * (gx * g.lx + gy * g.ly));
+                moveTowards (colour, { l, l, 0.985f * l, 1.0f }, (float) clamp01 (D + 0.5));
+            }
+
+            for (int k = 0; k < g.ringCount; ++k)
+            {
+                const double begin = k == 0 ? C : g.rings[k].start;
+                const double coverage = clamp01 (D - begin + 0.5);
+
+                if (coverage <= 0.0)
+                    break;
+
+                Rgba ring = matSurface (g, g.rings[k].mat, x, y);
+
+                if (k + 1 < g.ringCount)
+                    darken (ring, liftShadow (g, g.rings[k + 1].start - E));
+
+                moveTowards (colour, ring, (float) coverage);
+            }
+
+            if (D > C)
+                applyTrim (g, colour, x, y, D);
+        }
+
+        if (spec.extra == 1)
+            applyPhotoCorners (g, colour, x, y);
+
+        // 4. The mat is opaque; m only softens its outline.
+        layOver (result, colour, (float) m);
+    }
+
+    // 5. Tape over everything.
+    if (spec.extra == 2 || spec.extra == 4)
+        applyTape (g, result, x, y);
+
+    return result;
+}
+
+Rgba evaluateEmboss (const MatGeometry& g, double x, double y)
+{
+    const double strength = (double) g.spec.emboss;
+
+    if (strength <= 0.0)
+        return {};
+
+    const double F = embossFrameDistance (g, x, y);
+
+    if (F > 2.0 || F < -2.0 - g.embossMargin)
+        return {};
+
+    const double S = g.S;
+    const double g1 = (0.016 * S + F) / (0.009 * S);
+    const double g2 = (0.052 * S + F) / (0.006 * S);
+    const double P = -2.0 * g1 * std::exp (-g1 * g1) - 1.6 * g2 * std::exp (-g2 * g2);
+    const double Q = g.lx * (embossFrameDistance (g, x + 1.0, y) - embossFrameDistance (g, x - 1.0, y)) / 2.0
+                   + g.ly * (embossFrameDistance (g, x, y + 1.0) - embossFrameDistance (g, x, y - 1.0)) / 2.0;
+    const double L = strength * P * Q * 1.5;
+    const float amount = (float) std::min (std::abs (L), 1.0);
+
+    if (L > 0.0)
+        return { 1.0f, 1.0f, 1.0f, amount * 0.75f };
+
+    return { 0.0f, 0.0f, 0.0f, amount * 0.6f };
+}
+
+//==============================================================================
+Rgba sampleSource (const PixelSource& source, bool tile, double x, double y)
+{
+    if (! source.isPresent())
+        return {};
+
+    const double fx0 = std::floor (x);
+    const double fy0 = std::floor (y);
+    const float fx = (float) (x - fx0);
+    const float fy = (float) (y - fy0);
+
+    const auto index = [tile] (double v, int size) -> int
+    {
+        if (tile)
+        {
+            const double wrapped = std::fmod (v, (double) size);
+            return (int) (wrapped < 0.0 ? wrapped + size : wrapped);
+        }
+
+        return (int) std::min (std::max (v, 0.0), (double) (size - 1));
+    };
+
+    const int x0 = index (fx0, source.width);
+    const int x1 = index (fx0 + 1.0, source.width);
+    const int y0 = index (fy0, source.height);
+    const int y1 = index (fy0 + 1.0, source.height);
+
+    const std::uint8_t* row0 = source.pixels + (std::ptrdiff_t) y0 * source.rowStride;
+    const std::uint8_t* row1 = source.pixels + (std::ptrdiff_t) y1 * source.rowStride;
+
+    const auto channel = [&] (int offset)
+    {
+        const float top = (float) row0[x0 * 4 + offset] + ((float) row0[x1 * 4 + offset] - (float) row0[x0 * 4 + offset]) * fx;
+        const float bottom = (float) row1[x0 * 4 + offset] + ((float) row1[x1 * 4 + offset] - (float) row1[x0 * 4 + offset]) * fx;
+        return (top + (bottom - top) * fy) / 255.0f;
+    };
+
+    return { channel (source.redOffset), channel (source.greenOffset), channel (source.blueOffset), 1.0f };
+}
+
+double valueNoise (double x, double y)
+{
+    const double fi = std::floor (x);
+    const double fj = std::floor (y);
+    const auto i = (std::int64_t) fi;
+    const auto j = (std::int64_t) fj;
+    const double fx = x - fi;
+    const double fy = y - fj;
+    const double sx = fx * fx * (3.0 - 2.0 * fx);
+    const double sy = fy * fy * (3.0 - 2.0 * fy);
+
+    const double a = latticeValue (i, j);
+    const double b = latticeValue (i + 1, j);
+    const double c = latticeValue (i, j + 1);
+    const double d = latticeValue (i + 1, j + 1);
+    const double top = a + (b - a) * sx;
+    const double bottom = c + (d - c) * sx;
+    return top + (bottom - top) * sy;
+}
+
+double ridgedNoise (double x, double y)
+{
+    const auto ridge = [] (double n) { const double q = 1.0 - std::abs (2.0 * n - 1.0); return q * q; };
+
+    const double x2 = 2.03 * x + 17.1;
+    const double y2 = 2.03 * y - 9.4;
+    const double x3 = 2.03 * x2 + 17.1;
+    const double y3 = 2.03 * y2 - 9.4;
+    return 0.6 * ridge (valueNoise (x, y)) + 0.3 * ridge (valueNoise (x2, y2)) + 0.15 * ridge (valueNoise (x3, y3));
+}
+
+double tapeHeight (const MatGeometry& g, double u, double v)
+{
+    const double S = g.S;
+    const bool clear = g.spec.extra == 4;
+    const double w1 = clear ? 0.006 : 0.0055;
+    const double w2 = clear ? 0.0002 : 0.0009;
+    const double w3 = clear ? 0.0004 : 0.0011;
+    return (w1 * ridgedNoise (u / (0.11 * S) + 3.7, v / (0.036 * S) + 1.9)
+            + w2 * valueNoise (u / (0.0035 * S), v / (0.0035 * S))
+            + w3 * valueNoise (u / (0.012 * S) + 40.0, v / (0.004 * S) + 7.0)) * S;
+}
+
+//==============================================================================
+void renderMat (GlintwoodEffect* card, SxImageRgbaBytes* destination, SxImageRgbaBytes* photo,
+                const Spec& spec, LayerRenderRequest& request, int pass)
+{
+    if (card == nullptr || card->photoItem == nullptr || destination == nullptr || (pass != 0 && pass != 1))
+        return;
+
+    const auto target = PixelSource::of (destination);
+
+    if (! target.isPresent())
+        return;
+
+    SxTransform& quad = *card->photoItem;
+    quad.updateCorners();
+    const double w = quad.scale.x;
+    const double h = quad.scale.y;
+
+    if (! (w >= 4.0 && h >= 4.0))
+        return;
+
+    if (pass == 1 && ! (spec.emboss > 0.0f))
+        return;
+
+    // Papers at the scale they are read at, so the pixel loop only samples.
+    OwnedPicture papers[3];
+
+    if (pass == 0)
+        for (int i = 0; i < 3; ++i)
+            if ((spec.width[i] > 0.0f || (spec.extra == 3 && i > 0)) && spec.paper[i].isNotEmpty())
+                loadMatPaper (papers[i], spec.paper[i], *destination, request.scale);
+
+    // The card's shadow direction seen in the photo's own, possibly turned, frame.
+    double dx = 0.0, dy = 0.0;
+
+    if (card->renderShadows && (card->shadowDirection == 1 || card->shadowDirection == 2))
+    {
+        const float cx = quad.center.x;
+        const float cy = quad.center.y;
+        float u1 = cx, v1 = cy;
+        float u2 = card->shadowDirection == 1 ? cx : cx + 70.7f;
+        float v2 = card->shadowDirection == 1 ? cy + 100.0f : cy + 70.7f;
+        quad.mapToUnit (u1, v1);
+        quad.mapToUnit (u2, v2);
+        dx = ((double) u2 - (double) u1) * w;
+        dy = ((double) v2 - (double) v1) * h;
+    }
+
+    const auto photoSource = pass == 0 ? PixelSource::of (photo) : PixelSource();
+
+    MatGeometry geometry;
+    prepareGeometry (geometry, spec, photoSource, PixelSource::of (papers[0].image), PixelSource::of (papers[1].image),
+                     PixelSource::of (papers[2].image), w, h, dx, dy);
+
+    double margin = 2.0;
+
+    if (pass == 0 && (spec.extra == 2 || spec.extra == 4))
+        margin = 0.08 * geometry.S + 2.0;
+    else if (pass == 0 && spec.extra == 3)
+        margin = (geometry.halfW + geometry.halfH) * 0.13 + 2.0;
+
+    int left, top, right, bottom;
+
+    if (! findArea (quad, margin, target.width, target.height, request.region, left, top, right, bottom))
+        return;
+
+    const SxTransform mapping = quad;
+
+    forEachRowBand (top, bottom + 1, right - left + 1, [&] (int firstRow, int endRow)
+    {
+        for (int row = firstRow; row < endRow; ++row)
+        {
+            std::uint8_t* pixel = destination->getLinePointer (row) + (std::ptrdiff_t) left * 4;
+
+            for (int column = left; column <= right; ++column, pixel += 4)
+            {
+                float U = (float) column;
+                float V = (float) row;
+                mapping.mapToUnit (U, V);
+                const double x = w * ((double) U - 0.5);
+                const double y = h * ((double) V - 0.5);
+
+                if (pass == 0)
+                {
+                    const Rgba c = evaluatePixel (geometry, x, y);
+
+                    if (c.a > 0.0f)
+                    {
+                        pixel[0] = toByte (c.a);
+                        pixel[1] = toByte (c.r);
+                        pixel[2] = toByte (c.g);
+                        pixel[3] = toByte (c.b);
+                    }
+                }
+                else
+                {
+                    const Rgba c = evaluateEmboss (geometry, x, y);
+
+                    if (c.a > 0.0f)
+                    {
+                        const float da = (float) pixel[0] / 255.0f;
+                        const float A = (1.0f - c.a) * da + c.a;
+
+                        if (A > 0.0f)
+                        {
+                            const float k = c.a / A;
+                            const auto blend = [k] (std::uint8_t dst, float src)
+                            {
+                                const float d = (float) dst / 255.0f;
+                                return toByte (d + (src - d) * k);
+                            };
+
+                            pixel[1] = blend (pixel[1], c.r);
+                            pixel[2] = blend (pixel[2], c.g);
+                            pixel[3] = blend (pixel[3], c.b);
+                            pixel[0] = toByte (A);
+                        }
+                    }
+                }
+            }
+        }
+    });
+}
 }
