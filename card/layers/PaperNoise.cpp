@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #if defined (__SSE2__)
  #include <emmintrin.h>
@@ -157,6 +158,88 @@ namespace
 
         return columns;
     }
+
+    /** Steps 5 and 6: the grey values of one picture row from the finest level, the column weights and the
+        blotches. Read-only once made, so any number of bands share it, each with its own scratch.
+    */
+    class RowEvaluator
+    {
+    public:
+        RowEvaluator (const NoiseGrid& finestGrid, ColumnWeights columnWeights, double unitsPerPixel, double cellSize,
+                      std::uint32_t blotchKeyToUse, int blotchColumnCount, bool useFourWide)
+            : grid (finestGrid), columns (std::move (columnWeights)), upp (unitsPerPixel), cell (cellSize),
+              relief ((float) (-0.6 / cellSize)), blotchKey (blotchKeyToUse), blotchColumns (blotchColumnCount),
+              fourWide (useFourWide)
+        {
+        }
+
+        /** The buffers of one band: the row's grey values and the per-row sums. */
+        struct Scratch
+        {
+            Scratch (const RowEvaluator& rows, int width)
+                : values ((size_t) width), a ((size_t) rows.grid.width), bv ((size_t) rows.grid.width),
+                  blot ((size_t) rows.blotchColumns)
+            {
+            }
+
+            std::vector<float> values, a, bv, blot;
+        };
+
+        void evaluate (int y, Scratch& scratch) const
+        {
+            const double position = (y + 0.5) * upp / cell;
+            const double j = std::floor (position);
+            float b[4], d[4];
+            splineWeights ((float) (position - j), b, d);
+
+            const size_t firstRowIndex = (size_t) ((int) j - 1 - grid.originY);
+            const size_t stride = (size_t) grid.width;
+            const float* const gridRows[4] = { &grid.values[firstRowIndex * stride], &grid.values[(firstRowIndex + 1) * stride],
+                                               &grid.values[(firstRowIndex + 2) * stride], &grid.values[(firstRowIndex + 3) * stride] };
+            float* a = scratch.a.data();
+            float* bv = scratch.bv.data();
+
+            if (fourWide)
+                PaperNoiseKernels::verticalSumsFourWide (gridRows, b, d, relief, a, bv, grid.width);
+            else
+                PaperNoiseKernels::verticalSumsScalar (gridRows, b, d, relief, a, bv, grid.width);
+
+            const double blotchPosition = (y + 0.5) * upp / blotchSize;
+            const double by = std::floor (blotchPosition);
+            const float fy = smoothstep (blotchPosition - by);
+            float* blot = scratch.blot.data();
+
+            for (int c = 0; c < blotchColumns; ++c)
+                blot[c] = PaperNoiseKernels::noise (blotchKey, c, (int) by) * (1.0f - fy)
+                        + PaperNoiseKernels::noise (blotchKey, c, (int) by + 1) * fy;
+
+            float* out = scratch.values.data();
+            const int width = (int) scratch.values.size();
+
+            for (int x = 0; x < width; ++x)
+            {
+                const float* bx = &columns.b[(size_t) x * 4];
+                const float* dx = &columns.d[(size_t) x * 4];
+                const float* ax = a + columns.firstCell[(size_t) x];
+                const float* vx = bv + columns.firstCell[(size_t) x];
+                const float fx = columns.blotchBlend[(size_t) x];
+                const int c = columns.blotchColumn[(size_t) x];
+
+                const float smooth = bx[0] * ax[0] + bx[1] * ax[1] + bx[2] * ax[2] + bx[3] * ax[3];
+                const float slope = dx[0] * vx[0] + dx[1] * vx[1] + dx[2] * vx[2] + dx[3] * vx[3];
+                out[x] = (smooth + slope) * (1.0f + 0.4f * ((1.0f - fx) * blot[c] + fx * blot[c + 1]));
+            }
+        }
+
+    private:
+        const NoiseGrid& grid;
+        const ColumnWeights columns;
+        const double upp, cell;
+        const float relief;
+        const std::uint32_t blotchKey;
+        const int blotchColumns;
+        const bool fourWide;
+    };
 }
 
 //==============================================================================
@@ -361,61 +444,25 @@ void generatePaperNoise (std::uint32_t seed, int width, int height, std::uint8_t
         addLevelNoise (grid, PaperNoiseKernels::levelKey (seed, level), (float) weights[level], fourWide);
     }
 
-    const NoiseGrid& grid = grids[finest];
-    const ColumnWeights columns = makeColumnWeights (width, upp, cell, grid.originX);
-    const float relief = (float) (-0.6 / cell);
-    const std::uint32_t blotchKey = PaperNoiseKernels::levelKey (seed, 31);
-    const int blotchColumns = (int) std::ceil (sx / blotchSize) + 3;
+    const RowEvaluator rows (grids[finest], makeColumnWeights (width, upp, cell, grids[finest].originX), upp, cell,
+                             PaperNoiseKernels::levelKey (seed, 31), (int) std::ceil (sx / blotchSize) + 3, fourWide);
 
-    // Steps 5 and 6: the grey value of every pixel, kept in single precision until the statistics are known.
-    std::vector<float> values ((size_t) width * (size_t) height);
+    // Step 7: sum and sum of squares of every row, added in row order, so the statistics do not depend on the
+    // bands. The grey values are made again for the bytes rather than kept: a float per pixel of a full-size
+    // picture would cost more to allocate and fill than to compute twice.
     std::vector<double> rowSums ((size_t) height), rowSquares ((size_t) height);
 
     forEachRowBand (0, height, width, [&] (int firstY, int endY)
     {
-        std::vector<float> a ((size_t) grid.width), bv ((size_t) grid.width), blot ((size_t) blotchColumns);
+        RowEvaluator::Scratch scratch (rows, width);
 
         for (int y = firstY; y < endY; ++y)
         {
-            const double position = (y + 0.5) * upp / cell;
-            const double j = std::floor (position);
-            float b[4], d[4];
-            splineWeights ((float) (position - j), b, d);
-
-            const int firstRowIndex = (int) j - 1 - grid.originY;
-            const float* const rows[4] = { &grid.values[(size_t) (firstRowIndex) * (size_t) grid.width],
-                                           &grid.values[(size_t) (firstRowIndex + 1) * (size_t) grid.width],
-                                           &grid.values[(size_t) (firstRowIndex + 2) * (size_t) grid.width],
-                                           &grid.values[(size_t) (firstRowIndex + 3) * (size_t) grid.width] };
-            if (fourWide)
-                PaperNoiseKernels::verticalSumsFourWide (rows, b, d, relief, a.data(), bv.data(), grid.width);
-            else
-                PaperNoiseKernels::verticalSumsScalar (rows, b, d, relief, a.data(), bv.data(), grid.width);
-
-            const double blotchPosition = (y + 0.5) * upp / blotchSize;
-            const double by = std::floor (blotchPosition);
-            const float fy = smoothstep (blotchPosition - by);
-            for (int c = 0; c < blotchColumns; ++c)
-                blot[(size_t) c] = PaperNoiseKernels::noise (blotchKey, c, (int) by) * (1.0f - fy)
-                                 + PaperNoiseKernels::noise (blotchKey, c, (int) by + 1) * fy;
-
-            float* out = values.data() + (size_t) y * (size_t) width;
+            rows.evaluate (y, scratch);
             double sum = 0.0, squares = 0.0;
 
-            for (int x = 0; x < width; ++x)
+            for (float v : scratch.values)
             {
-                const float* bx = &columns.b[(size_t) x * 4];
-                const float* dx = &columns.d[(size_t) x * 4];
-                const float* ax = &a[(size_t) columns.firstCell[(size_t) x]];
-                const float* vx = &bv[(size_t) columns.firstCell[(size_t) x]];
-                const float fx = columns.blotchBlend[(size_t) x];
-                const int c = columns.blotchColumn[(size_t) x];
-
-                const float smooth = bx[0] * ax[0] + bx[1] * ax[1] + bx[2] * ax[2] + bx[3] * ax[3];
-                const float slope = dx[0] * vx[0] + dx[1] * vx[1] + dx[2] * vx[2] + dx[3] * vx[3];
-                const float v = (smooth + slope)
-                              * (1.0f + 0.4f * ((1.0f - fx) * blot[(size_t) c] + fx * blot[(size_t) c + 1]));
-                out[x] = v;
                 sum += (double) v;
                 squares += (double) v * (double) v;
             }
@@ -425,7 +472,6 @@ void generatePaperNoise (std::uint32_t seed, int width, int height, std::uint8_t
         }
     });
 
-    // Step 7: the row sums added in row order, so the statistics do not depend on the bands.
     double sum = 0.0, squares = 0.0;
     for (int y = 0; y < height; ++y)
     {
@@ -441,15 +487,17 @@ void generatePaperNoise (std::uint32_t seed, int width, int height, std::uint8_t
     // Step 8.
     forEachRowBand (0, height, width, [&] (int firstY, int endY)
     {
+        RowEvaluator::Scratch scratch (rows, width);
+
         for (int y = firstY; y < endY; ++y)
         {
-            const float* v = values.data() + (size_t) y * (size_t) width;
+            rows.evaluate (y, scratch);
             std::uint8_t* bytes = firstRow + (std::ptrdiff_t) y * rowStride;
 
             if (fourWide)
-                PaperNoiseKernels::toBytesFourWide (v, bytes, width, (float) mean, k);
+                PaperNoiseKernels::toBytesFourWide (scratch.values.data(), bytes, width, (float) mean, k);
             else
-                PaperNoiseKernels::toBytesScalar (v, bytes, width, (float) mean, k);
+                PaperNoiseKernels::toBytesScalar (scratch.values.data(), bytes, width, (float) mean, k);
         }
     });
 }
