@@ -1,6 +1,6 @@
-// The render pipeline on the card's three-layer stack (bench/support/CardStandInStack.h).
+// The render pipeline on the card's stack (bench/support/CardStandInStack.h): the card layer and a shape.
 //
-// Preview: a 1400 x 1400 working picture; each iteration changes the lowest card layer (so all three render
+// Preview: a 1400 x 1400 working picture; each iteration changes the card layer (so both layers render
 // again), renders the whole picture on a worker thread, composites the stack on the calling thread as the
 // completion does, and hands the result to a canvas, which makes its display copy. Target: 100 ms or less on
 // 8 cores. "cores" runs the pixel kernels on every core, "one thread" on the calling thread only.

@@ -6,10 +6,10 @@
 // Counters: peak_MB, the resident memory's peak during an iteration; peak_rss_MB, the process's ru_maxrss.
 // Goals: 1.5 s a save on 8 cores and 1.5 GB at most.
 //
-// Measured 2026-12-17, RelWithDebInfo, on the 8-core development machine while several other builds ran (load
-// average about 22): the figures are loaded and decide nothing.
-//   render + flatten + JPEG 0.8 with camera data, atomic write   6.9 s a save (5.4 s CPU), 1.2 MB file
-//   peak resident memory                                          798 MB
+// Measured 2026-12-17, RelWithDebInfo, on the 8-core development machine with the real card layer in the stack
+// while other builds ran (load average about 9): the figures are loaded and decide nothing.
+//   render + flatten + JPEG 0.8 with camera data, atomic write   8.2 s a save (5.5 s CPU), 2.4 MB file
+//   peak resident memory                                          623 MB
 // Run it again on a quiet machine, from a Release build, before trusting any figure.
 
 #include "bench/support/PhotoFiles.h"

@@ -1,9 +1,9 @@
 #include "bench/support/CardStandInStack.h"
 
-#include "core/canvas/SxTransform.h"
-#include "core/image/SxColorAdjustments.h"
-#include "core/image/SxImageFilters.h"
-#include "core/image/SxParallelRows.h"
+#include "card/layers/GlintwoodEffect.h"
+#include "card/mats/HolidayPhotoMat.h"
+#include "core/items/DuskmoorItem.h"
+
 #include "framework/render/RenderHiResActivityThread.h"
 #include "framework/render/StaticImageLayer.h"
 
@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <random>
 #include <string>
 
 namespace
@@ -66,107 +65,34 @@ namespace
 }
 
 //==============================================================================
-BenchPaperLayer::BenchPaperLayer()
+void setUpBenchCard (GlintwoodEffect& card, SxImageRgbaBytes& picture, bool withMat)
 {
-    // Cream paper with fibres: noise, stretched along x.
-    std::mt19937 random (11);
+    card.workingImageChanged (&picture, false);
 
-    for (int y = 0; y < texture.height; ++y)
-    {
-        std::uint8_t* p = texture.getLinePointer (y);
-        int fibre = 0;
+    card.paperStrength = 0.25f;
+    card.toneColorStrength = 0.25f;
+    card.toneColor = makeSxPixel (255, 255, 70, 30);
+    card.saturationStrength = 0.85f;
+    card.contrastStrength = 0.5f;
+    card.snowStrength = 0.75f;
+    card.snowFileName = "1";
+    card.backgroundStyle = 1;
+    card.backgroundPaper = "01_t";
+    card.renderShadows = true;
+    card.shadowDirection = 2;
+    card.shadowOpacity = 0.6f;
+    card.shadowSoftness = 0.5f;
+    card.shadowDistance = 0.5f;
+    card.setMatSpec (withMat ? HolidayPhotoMat::makePresetSpec (3) : HolidayPhotoMat::Spec());
 
-        for (int x = 0; x < texture.width; ++x, p += 4)
-        {
-            fibre = (fibre * 7 + (int) (random() % 41) - 20) / 8;
-            p[0] = 255;
-            p[1] = (std::uint8_t) (236 + fibre);
-            p[2] = (std::uint8_t) (228 + fibre);
-            p[3] = (std::uint8_t) (212 + fibre);
-        }
-    }
-}
-
-BenchPaperLayer::~BenchPaperLayer()                 { releaseImage (paper); }
-
-void BenchPaperLayer::releaseRenderCache()
-{
-    releaseImage (paper);
-    Layer::releaseRenderCache();
-}
-
-void BenchPaperLayer::render (LayerRenderRequest& request)
-{
-    Layer::render (request);
-
-    if (outputImage == nullptr)
-        return;
-
-    ensureSize (paper, *outputImage);
-    paper->fillWithTiledImage (texture, request.scale);
-
-    SxRect region = request.region;
-    applyToneColor (*paper, makeSxPixel (255, 200, 150, 96), &region, toneAmount);
-    composite (request, paper, outputImage);
-}
-
-//==============================================================================
-BenchPhotoLayer::~BenchPhotoLayer()
-{
-    releaseImage (photo);
-    releaseImage (shadow);
-}
-
-void BenchPhotoLayer::releaseRenderCache()
-{
-    releaseImage (photo);
-    releaseImage (shadow);
-    Layer::releaseRenderCache();
-}
-
-void BenchPhotoLayer::render (LayerRenderRequest& request)
-{
-    Layer::render (request);
-
-    if (outputImage == nullptr || request.baseImage == nullptr)
-        return;
-
-    ensureSize (photo, *outputImage);
-    ensureSize (shadow, *outputImage);
-
-    const int width = photo->width, height = photo->height;
-    const float scale = request.scale;
-
-    SxTransform quad;
-    quad.center.x = (float) width * 0.45f;
-    quad.center.y = (float) height * 0.52f;
-    quad.scale.x = (float) width * 0.7f;
-    quad.scale.y = (float) height * 0.7f;
-    quad.orientation = 0.08;
-    quad.updateCorners();
-
-    photo->clear();
-    quad.drawImage (*photo, *request.baseImage, &request.region, true, true, 1.0f);
-
-    // The shadow: the photo's silhouette in black at 55 %, moved down and right, then blurred.
-    const int dx = (int) (12.0f * scale), dy = (int) (16.0f * scale);
-    shadow->clear();
-
-    forEachRowBand (0, height - dy, width, [&] (int first, int end)
-    {
-        for (int y = first; y < end; ++y)
-        {
-            const std::uint8_t* from = photo->getLinePointer (y);
-            std::uint8_t* to = shadow->getLinePointer (y + dy) + 4 * dx;
-
-            for (int x = 0; x < width - dx; ++x)
-                to[4 * x] = (std::uint8_t) (from[4 * x] * 140 / 255);
-        }
-    });
-
-    gaussianBlur (*shadow, *shadow, 9.0 * scale, -1.0);
-    SxImageRgbaBytes::compositeOver (*shadow, *photo, &request.region);
-    composite (request, shadow, outputImage);
+    auto& photo = *card.photoItem;
+    photo.center.x = (float) picture.width * 0.5f;
+    photo.center.y = (float) picture.height * 0.5f;
+    photo.scale.x = (float) picture.width * 0.8f;
+    photo.scale.y = (float) picture.height * 0.8f;
+    photo.orientation = 0.04;
+    photo.updateCorners();
+    card.layerChanged (nullptr);
 }
 
 //==============================================================================
@@ -217,19 +143,19 @@ CardStandInStack::CardStandInStack (SxImageRgbaBytes* picture)
     owner.baseLayer = base;
     stack.addLayer (base);
 
-    stack.addLayer (paper = new BenchPaperLayer());
-    stack.addLayer (photo = new BenchPhotoLayer());
+    stack.addLayer (card = new GlintwoodEffect());
+    setUpBenchCard (*card, *picture, false);
     stack.addLayer (shape = new BenchShapeLayer());
 }
 
 CardStandInStack::~CardStandInStack() = default;
 
-Layer& CardStandInStack::lowestCardLayer() const    { return *paper; }
+Layer& CardStandInStack::lowestCardLayer() const    { return *card; }
 
 void CardStandInStack::changeLowestLayer()
 {
-    paper->toneAmount = paper->toneAmount > 0.3f ? 0.25f : 0.35f;
-    paper->layerChanged (nullptr);
+    card->toneColorStrength = card->toneColorStrength > 0.3f ? 0.25f : 0.35f;
+    card->layerChanged (nullptr);
 }
 
 std::unique_ptr<SxImageRgbaBytes> makeWorkingPicture (const SxImageRgbaBytes& original, int workingSide)

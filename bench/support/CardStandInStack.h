@@ -1,7 +1,6 @@
-// The card's layer stack as the render benchmarks see it: the base photo and three layers drawn with the
-// pixel kernels the card's own layers use (a paper of tiled texture and tone, the photo through a turned
-// quad over a Gaussian drop shadow, a shape multiplied in). Until the card's layers exist these stand in
-// for them; every render benchmark builds its stack here, so they are replaced in this one place.
+// The card's layer stack as the render benchmarks see it: the base photo, the real card layer (paper, photo,
+// shadow, snow, tone and texture) and a shape multiplied in, which stands in for an artwork layer until those
+// exist. Every render benchmark builds its stack here, so a stand-in is replaced in this one place.
 // Bench programs only.
 #pragma once
 
@@ -14,46 +13,15 @@
 #include <cstdint>
 #include <memory>
 
+class GlintwoodEffect;
 class StaticImageLayer;
 
 //==============================================================================
-/** The paper: a texture tiled at the render scale, tinted by a tone colour. Opaque. */
-class BenchPaperLayer : public Layer
-{
-public:
-    BenchPaperLayer();
-    ~BenchPaperLayer() override;
-
-    Layer* clone() override                     { return new BenchPaperLayer(); }
-    void render (LayerRenderRequest& request) override;
-    void releaseRenderCache() override;
-
-    /** The tone's strength, 0..1. Change it, then layerChanged, to make the whole stack render again. */
-    float toneAmount = 0.35f;
-
-private:
-    SxImageRgbaBytes texture { 256, 256 };
-    SxImageRgbaBytes* paper = nullptr;
-};
-
-//==============================================================================
-/** The photo (the stack's base picture) drawn through a slightly turned quad, over a soft shadow made by a
-    Gaussian blur of its silhouette.
+/** Gives the card layer the benchmarks' fixed look (no random draws) on a picture of this size: the photo
+    at 80 % of the card, turned slightly, on paper "01_t" with a soft shadow down-right, snow "1", tone 0.25,
+    saturation 0.85, exposure 0.5 and paper texture 0.25; withMat adds the ready-made mat of style 3.
 */
-class BenchPhotoLayer : public Layer
-{
-public:
-    BenchPhotoLayer() = default;
-    ~BenchPhotoLayer() override;
-
-    Layer* clone() override                     { return new BenchPhotoLayer(); }
-    void render (LayerRenderRequest& request) override;
-    void releaseRenderCache() override;
-
-private:
-    SxImageRgbaBytes* photo = nullptr;
-    SxImageRgbaBytes* shadow = nullptr;
-};
+void setUpBenchCard (GlintwoodEffect& card, SxImageRgbaBytes& picture, bool withMat);
 
 //==============================================================================
 /** A filled shape (a six-pointed star) in a warm colour, laid over the stack below in Multiply. The shape's
@@ -89,13 +57,13 @@ public:
 /** The original scaled so that its width is the working side, as opening fits a photo. */
 std::unique_ptr<SxImageRgbaBytes> makeWorkingPicture (const SxImageRgbaBytes& original, int workingSide);
 
-/** A stack of the base photo layer (showing picture, borrowed) and the three card layers above it. */
+/** A stack of the base photo layer (showing picture, borrowed), the card layer and the shape above it. */
 struct CardStandInStack
 {
     explicit CardStandInStack (SxImageRgbaBytes* picture);
     ~CardStandInStack();
 
-    /** The layer at the bottom of the card, above the base photo: changing it renders all three. */
+    /** The layer at the bottom of the card, above the base photo: changing it renders both. */
     Layer& lowestCardLayer() const;
 
     /** Changes the lowest card layer's settings and reports the change, as a slider move does. */
@@ -111,8 +79,7 @@ struct CardStandInStack
     LayerManager stack;
     BenchStackOwner owner;
     StaticImageLayer* base = nullptr;
-    BenchPaperLayer* paper = nullptr;
-    BenchPhotoLayer* photo = nullptr;
+    GlintwoodEffect* card = nullptr;
     BenchShapeLayer* shape = nullptr;
 };
 

@@ -1,0 +1,122 @@
+// The card layer's render, through GlintwoodEffect::getRenderedImage for the whole picture with a request as
+// the stack makes it (scale = larger side / 1024, the photo as the current image), on the synthetic photo.
+//
+// Working card: a 1400 x 1400 photo on paper with shadow, snow, tone and texture (bench/support's card look),
+// without and with a mat; each iteration reports a change, so the card renders again (the texture is kept, as
+// between two edits). Goal: 100 ms or less on 8 cores.
+// Full size: the same card on a 6000 x 4000 photo with fullSize set, its texture made anew each time, as the
+// first render at that size does. Counter peak_MB: the process's peak resident size during an iteration,
+// the photo and every buffer included. Goals: 1.2 s on 8 cores, 1.5 GB when run alone.
+// Paper texture alone at 1400 x 933 and 6000 x 4000. Goals: 15 ms and 150 ms on 8 cores.
+// "cores" runs the pixel kernels on every core, "one thread" on the calling thread only.
+//
+// Run from a Release build on a quiet machine:
+//   ./bench/bench_cardrender
+
+#include <benchmark/benchmark.h>
+
+#include "bench/support/CardStandInStack.h"
+#include "bench/support/SyntheticPhoto.h"
+#include "card/layers/GlintwoodEffect.h"
+#include "card/layers/PaperNoise.h"
+#include "core/image/SxParallelRows.h"
+#include "core/layers/LayerRenderRequest.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+    const char* threadsLabel (int bands)     { return bands == 1 ? "one thread" : "cores"; }
+
+    LayerRenderRequest wholePictureRequest (SxImageRgbaBytes& photo, bool fullSize)
+    {
+        LayerRenderRequest request;
+        request.scale = (float) std::max (photo.width, photo.height) / 1024.0f;
+        request.currentImage = &photo;
+        request.baseImage = &photo;
+        request.fullSize = fullSize;
+        return request;
+    }
+
+    // Arguments: mat (0 none, 1 ready-made style 3), kernel bands (0 every core, 1 one thread).
+    void BM_WorkingCard (benchmark::State& state)
+    {
+        const bool withMat = state.range (0) != 0;
+        const int bands = (int) state.range (1);
+        ScopedRowBandCount count (bands);
+
+        auto photo = SyntheticPhoto::make (1400, 1400);
+        GlintwoodEffect card;
+        setUpBenchCard (card, *photo, withMat);
+
+        auto request = wholePictureRequest (*photo, false);
+        card.getRenderedImage (request);   // the texture, made once per size
+
+        for (auto _ : state)
+        {
+            card.layerChanged (nullptr);
+            auto* rendered = card.getRenderedImage (request);
+            benchmark::DoNotOptimize (rendered);
+        }
+
+        state.SetLabel (std::string ("1400x1400, ") + (withMat ? "mat, " : "no mat, ") + threadsLabel (bands));
+    }
+
+    // Argument: kernel bands (0 every core, 1 one thread).
+    void BM_FullSizeCard (benchmark::State& state)
+    {
+        const int bands = (int) state.range (0);
+        ScopedRowBandCount count (bands);
+
+        auto photo = SyntheticPhoto::make (SyntheticPhoto::fullWidth, SyntheticPhoto::fullHeight);
+        GlintwoodEffect card;
+        setUpBenchCard (card, *photo, false);
+        auto request = wholePictureRequest (*photo, true);
+        std::int64_t peak = 0;
+
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            card.paperTexture = juce::Image();    // a switch to full size meets a texture of the working size
+            card.layerChanged (nullptr);
+            const bool canReset = BenchMemory::resetPeak();
+            state.ResumeTiming();
+
+            auto* rendered = card.getRenderedImage (request);
+            benchmark::DoNotOptimize (rendered);
+
+            if (canReset)
+                peak = std::max (peak, BenchMemory::peakResidentBytes());
+        }
+
+        state.counters["peak_MB"] = (double) peak / (1024.0 * 1024.0);
+        state.SetLabel (std::string ("6000x4000, fullSize, ") + threadsLabel (bands));
+    }
+
+    // Arguments: width, height, kernel bands (0 every core, 1 one thread).
+    void BM_PaperTexture (benchmark::State& state)
+    {
+        const int width = (int) state.range (0), height = (int) state.range (1), bands = (int) state.range (2);
+        ScopedRowBandCount count (bands);
+
+        std::vector<std::uint8_t> texture ((size_t) width * (size_t) height);
+        const double unitsPerPixel = 210.0 / std::max (width, height);
+
+        for (auto _ : state)
+        {
+            generatePaperNoise (paperNoiseSeed, width, height, texture.data(), width,
+                                width * unitsPerPixel, height * unitsPerPixel);
+            benchmark::DoNotOptimize (texture.data());
+        }
+
+        state.SetItemsProcessed ((int64_t) state.iterations() * width * height);
+        state.SetLabel (std::to_string (width) + "x" + std::to_string (height) + ", " + threadsLabel (bands));
+    }
+}
+
+BENCHMARK (BM_WorkingCard)->Args ({ 0, 0 })->Args ({ 1, 0 })->Args ({ 0, 1 })->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_FullSizeCard)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (3);
+BENCHMARK (BM_PaperTexture)->Args ({ 1400, 933, 0 })->Args ({ 6000, 4000, 0 })->Args ({ 1400, 933, 1 })
+                           ->Args ({ 6000, 4000, 1 })->Unit (benchmark::kMillisecond)->UseRealTime();
