@@ -23,12 +23,14 @@ namespace
 
     const char* const papersCategory = "Glintwood_Papers";
 
-    double clamp01 (double v) noexcept          { return std::min (std::max (v, 0.0), 1.0); }
-    float clamp01f (float v) noexcept           { return std::min (std::max (v, 0.0f), 1.0f); }
-    double sign (double v) noexcept             { return v < 0.0 ? -1.0 : 1.0; }
-    double nearest (double v) noexcept          { return std::floor (v + 0.5); }
+    inline double clamp01 (double v) noexcept          { return std::min (std::max (v, 0.0), 1.0); }
+    inline float clamp01f (float v) noexcept           { return std::min (std::max (v, 0.0f), 1.0f); }
+    inline double sign (double v) noexcept             { return v < 0.0 ? -1.0 : 1.0; }
+    inline double nearest (double v) noexcept          { return std::floor (v + 0.5); }
 
-    double rectangleDistance (double x, double y, double px, double py) noexcept
+    inline double magnitude (double x, double y) noexcept { return std::sqrt (x * x + y * y); }
+
+    inline double rectangleDistance (double x, double y, double px, double py) noexcept
     {
         const double qx = std::abs (x) - px;
         const double qy = std::abs (y) - py;
@@ -37,20 +39,28 @@ namespace
         return std::min (std::max (qx, qy), 0.0) + std::sqrt (mx * mx + my * my);
     }
 
-    double roundedRectangleDistance (double x, double y, double px, double py, double r) noexcept
+    inline double roundedRectangleDistance (double x, double y, double px, double py, double r) noexcept
     {
         return rectangleDistance (x, y, px - r, py - r) - r;
     }
 
-    Rgba colourOf (std::uint32_t rgb) noexcept
+    inline Rgba colourOf (std::uint32_t rgb) noexcept
     {
         return { (float) ((rgb >> 16) & 0xff) / 255.0f, (float) ((rgb >> 8) & 0xff) / 255.0f,
                  (float) (rgb & 0xff) / 255.0f, 1.0f };
     }
 
-    /** Straight-alpha "over": colour with alpha laid over result. */
-    void layOver (Rgba& result, const Rgba& colour, float alpha) noexcept
+    /** Straight-alpha "over": colour with alpha laid over result. A full alpha replaces the colour exactly,
+        so whatever lies beneath it need not be computed.
+    */
+    inline void layOver (Rgba& result, const Rgba& colour, float alpha) noexcept
     {
+        if (alpha >= 1.0f)
+        {
+            result = { colour.r, colour.g, colour.b, 1.0f };
+            return;
+        }
+
         const float newAlpha = alpha + (1.0f - alpha) * result.a;
 
         if (newAlpha <= 0.0f)
@@ -63,15 +73,24 @@ namespace
         result.a = newAlpha;
     }
 
-    void moveTowards (Rgba& colour, const Rgba& target, float amount) noexcept
+    /** Moves r, g and b towards the target; the whole way replaces them exactly (alpha stays). */
+    inline void moveTowards (Rgba& colour, const Rgba& target, float amount) noexcept
     {
+        if (amount >= 1.0f)
+        {
+            colour.r = target.r;
+            colour.g = target.g;
+            colour.b = target.b;
+            return;
+        }
+
         colour.r += (target.r - colour.r) * amount;
         colour.g += (target.g - colour.g) * amount;
         colour.b += (target.b - colour.b) * amount;
     }
 
     /** A shadow of strength t darkens by 1 - min(t, 1); nothing for t below 0. */
-    void darken (Rgba& colour, double strength) noexcept
+    inline void darken (Rgba& colour, double strength) noexcept
     {
         if (strength <= 0.0)
             return;
@@ -85,7 +104,7 @@ namespace
     /** The shadow a raised layer casts; e is the distance from its edge at the point shifted against the
         light, positive outside it.
     */
-    double liftShadow (const MatGeometry& g, double e) noexcept
+    inline double liftShadow (const MatGeometry& g, double e) noexcept
     {
         if (g.liftOpacity <= 0.0 || e >= g.liftSize)
             return 0.0;
@@ -129,6 +148,23 @@ namespace
         v = c * dy - s * px;
     }
 
+    /** True where neither the tape strip nor its shadow reaches. The strip's distance is never below that
+        of its untoothed rectangle; the strip covers nothing from 0.5 out and its shadow nothing from
+        0.006 S out.
+    */
+    bool tapeIsClear (const MatGeometry& g, double x, double y) noexcept
+    {
+        const double S = g.S;
+        const auto lowerBound = [&g, S] (double px, double py)
+        {
+            double u, v;
+            tapeCoordinates (g, px, py, u, v);
+            return std::max (std::abs (u) - 0.17 * S, std::abs (v) - 0.04 * S);
+        };
+
+        return lowerBound (x, y) >= 0.5 && lowerBound (x - 0.006 * S * g.lx, y - 0.006 * S * g.ly) >= 0.006 * S;
+    }
+
     double tapeDistance (const MatGeometry& g, double px, double py) noexcept
     {
         double u, v;
@@ -145,15 +181,153 @@ namespace
         return roundedRectangleDistance (x, y, g.halfW, g.halfH, r);
     }
 
+    /** clamp (0.5 - outerEdgeDistance), skipping the edge's cuts where the plain rectangle already
+        decides: every cut lies inside the outer rectangle and within a known depth of its edge.
+    */
+    double matCoverage (const MatGeometry& g, double x, double y)
+    {
+        const double S = g.S;
+
+        switch (g.spec.edge)
+        {
+            case 2:
+            {
+                if (rectangleDistance (x, y, g.ox - g.rs, g.oy - g.rs) <= -0.5)
+                    return 1.0;
+
+                if (rectangleDistance (x, y, g.ox, g.oy) >= 0.5)
+                    return 0.0;
+
+                break;
+            }
+
+            case 3:
+            case 5:
+            {
+                const double depth = g.spec.edge == 3 ? g.rp : 0.06 * S;
+                const double r = rectangleDistance (x, y, g.ox, g.oy);
+
+                if (r >= 0.5)
+                    return 0.0;
+
+                if (r <= -depth - 0.5)
+                    return 1.0;
+
+                break;
+            }
+
+            case 4:
+            {
+                const double r = rectangleDistance (x, y, g.ox - 0.008 * S, g.oy - 0.008 * S);
+
+                if (r + 0.008 * S <= -0.5)
+                    return 1.0;
+
+                if (r - 0.008 * S >= 0.5)
+                    return 0.0;
+
+                break;
+            }
+
+            default:
+                break;
+        }
+
+        return clamp01 (0.5 - outerEdgeDistance (g, x, y));
+    }
+
+    //==============================================================================
+    /** Where a pixel is certain to show nothing but the photo: well inside the mat body (every edge cut lies
+        within 0.06 S of the outer rectangle), inside the window by more than the bevel, the rings and the
+        photo's shadow reach, clear of the photo corners and of the tape and its shadow. Derived once per call.
+    */
+    struct InteriorLimits
+    {
+        bool enabled = false;
+        double bodyX = 0.0, bodyY = 0.0;        // |x| and |y| up to these: the body covers fully
+        double windowDepth = 0.0;               // D at most -windowDepth: no bevel, ring or shadow
+        bool shadowBoundedByD = false;          // the window distance is 1-Lipschitz: E <= D + O
+        bool photoShadow = false;
+        double cornerReach = 0.0;               // d0 + d1 at least this: no corner and no corner shadow
+    };
+
+    InteriorLimits makeInteriorLimits (const MatGeometry& g)
+    {
+        InteriorLimits limits;
+        const double S = g.S;
+        limits.bodyX = g.ox - 0.06 * S - 1.0;
+        limits.bodyY = g.oy - 0.06 * S - 1.0;
+        limits.windowDepth = std::max (0.5 - std::min (g.bevelWidth, 0.0), 0.5) + 1.0;
+        limits.photoShadow = g.ringCount >= 1 && g.spec.extra != 1 && g.liftOpacity > 0.0;
+        limits.shadowBoundedByD = g.spec.window >= 0 && g.spec.window <= 2;
+        limits.cornerReach = 0.105 * S + (std::max (g.liftSize, 0.0) + 0.5) * 1.5 + 1.0;
+        limits.enabled = limits.bodyX > 0.0 && limits.bodyY > 0.0;
+        return limits;
+    }
+
+    /** The photo alone at an interior pixel: exactly what evaluatePixel gives there. False where that is
+        not certain; the caller then evaluates the pixel in full.
+    */
+    bool evaluateInterior (const MatGeometry& g, const InteriorLimits& limits, double x, double y, Rgba& out)
+    {
+        if (! limits.enabled || std::abs (x) > limits.bodyX || std::abs (y) > limits.bodyY)
+            return false;
+
+        const double D = windowDistance (g, x, y);
+
+        if (! (D <= -limits.windowDepth))
+            return false;
+
+        if (limits.photoShadow)
+        {
+            const double reach = -g.liftSize - 1.0;
+
+            if (limits.shadowBoundedByD ? D + g.liftOffset > reach
+                                        : windowDistance (g, x - g.lx * g.liftOffset, y - g.ly * g.liftOffset) > reach)
+                return false;
+        }
+
+        const int extra = g.spec.extra;
+
+        if (extra == 1 && (g.hx - std::abs (x)) + (g.hy - std::abs (y - g.cy)) < limits.cornerReach)
+            return false;
+
+        if ((extra == 2 || extra == 4) && ! tapeIsClear (g, x, y))
+            return false;
+
+        if (g.photo.isPresent())
+        {
+            const double f = std::min (g.photo.width / (2.0 * g.hx), g.photo.height / (2.0 * g.hy));
+            out = sampleSource (g.photo, false, g.photo.width / 2.0 + x * f - 0.5, g.photo.height / 2.0 + (y - g.cy) * f - 0.5);
+        }
+        else
+        {
+            out = { 0.5f, 0.5f, 0.5f, 1.0f };
+        }
+
+        out.a = 1.0f;
+        return true;
+    }
+
+    /** For tests: renderMat calls on this thread evaluate every pixel in full while the count is above 0. */
+    int& plainEvaluationDepth() noexcept
+    {
+        static thread_local int depth = 0;
+        return depth;
+    }
+
     std::uint8_t toByte (float v) noexcept
     {
-        // Nearest with ties to even (the default rounding mode), then clamped.
-        const float rounded = std::nearbyint (v * 255.0f);
+        const float scaled = v * 255.0f;
 
-        if (! (rounded > 0.0f))
+        if (! (scaled > 0.0f))
             return 0;
 
-        return (std::uint8_t) std::min (std::max (rounded, 0.0f), 255.0f);
+        if (scaled >= 255.0f)
+            return 255;
+
+        // Adding and taking away 2^23 rounds to the nearest integer with ties to even (the default mode).
+        return (std::uint8_t) ((scaled + 8388608.0f) - 8388608.0f);
     }
 
     //==============================================================================
@@ -256,6 +430,10 @@ namespace
         return left <= right && top <= bottom;
     }
 }
+
+//==============================================================================
+ScopedPlainEvaluation::ScopedPlainEvaluation() noexcept     { ++plainEvaluationDepth(); }
+ScopedPlainEvaluation::~ScopedPlainEvaluation()             { --plainEvaluationDepth(); }
 
 //==============================================================================
 PixelSource PixelSource::of (const SxImageRgbaBytes* image) noexcept
@@ -366,11 +544,11 @@ double outerEdgeDistance (const MatGeometry& g, double x, double y)
 
             const double ch = 2.0 * ey / g.nsy;
             const double ky = std::min (std::max (std::floor ((y + ey) / ch), 0.0), (double) (g.nsy - 1));
-            d = std::min (d, std::hypot (x - sign (x) * ex, y - ((ky + 0.5) * ch - ey)) - rs);
+            d = std::min (d, magnitude (x - sign (x) * ex, y - ((ky + 0.5) * ch - ey)) - rs);
 
             const double cw = 2.0 * ex / g.nsx;
             const double kx = std::min (std::max (std::floor ((x + ex) / cw), 0.0), (double) (g.nsx - 1));
-            d = std::min (d, std::hypot (x - ((kx + 0.5) * cw - ex), y - sign (y) * ey) - rs);
+            d = std::min (d, magnitude (x - ((kx + 0.5) * cw - ex), y - sign (y) * ey) - rs);
             return d;
         }
 
@@ -380,11 +558,11 @@ double outerEdgeDistance (const MatGeometry& g, double x, double y)
 
             const double pitchY = 2.0 * oy / g.npy;
             const double holeY = nearest ((y + oy) / pitchY) * pitchY - oy;
-            d = std::max (d, g.rp - std::hypot (x - sign (x) * ox, y - holeY));
+            d = std::max (d, g.rp - magnitude (x - sign (x) * ox, y - holeY));
 
             const double pitchX = 2.0 * ox / g.npx;
             const double holeX = nearest ((x + ox) / pitchX) * pitchX - ox;
-            d = std::max (d, g.rp - std::hypot (x - holeX, y - sign (y) * oy));
+            d = std::max (d, g.rp - magnitude (x - holeX, y - sign (y) * oy));
             return d;
         }
 
@@ -451,8 +629,8 @@ double windowDistance (const MatGeometry& g, double x, double yIn)
 
         case 3:
         {
-            const double k0 = std::hypot (x / hx, y / hy);
-            const double k1 = std::hypot (x / (hx * hx), y / (hy * hy));
+            const double k0 = magnitude (x / hx, y / hy);
+            const double k1 = magnitude (x / (hx * hx), y / (hy * hy));
 
             if (k1 < 1e-9)
                 return -std::min (hx, hy);
@@ -475,13 +653,20 @@ void applyTrim (const MatGeometry& g, Rgba& colour, double x, double y, double D
 
     const double S = g.S;
     const Rgba t = colourOf (g.spec.trimColour);
-    const float q = (float) (1.0 + 0.16 * std::sin ((x + y) / (0.11 * S)));
-    const Rgba shimmer { clamp01f (t.r * q), clamp01f (t.g * q), clamp01f (t.b * q), 1.0f };
+
+    // The foil's shimmer; a line of no coverage changes nothing, so the sine is only taken on a line.
+    const auto moveTowardsShimmer = [&] (double c)
+    {
+        if (c <= 0.0)
+            return;
+
+        const float q = (float) (1.0 + 0.16 * std::sin ((x + y) / (0.11 * S)));
+        moveTowards (colour, { clamp01f (t.r * q), clamp01f (t.g * q), clamp01f (t.b * q), 1.0f }, (float) c);
+    };
 
     if (trim == 1)
     {
-        const double c = clamp01 (0.5 - (std::abs (D - (0.024 * S + g.bevelWidth)) - 0.00225 * S));
-        moveTowards (colour, shimmer, (float) c);
+        moveTowardsShimmer (clamp01 (0.5 - (std::abs (D - (0.024 * S + g.bevelWidth)) - 0.00225 * S)));
         return;
     }
 
@@ -512,7 +697,7 @@ void applyTrim (const MatGeometry& g, Rgba& colour, double x, double y, double D
 
     if (trim == 3)
     {
-        const double H = std::hypot (x - sign (x) * (g.ox - 0.03 * S), y - sign (y) * (g.oy - 0.03 * S));
+        const double H = magnitude (x - sign (x) * (g.ox - 0.03 * S), y - sign (y) * (g.oy - 0.03 * S));
 
         if (H < 0.019 * S + 1.0)
         {
@@ -523,7 +708,7 @@ void applyTrim (const MatGeometry& g, Rgba& colour, double x, double y, double D
         }
     }
 
-    moveTowards (colour, shimmer, (float) c);
+    moveTowardsShimmer (c);
 }
 
 void applyPhotoCorners (const MatGeometry& g, Rgba& colour, double x, double y)
@@ -557,6 +742,9 @@ void applyTape (const MatGeometry& g, Rgba& colour, double x, double y)
 {
     const bool clear = g.spec.extra == 4;
     const double S = g.S;
+
+    if (tapeIsClear (g, x, y))
+        return;
 
     const double es = tapeDistance (g, x - 0.006 * S * g.lx, y - 0.006 * S * g.ly);
     const double et = tapeDistance (g, x, y);
@@ -622,8 +810,11 @@ Rgba evaluatePixel (const MatGeometry& g, double x, double y)
     const double px = x - g.lx * g.liftOffset;
     const double py = y - g.ly * g.liftOffset;
 
+    // 2. The mat body's coverage (first: where it is whole, the sheets beneath it cannot show).
+    const double m = matCoverage (g, x, y);
+
     // 1. The stacked sheets behind the mat, B over A.
-    if (spec.extra == 3)
+    if (spec.extra == 3 && m < 1.0)
     {
         for (int sheet = 0; sheet < 2; ++sheet)
         {
@@ -644,77 +835,99 @@ Rgba evaluatePixel (const MatGeometry& g, double x, double y)
         }
     }
 
-    // 2. The mat body.
-    const double m = clamp01 (0.5 - outerEdgeDistance (g, x, y));
-
     if (m > 0.0)
     {
         // 3. Its colour, working outwards from the window.
         const double D = windowDistance (g, x, y);
+        const double C = g.bevelWidth;
         Rgba colour { 1.0f, 1.0f, 1.0f, 1.0f };
 
-        if (D < 1.0)
+        // The rings that show here: the walk stops at the first ring of no coverage, and a ring of full
+        // coverage replaces everything before it (the photo, the bevel, the inner rings).
+        int firstShown = -1;
+        int endShown = 0;
+
+        for (; endShown < g.ringCount; ++endShown)
         {
-            if (g.photo.isPresent())
-            {
-                const double f = std::min (g.photo.width / (2.0 * g.hx), g.photo.height / (2.0 * g.hy));
-                colour = sampleSource (g.photo, false, g.photo.width / 2.0 + x * f - 0.5,
-                                       g.photo.height / 2.0 + (y - g.cy) * f - 0.5);
-            }
-            else
-            {
-                colour = { 0.5f, 0.5f, 0.5f, 1.0f };
-            }
+            const double coverage = clamp01 (D - (endShown == 0 ? C : g.rings[endShown].start) + 0.5);
+
+            if (coverage <= 0.0)
+                break;
+
+            if (coverage >= 1.0)
+                firstShown = endShown;
         }
 
-        if (g.ringCount >= 1)
+        double E = 0.0;
+        bool hasE = false;
+        const auto shiftedWindowDistance = [&]
         {
-            const double E = windowDistance (g, px, py);
-            const double K = g.liftSize;
-
-            if (D < 1.0 && spec.extra != 1 && g.liftOpacity > 0.0 && -E < K)
+            if (! hasE)
             {
-                const double t = std::min ((E + K) / (K + g.liftOffset), 1.0);
-                darken (colour, g.liftOpacity * t * t * 1.25);
+                E = windowDistance (g, px, py);
+                hasE = true;
             }
 
-            const double C = g.bevelWidth;
+            return E;
+        };
 
-            if (D > -0.5 && C > 0.0)
+        if (firstShown < 0)
+        {
+            if (D < 1.0)
             {
-                double gx = (windowDistance (g, x + 1.0, y) - windowDistance (g, x - 1.0, y)) / 2.0;
-                double gy = (windowDistance (g, x, y + 1.0) - windowDistance (g, x, y - 1.0)) / 2.0;
-                const double length = std::sqrt (gx * gx + gy * gy);
-
-                if (length > 1e-6)
+                if (g.photo.isPresent())
                 {
-                    gx /= length;
-                    gy /= length;
+                    const double f = std::min (g.photo.width / (2.0 * g.hx), g.photo.height / (2.0 * g.hy));
+                    colour = sampleSource (g.photo, false, g.photo.width / 2.0 + x * f - 0.5,
+                                           g.photo.height / 2.0 + (y - g.cy) * f - 0.5);
+                }
+                else
+                {
+                    colour = { 0.5f, 0.5f, 0.5f, 1.0f };
+                }
+            }
+
+            if (g.ringCount >= 1)
+            {
+                const double K = g.liftSize;
+
+                if (D < 1.0 && spec.extra != 1 && g.liftOpacity > 0.0 && -shiftedWindowDistance() < K)
+                {
+                    const double t = std::min ((E + K) / (K + g.liftOffset), 1.0);
+                    darken (colour, g.liftOpacity * t * t * 1.25);
                 }
 
-                const float l = (float) (0.93 + 0.07 * (gx * g.lx + gy * g.ly));
-                moveTowards (colour, { l, l, 0.985f * l, 1.0f }, (float) clamp01 (D + 0.5));
+                if (D > -0.5 && C > 0.0)
+                {
+                    double gx = (windowDistance (g, x + 1.0, y) - windowDistance (g, x - 1.0, y)) / 2.0;
+                    double gy = (windowDistance (g, x, y + 1.0) - windowDistance (g, x, y - 1.0)) / 2.0;
+                    const double gradient = magnitude (gx, gy);
+
+                    if (gradient > 1e-6)
+                    {
+                        gx /= gradient;
+                        gy /= gradient;
+                    }
+
+                    const float l = (float) (0.93 + 0.07 * (gx * g.lx + gy * g.ly));
+                    moveTowards (colour, { l, l, 0.985f * l, 1.0f }, (float) clamp01 (D + 0.5));
+                }
             }
-
-            for (int k = 0; k < g.ringCount; ++k)
-            {
-                const double begin = k == 0 ? C : g.rings[k].start;
-                const double coverage = clamp01 (D - begin + 0.5);
-
-                if (coverage <= 0.0)
-                    break;
-
-                Rgba ring = matSurface (g, g.rings[k].mat, x, y);
-
-                if (k + 1 < g.ringCount)
-                    darken (ring, liftShadow (g, g.rings[k + 1].start - E));
-
-                moveTowards (colour, ring, (float) coverage);
-            }
-
-            if (D > C)
-                applyTrim (g, colour, x, y, D);
         }
+
+        for (int k = std::max (firstShown, 0); k < endShown; ++k)
+        {
+            const double coverage = clamp01 (D - (k == 0 ? C : g.rings[k].start) + 0.5);
+            Rgba ring = matSurface (g, g.rings[k].mat, x, y);
+
+            if (k + 1 < g.ringCount && g.liftOpacity > 0.0)
+                darken (ring, liftShadow (g, g.rings[k + 1].start - shiftedWindowDistance()));
+
+            moveTowards (colour, ring, (float) coverage);
+        }
+
+        if (g.ringCount >= 1 && D > C)
+            applyTrim (g, colour, x, y, D);
 
         if (spec.extra == 1)
             applyPhotoCorners (g, colour, x, y);
@@ -768,21 +981,44 @@ Rgba sampleSource (const PixelSource& source, bool tile, double x, double y)
     const float fx = (float) (x - fx0);
     const float fy = (float) (y - fy0);
 
+    // v is a whole number here; far beyond any picture (or not a number) it reads an edge pixel.
     const auto index = [tile] (double v, int size) -> int
     {
+        if (! (std::abs (v) < 1.0e9))
+            return v < 0.0 ? 0 : size - 1;
+
         if (tile)
         {
-            const double wrapped = std::fmod (v, (double) size);
-            return (int) (wrapped < 0.0 ? wrapped + size : wrapped);
+            const int wrapped = (int) v % size;
+            return wrapped < 0 ? wrapped + size : wrapped;
         }
 
         return (int) std::min (std::max (v, 0.0), (double) (size - 1));
     };
 
-    const int x0 = index (fx0, source.width);
-    const int x1 = index (fx0 + 1.0, source.width);
-    const int y0 = index (fy0, source.height);
-    const int y1 = index (fy0 + 1.0, source.height);
+    int x0, x1, y0, y1;
+
+    if (fx0 >= 0.0 && fx0 + 1.0 < source.width && fy0 >= 0.0 && fy0 + 1.0 < source.height)
+    {
+        x0 = (int) fx0;
+        x1 = x0 + 1;
+        y0 = (int) fy0;
+        y1 = y0 + 1;
+    }
+    else if (tile)
+    {
+        x0 = index (fx0, source.width);
+        x1 = x0 + 1 < source.width ? x0 + 1 : 0;
+        y0 = index (fy0, source.height);
+        y1 = y0 + 1 < source.height ? y0 + 1 : 0;
+    }
+    else
+    {
+        x0 = index (fx0, source.width);
+        x1 = index (fx0 + 1.0, source.width);
+        y0 = index (fy0, source.height);
+        y1 = index (fy0 + 1.0, source.height);
+    }
 
     const std::uint8_t* row0 = source.pixels + (std::ptrdiff_t) y0 * source.rowStride;
     const std::uint8_t* row1 = source.pixels + (std::ptrdiff_t) y1 * source.rowStride;
@@ -906,6 +1142,7 @@ void renderMat (GlintwoodEffect* card, SxImageRgbaBytes* destination, SxImageRgb
         return;
 
     const SxTransform mapping = quad;
+    const auto interior = pass == 0 && plainEvaluationDepth() == 0 ? makeInteriorLimits (geometry) : InteriorLimits();
 
     forEachRowBand (top, bottom + 1, right - left + 1, [&] (int firstRow, int endRow)
     {
@@ -923,7 +1160,10 @@ void renderMat (GlintwoodEffect* card, SxImageRgbaBytes* destination, SxImageRgb
 
                 if (pass == 0)
                 {
-                    const Rgba c = evaluatePixel (geometry, x, y);
+                    Rgba c;
+
+                    if (! evaluateInterior (geometry, interior, x, y, c))
+                        c = evaluatePixel (geometry, x, y);
 
                     if (c.a > 0.0f)
                     {

@@ -102,6 +102,19 @@ namespace HolidayPhotoMat
     void renderMat (GlintwoodEffect* card, SxImageRgbaBytes* destination, SxImageRgbaBytes* photo,
                     const Spec& spec, LayerRenderRequest& request, int pass);
 
+    /** For tests: while alive, renderMat calls made on this thread evaluate every pixel with evaluatePixel,
+        without the shortcut for the inside of the window, so the two can be compared.
+    */
+    class ScopedPlainEvaluation
+    {
+    public:
+        ScopedPlainEvaluation() noexcept;
+        ~ScopedPlainEvaluation();
+
+        ScopedPlainEvaluation (const ScopedPlainEvaluation&) = delete;
+        ScopedPlainEvaluation& operator= (const ScopedPlainEvaluation&) = delete;
+    };
+
     /** Fills geometry for a photo item of w x h canvas pixels lit from (dx, dy) (none when (0, 0)). */
     void prepareGeometry (MatGeometry& geometry, const Spec& spec, const PixelSource& photo,
                           const PixelSource& paper1, const PixelSource& paper2, const PixelSource& paper3,

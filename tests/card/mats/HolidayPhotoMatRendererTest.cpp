@@ -963,6 +963,101 @@ namespace
         }
     }
 
+    TEST_F (MatRender, ShortcutInsideTheWindowGivesThePlainEvaluationsBytes)
+    {
+        auto photo = makeGradientPhoto (600, 520);
+
+        struct Placement { float w, h; double degrees; int direction; };
+        const Placement placements[] = { { 400, 300, 0, 0 }, { 300, 420, -7, 2 }, { 61, 47, 33, 1 } };
+
+        for (const auto& placement : placements)
+        {
+            place (300, 260, placement.w, placement.h, placement.degrees);
+            card.renderShadows = true;
+            card.shadowDirection = placement.direction;
+
+            for (int style = -1; style < numPresetStyles; ++style)
+            {
+                Spec spec = style < 0 ? Spec() : makePresetSpec (style);
+
+                if (style < 0)
+                {
+                    spec.window = 3;           // an oval window alone: no rings
+                    spec.extra = 1;
+                }
+
+                auto fast = render (spec, photo.get(), 600, 520, sentinel);
+                Picture plain;
+                {
+                    const ScopedPlainEvaluation everyPixel;
+                    plain = render (spec, photo.get(), 600, 520, sentinel);
+                }
+
+                EXPECT_TRUE (samePixels (*fast, *plain)) << (style < 0 ? "oval alone" : presetStyles[style].name)
+                                                         << " on " << placement.w << " x " << placement.h;
+
+                auto noPhotoFast = render (spec, nullptr, 600, 520, 0);
+                Picture noPhotoPlain;
+                {
+                    const ScopedPlainEvaluation everyPixel;
+                    noPhotoPlain = render (spec, nullptr, 600, 520, 0);
+                }
+
+                EXPECT_TRUE (samePixels (*noPhotoFast, *noPhotoPlain)) << "without a photo";
+            }
+        }
+    }
+
+    TEST_F (MatRender, EveryStyleMountsThePhotoOfARenderedCard)
+    {
+        auto photo = makeGradientPhoto (700, 500);
+        card.workingImageChanged (photo.get(), false);
+        card.snowFileName = {};
+        card.renderShadows = true;
+        card.shadowDirection = 2;
+        card.backgroundStyle = 1;
+        card.backgroundPaper = "01_t";
+        place (330, 250, 420, 300, 4);
+
+        LayerRenderRequest request;
+        request.scale = 700.0f / 1024.0f;
+        request.currentImage = photo.get();
+
+        const auto renderCard = [&]
+        {
+            card.invalidate (true);
+            auto* image = card.getRenderedImage (request);
+            return Picture (image != nullptr ? SxImageRgbaBytes::clone (*image) : nullptr);
+        };
+
+        card.setMatSpec (Spec());
+        const auto plain = renderCard();
+        ASSERT_NE (plain, nullptr);
+
+        for (int style = 0; style < numPresetStyles; ++style)
+        {
+            card.setMatSpec (makePresetSpec (style));
+            Picture one, seven;
+            {
+                const ScopedRowBandCount bands (1);
+                one = renderCard();
+            }
+            {
+                const ScopedRowBandCount bands (7);
+                seven = renderCard();
+            }
+
+            ASSERT_NE (one, nullptr);
+            EXPECT_TRUE (samePixels (*one, *seven)) << presetStyles[style].name;
+            EXPECT_FALSE (samePixels (*one, *plain)) << presetStyles[style].name << " changes the card";
+
+            // The mat surrounds the photo: a point 0.95 of the way to the photo's left edge is no longer the
+            // photo drawn plainly (its window is smaller), the photo's centre is opaque.
+            EXPECT_NE (one->getPixel (330 - 190, 250), plain->getPixel (330 - 190, 250)) << presetStyles[style].name;
+            EXPECT_EQ (getSxPixelAlpha (one->getPixel (330, 240)), 255) << presetStyles[style].name;
+        }
+    }
+
     //==============================================================================
     /** A papers category of three pictures: two 64 x 64 tiles, left half red and right half blue, one
         of them with the option 200; and a 40 x 20 sheet split the same way.
