@@ -1,5 +1,6 @@
 #include "card/layers/GlintwoodEffect.h"
 
+#include "card/layers/CardPictureCache.h"
 #include "card/mats/HolidayPhotoMatRenderer.h"
 #include "core/archive/ContentArchive.h"
 #include "core/image/SxAlphaResample.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 // The card's render: the photo prepared and laid on the card, shadow and border, the background under it,
 // kept whole in cardImage; a region request copies from there, draws the items and lays the paper texture.
@@ -57,7 +59,7 @@ namespace
     {
         for (const auto& candidate : { name, juce::String (fallbackPaperName) })
         {
-            auto* paper = loadContentArchiveImageRgba (paperCategory, candidate);
+            auto* paper = CardPictureCache::loadRgba (paperCategory, candidate);
 
             if (hasPixels (paper))
                 return paper;
@@ -113,8 +115,37 @@ namespace
         return { 0.0f, 0.0f, (float) (std::max (cutWidth, 1LL) - 1), (float) (std::max (cutHeight, 1LL) - 1) };
     }
 
-    /** One pixel of the snow: m the snow value there, rowAlpha the row's factor r. */
-    void snowPixel (std::uint8_t* pixel, int m, float rowFactor) noexcept
+    /** The snow colour c2 of a channel c under the snow value m: the double screen
+        c1 = 255 - D (D ((255 - c) x n) x n) with n = 255 - m, then c1 x 0.8 + ((c1 x m) >> 8) x 0.2. It
+        depends on the two bytes alone, so it is worked out once for all 65536 pairs, indexed [m][c].
+    */
+    const std::uint8_t* snowColourTable()
+    {
+        static const std::vector<std::uint8_t> table = []
+        {
+            std::vector<std::uint8_t> t (256 * 256);
+
+            for (int m = 0; m < 256; ++m)
+            {
+                const int n = 255 - m;
+
+                for (int c = 0; c < 256; ++c)
+                {
+                    const int c1 = 255 - div255 (div255 ((255 - c) * n) * n);
+                    t[(size_t) (m * 256 + c)] = (std::uint8_t) byteOf ((float) c1 * 0.8f + (float) ((c1 * m) >> 8) * 0.2f);
+                }
+            }
+
+            return t;
+        }();
+
+        return table.data();
+    }
+
+    /** One pixel of the snow: colours the row of snowColourTable for the pixel's snow value, rowFactor the
+        row's fade r.
+    */
+    void snowPixel (std::uint8_t* pixel, const std::uint8_t* snowColours, float rowFactor) noexcept
     {
         const int alpha = pixel[0];
         const int a = byteOf ((float) alpha * rowFactor);
@@ -122,35 +153,42 @@ namespace
         if (a == 0)
             return;
 
-        const int n = 255 - m;
-        int snowColour[3];
-
-        for (int i = 0; i < 3; ++i)
-        {
-            const int c = pixel[1 + i];
-            const int c1 = 255 - div255 (div255 ((255 - c) * n) * n);
-            snowColour[i] = byteOf ((float) c1 * 0.8f + (float) ((c1 * m) >> 8) * 0.2f);
-        }
-
         if (a == 255)
         {
             pixel[0] = 255;
-            for (int i = 0; i < 3; ++i)
-                pixel[1 + i] = (std::uint8_t) snowColour[i];
+            for (int i = 1; i < 4; ++i)
+                pixel[i] = snowColours[pixel[i]];
             return;
         }
 
         const int u = div255 (alpha * (255 - a));
-        pixel[0] = (std::uint8_t) (a + u);
+        const int total = a + u;
+        pixel[0] = (std::uint8_t) total;
 
-        for (int i = 0; i < 3; ++i)
-            pixel[1 + i] = (std::uint8_t) ((snowColour[i] * a + pixel[1 + i] * u) / (a + u));
+        for (int i = 1; i < 4; ++i)
+            pixel[i] = (std::uint8_t) ((snowColours[pixel[i]] * a + pixel[i] * u) / total);
     }
 
     //==============================================================================
-    /** Adds (t - 128) x k to red, green and blue of every pixel of the region, t the texture byte there. */
+    /** Adds (t - 128) x k to red, green and blue of every pixel of the region, t the texture byte there:
+        each channel becomes the integer part of the sum, clamped to 0..255. The result depends only on the
+        channel and t, so it is tabled once per call, indexed [t][channel].
+    */
     void applyPaperTexture (SxImageRgbaBytes& image, const juce::Image& texture, const SxRect& region, float k)
     {
+        std::vector<std::uint8_t> steps (256 * 256);
+
+        for (int t = 0; t < 256; ++t)
+        {
+            const float step = (float) (t - 128) * k;
+
+            for (int c = 0; c < 256; ++c)
+            {
+                const float v = (float) c + step;
+                steps[(size_t) (t * 256 + c)] = (std::uint8_t) (v <= 0.0f ? 0 : (v >= 255.0f ? 255 : (int) v));
+            }
+        }
+
         const int left = (int) region.left, right = (int) region.right;
         const juce::Image::BitmapData bits (texture, juce::Image::BitmapData::readOnly);
 
@@ -163,13 +201,10 @@ namespace
 
                 for (int x = left; x <= right; ++x, row += 4, relief += bits.pixelStride)
                 {
-                    const float step = (float) ((int) *relief - 128) * k;
-
-                    for (int i = 1; i < 4; ++i)
-                    {
-                        const float v = (float) row[i] + step;
-                        row[i] = (std::uint8_t) (v <= 0.0f ? 0 : (v >= 255.0f ? 255 : (int) v));
-                    }
+                    const auto* step = steps.data() + (size_t) *relief * 256;
+                    row[1] = step[row[1]];
+                    row[2] = step[row[2]];
+                    row[3] = step[row[3]];
                 }
             }
         });
@@ -335,7 +370,7 @@ void GlintwoodEffect::renderSnow (SxImageRgbaBytes* photo, LayerRenderRequest& r
     if (snowFileName.isEmpty() || ! hasPixels (photo) || ! hasPixels (current))
         return;
 
-    auto* snow = loadContentArchiveImageAlpha (snowCategory, snowFileName);
+    auto* snow = CardPictureCache::loadAlpha (snowCategory, snowFileName);
 
     if (snow == nullptr || snow->pixels == nullptr || snow->width <= 0 || snow->height <= 0)
     {
@@ -352,6 +387,7 @@ void GlintwoodEffect::renderSnow (SxImageRgbaBytes* photo, LayerRenderRequest& r
     const int height = std::min (photo->height, mask->height);
     const float fadeHeight = (float) photo->height * 0.975f;
     const float strength = snowStrength;
+    const auto* snowColours = snowColourTable();
 
     forEachRowBand (0, height, width, [&] (int first, int end)
     {
@@ -362,7 +398,7 @@ void GlintwoodEffect::renderSnow (SxImageRgbaBytes* photo, LayerRenderRequest& r
             const auto* snowRow = mask->pixels + (size_t) y * (size_t) mask->width;
 
             for (int x = 0; x < width; ++x, pixel += 4)
-                snowPixel (pixel, snowRow[x], rowFactor);
+                snowPixel (pixel, snowColours + (size_t) snowRow[x] * 256, rowFactor);
         }
     });
 
