@@ -8,6 +8,8 @@
 // first render at that size does. Counter peak_MB: the process's peak resident size during an iteration,
 // the photo and every buffer included. Goals: 1.2 s on 8 cores, 1.5 GB when run alone.
 // Paper texture alone at 1400 x 933 and 6000 x 4000. Goals: 15 ms and 150 ms on 8 cores.
+// Photo mats alone: pass 0 of each ready-made style on a 1400 x 1400 card, the photo at 80 % of it, as the
+// card calls it. Goal: 30 ms each on 8 cores. The working card with a mat draws the costliest of them.
 // "cores" runs the pixel kernels on every core, "one thread" on the calling thread only.
 //
 // Run from a Release build on a quiet machine:
@@ -19,6 +21,7 @@
 #include "bench/support/SyntheticPhoto.h"
 #include "card/layers/GlintwoodEffect.h"
 #include "card/layers/PaperNoise.h"
+#include "card/mats/HolidayPhotoMatRenderer.h"
 #include "core/image/SxParallelRows.h"
 #include "core/layers/LayerRenderRequest.h"
 
@@ -40,7 +43,7 @@ namespace
         return request;
     }
 
-    // Arguments: mat (0 none, 1 ready-made style 3), kernel bands (0 every core, 1 one thread).
+    // Arguments: mat (0 none, 1 the costliest ready-made style), kernel bands (0 every core, 1 one thread).
     void BM_WorkingCard (benchmark::State& state)
     {
         const bool withMat = state.range (0) != 0;
@@ -64,15 +67,16 @@ namespace
         state.SetLabel (std::string ("1400x1400, ") + (withMat ? "mat, " : "no mat, ") + threadsLabel (bands));
     }
 
-    // Argument: kernel bands (0 every core, 1 one thread).
+    // Arguments: kernel bands (0 every core, 1 one thread), mat (0 none, 1 the costliest ready-made style).
     void BM_FullSizeCard (benchmark::State& state)
     {
         const int bands = (int) state.range (0);
+        const bool withMat = state.range (1) != 0;
         ScopedRowBandCount count (bands);
 
         auto photo = SyntheticPhoto::make (SyntheticPhoto::fullWidth, SyntheticPhoto::fullHeight);
         GlintwoodEffect card;
-        setUpBenchCard (card, *photo, false);
+        setUpBenchCard (card, *photo, withMat);
         auto request = wholePictureRequest (*photo, true);
         std::int64_t peak = 0;
 
@@ -92,7 +96,31 @@ namespace
         }
 
         state.counters["peak_MB"] = (double) peak / (1024.0 * 1024.0);
-        state.SetLabel (std::string ("6000x4000, fullSize, ") + threadsLabel (bands));
+        state.SetLabel (std::string ("6000x4000, fullSize, ") + (withMat ? "mat, " : "") + threadsLabel (bands));
+    }
+
+    // Arguments: ready-made mat style, kernel bands (0 every core, 1 one thread).
+    void BM_MatStyle (benchmark::State& state)
+    {
+        const int style = (int) state.range (0);
+        const int bands = (int) state.range (1);
+        ScopedRowBandCount count (bands);
+
+        auto photo = SyntheticPhoto::make (1400, 1400);
+        GlintwoodEffect card;
+        setUpBenchCard (card, *photo, false);     // the photo at 80 %, turned slightly, shadow down-right
+
+        SxImageRgbaBytes destination (1400, 1400);
+        auto request = wholePictureRequest (*photo, false);
+        const auto spec = HolidayPhotoMat::makePresetSpec (style);
+
+        for (auto _ : state)
+        {
+            HolidayPhotoMat::renderMat (&card, &destination, photo.get(), spec, request, 0);
+            benchmark::DoNotOptimize (destination.pixels);
+        }
+
+        state.SetLabel (std::string (HolidayPhotoMat::presetStyles[style].name) + ", 1400x1400, " + threadsLabel (bands));
     }
 
     // Arguments: width, height, kernel bands (0 every core, 1 one thread).
@@ -117,6 +145,12 @@ namespace
 }
 
 BENCHMARK (BM_WorkingCard)->Args ({ 0, 0 })->Args ({ 1, 0 })->Args ({ 0, 1 })->Unit (benchmark::kMillisecond)->UseRealTime();
-BENCHMARK (BM_FullSizeCard)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (3);
+BENCHMARK (BM_FullSizeCard)->Args ({ 0, 0 })->Args ({ 1, 0 })->Args ({ 0, 1 })->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (3);
 BENCHMARK (BM_PaperTexture)->Args ({ 1400, 933, 0 })->Args ({ 6000, 4000, 0 })->Args ({ 1400, 933, 1 })
                            ->Args ({ 6000, 4000, 1 })->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_MatStyle)->Apply ([] (benchmark::internal::Benchmark* b)
+                                {
+                                    for (int style = 0; style < HolidayPhotoMat::numPresetStyles; ++style)
+                                        b->Args ({ style, 0 });
+                                })
+                       ->Unit (benchmark::kMillisecond)->UseRealTime();

@@ -83,7 +83,7 @@ void setUpBenchCard (GlintwoodEffect& card, SxImageRgbaBytes& picture, bool with
     card.shadowOpacity = 0.6f;
     card.shadowSoftness = 0.5f;
     card.shadowDistance = 0.5f;
-    card.setMatSpec (withMat ? HolidayPhotoMat::makePresetSpec (3) : HolidayPhotoMat::Spec());
+    card.setMatSpec (withMat ? HolidayPhotoMat::makePresetSpec (benchMatStyle) : HolidayPhotoMat::Spec());
 
     auto& photo = *card.photoItem;
     photo.center.x = (float) picture.width * 0.5f;

@@ -19,9 +19,14 @@ class StaticImageLayer;
 //==============================================================================
 /** Gives the card layer the benchmarks' fixed look (no random draws) on a picture of this size: the photo
     at 80 % of the card, turned slightly, on paper "01_t" with a soft shadow down-right, snow "1", tone 0.25,
-    saturation 0.85, exposure 0.5 and paper texture 0.25; withMat adds the ready-made mat of style 3.
+    saturation 0.85, exposure 0.5 and paper texture 0.25; withMat adds the ready-made mat benchMatStyle.
 */
 void setUpBenchCard (GlintwoodEffect& card, SxImageRgbaBytes& picture, bool withMat);
+
+/** The ready-made mat the card benchmarks draw: "Paper Stack", the costliest (two papers decoded, two turned
+    sheets and the body over them).
+*/
+constexpr int benchMatStyle = 12;
 
 //==============================================================================
 /** A filled shape (a six-pointed star) in a warm colour, laid over the stack below in Multiply. The shape's

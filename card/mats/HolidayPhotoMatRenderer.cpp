@@ -9,6 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace HolidayPhotoMat
 {
@@ -314,6 +318,22 @@ namespace
     {
         static thread_local int depth = 0;
         return depth;
+    }
+
+    /** A step through 0 .. rows - 1 that visits every row once (coprime with rows), near the golden
+        section so that neighbouring indices land far apart.
+    */
+    int scatterStep (int rows) noexcept
+    {
+        if (rows < 3)
+            return 1;
+
+        int step = std::max (1, (int) ((double) rows * 0.6180339887));
+
+        while (std::gcd (step, rows) != 1)
+            ++step;
+
+        return step;
     }
 
     std::uint8_t toByte (float v) noexcept
@@ -1103,9 +1123,33 @@ void renderMat (GlintwoodEffect* card, SxImageRgbaBytes* destination, SxImageRgb
     OwnedPicture papers[3];
 
     if (pass == 0)
+    {
+        // Decoding a paper is the one serial step of a call: two or three are decoded side by side.
+        std::vector<std::thread> helpers;
+
         for (int i = 0; i < 3; ++i)
-            if ((spec.width[i] > 0.0f || (spec.extra == 3 && i > 0)) && spec.paper[i].isNotEmpty())
+        {
+            if (! ((spec.width[i] > 0.0f || (spec.extra == 3 && i > 0)) && spec.paper[i].isNotEmpty()))
+                continue;
+
+            const auto load = [&papers, &spec, destination, &request, i]
+            {
                 loadMatPaper (papers[i], spec.paper[i], *destination, request.scale);
+            };
+
+            try
+            {
+                helpers.emplace_back (load);
+            }
+            catch (const std::system_error&)
+            {
+                load();     // no thread to be had: this one loads here
+            }
+        }
+
+        for (auto& helper : helpers)
+            helper.join();
+    }
 
     // The card's shadow direction seen in the photo's own, possibly turned, frame.
     double dx = 0.0, dy = 0.0;
@@ -1144,10 +1188,16 @@ void renderMat (GlintwoodEffect* card, SxImageRgbaBytes* destination, SxImageRgb
     const SxTransform mapping = quad;
     const auto interior = pass == 0 && plainEvaluationDepth() == 0 ? makeInteriorLimits (geometry) : InteriorLimits();
 
-    forEachRowBand (top, bottom + 1, right - left + 1, [&] (int firstRow, int endRow)
+    // The costly parts (tape, sheets, cut edges) gather in a few rows; visiting the rows in a scattered
+    // order gives every band its share. Each pixel stands alone, so the order changes no byte.
+    const int rows = bottom - top + 1;
+    const int step = scatterStep (rows);
+
+    forEachRowBand (0, rows, right - left + 1, [&] (int firstIndex, int endIndex)
     {
-        for (int row = firstRow; row < endRow; ++row)
+        for (int index = firstIndex; index < endIndex; ++index)
         {
+            const int row = top + (int) (((long long) index * step) % rows);
             std::uint8_t* pixel = destination->getLinePointer (row) + (std::ptrdiff_t) left * 4;
 
             for (int column = left; column <= right; ++column, pixel += 4)
