@@ -1,5 +1,7 @@
 #include "resources/pictures/generator/InterfacePictureTable.h"
 
+#include <cmath>
+
 // Pictures of the text editor, registered by name at start: alignment and text buttons, the top-bar and
 // textured buttons, the handles of placed items, the text bar and editor backgrounds, the text tools.
 // Drawn plainly in the toolkit's dark style: greys of the panels, light marks, the turquoise accent.
@@ -15,18 +17,22 @@ namespace
         return { (float) width, (float) height };
     }
 
-    /** Four lines of text, the 2nd and 4th shorter, flush left, centred or flush right. */
+    /** Four lines of text, the 2nd and 4th shorter, flush left, centred or flush right. The lines start on
+        even rows 8 apart and have even lengths, so at half size each is one crisp 2 px line.
+    */
     void drawAlignmentLines (juce::Graphics& g, int width, int height, juce::Justification justification)
     {
-        const auto area = areaOf (width, height).reduced (8.0f, 7.0f);
         const float line = 4.0f;
-        const float step = (area.getHeight() - line) / 3.0f;
+        const float step = 8.0f;
+        const float linesHeight = 3.0f * step + line;
+        const float top = 2.0f * std::floor (((float) height - linesHeight) * 0.25f);
+        const auto area = areaOf (width, height).reduced (8.0f, 0.0f).withY (top).withHeight (linesHeight);
 
         g.setColour (mark);
 
         for (int i = 0; i < 4; ++i)
         {
-            const float length = area.getWidth() * (i % 2 == 0 ? 1.0f : 0.62f);
+            const float length = i % 2 == 0 ? area.getWidth() : 2.0f * std::round (area.getWidth() * 0.31f);
             float x = area.getX();
 
             if (justification == juce::Justification::horizontallyCentred)
