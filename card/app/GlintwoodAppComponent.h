@@ -45,6 +45,10 @@ public:
     bool hasProductTips() override                          { return false; }
     void showProductTips() override                         {}
 
+    //==============================================================================
+    /** The base's tooltips, then the product's own for the top bar's open and save buttons. */
+    void setupTooltips() override;
+
     /** Refused as a whole when one file is a project file (".jhp" or ".jrp", any case); else the base's test. */
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
 
