@@ -1125,27 +1125,33 @@ void renderMat (GlintwoodEffect* card, SxImageRgbaBytes* destination, SxImageRgb
     if (pass == 0)
     {
         // Decoding a paper is the one serial step of a call: two or three are decoded side by side.
-        std::vector<std::thread> helpers;
+        std::vector<int> wanted;
 
         for (int i = 0; i < 3; ++i)
+            if ((spec.width[i] > 0.0f || (spec.extra == 3 && i > 0)) && spec.paper[i].isNotEmpty())
+                wanted.push_back (i);
+
+        const auto load = [&papers, &spec, destination, &request] (int i)
         {
-            if (! ((spec.width[i] > 0.0f || (spec.extra == 3 && i > 0)) && spec.paper[i].isNotEmpty()))
-                continue;
+            loadMatPaper (papers[i], spec.paper[i], *destination, request.scale);
+        };
 
-            const auto load = [&papers, &spec, destination, &request, i]
-            {
-                loadMatPaper (papers[i], spec.paper[i], *destination, request.scale);
-            };
+        std::vector<std::thread> helpers;
 
+        for (size_t k = 1; k < wanted.size(); ++k)
+        {
             try
             {
-                helpers.emplace_back (load);
+                helpers.emplace_back (load, wanted[k]);
             }
             catch (const std::system_error&)
             {
-                load();     // no thread to be had: this one loads here
+                load (wanted[k]);     // no thread to be had: this one loads here
             }
         }
+
+        if (! wanted.empty())
+            load (wanted.front());
 
         for (auto& helper : helpers)
             helper.join();
