@@ -4,6 +4,7 @@
 #include "core/app/GlobalAppComponent.h"
 #include "core/archive/ShapeFileLookup.h"
 #include "core/canvas/SxGeometryFunctions.h"
+#include "core/image/SxImageAlphaByte.h"
 #include "core/image/SxImageFilters.h"
 #include "core/image/SxImageRgbaBytes.h"
 #include "core/items/DuskmoorItem.h"
@@ -55,7 +56,8 @@ namespace
         return false;
     }
 
-    void releaseImage (SxImageRgbaBytes*& image) noexcept
+    template <typename Image>
+    void releaseImage (Image*& image) noexcept
     {
         if (image != nullptr)
             image->release();
@@ -80,6 +82,8 @@ GlintwoodEffect::GlintwoodEffect()
 GlintwoodEffect::~GlintwoodEffect()
 {
     releaseImage (cardImage);
+    releaseImage (photoBuffer);
+    releaseImage (snowBuffer);
     deleteItemsExceptPhoto();
     delete photoItem;
     photoItem = nullptr;
@@ -320,6 +324,8 @@ void GlintwoodEffect::workingImageChanged (SxImageRgbaBytes* image, bool remap)
     Layer::workingImageChanged (image, remap);
 
     releaseImage (cardImage);
+    releaseImage (photoBuffer);
+    releaseImage (snowBuffer);
     paperTexture = juce::Image();
 
     const auto newSize = sizeOf (image);
@@ -373,6 +379,8 @@ void GlintwoodEffect::releaseRenderCache()
 {
     Layer::releaseRenderCache();
     releaseImage (cardImage);
+    releaseImage (photoBuffer);
+    releaseImage (snowBuffer);
 }
 
 void GlintwoodEffect::remapToImage (SxImageRgbaBytes* from, SxImageRgbaBytes* to)

@@ -17,6 +17,7 @@ class BackgroundMainUI;
 class DuskmoorItem;
 class HolidayMatPanel;
 class HolidayShadowControls;
+class SxImageAlphaByte;
 class Holiday_Main_Tab;
 class Holiday_Object_Tab;
 class SxFunItem;
@@ -240,6 +241,12 @@ public:
 
     /** The photo layer during a render, then the finished card; owned. */
     SxImageRgbaBytes* cardImage = nullptr;
+
+    /** The render's working buffers for the prepared photo and the snow cut, kept between renders of one size
+        (every pixel is written anew each time) so a render neither allocates nor first-touches them; owned.
+    */
+    SxImageRgbaBytes* photoBuffer = nullptr;
+    SxImageAlphaByte* snowBuffer = nullptr;
 
     /** The procedural paper texture at the working picture's size; null until a render needs it. */
     juce::Image paperTexture;

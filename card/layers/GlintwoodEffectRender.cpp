@@ -34,6 +34,19 @@ namespace
         buffer = nullptr;
     }
 
+    /** buffer, made anew only when it is missing or of another size; its pixels are left as they were. */
+    template <typename Buffer>
+    Buffer& keptBuffer (Buffer*& buffer, int width, int height)
+    {
+        if (buffer != nullptr && (buffer->width != width || buffer->height != height))
+            releaseBuffer (buffer);
+
+        if (buffer == nullptr)
+            buffer = new Buffer (width, height);
+
+        return *buffer;
+    }
+
     bool hasPixels (const SxImageRgbaBytes* image) noexcept
     {
         return image != nullptr && image->pixels != nullptr && image->width > 0 && image->height > 0;
@@ -236,8 +249,12 @@ void GlintwoodEffect::render (LayerRenderRequest& request)
 
     photoItem->updateCorners();
 
-    // The photo.
-    auto* photo = new SxImageRgbaBytes (outputImage->width, outputImage->height);
+    // The photo, in a buffer kept between renders: the sharpening writes every pixel of it.
+    auto* photo = &keptBuffer (photoBuffer, outputImage->width, outputImage->height);
+
+    if (photo->width != current->width || photo->height != current->height)
+        photo->clear();   // the sharpening writes only the part both pictures cover
+
     applyUnsharpMask (*photo, *current, 80.0 * s, contrastStrength);
     adjustSaturation (*photo, *photo, (1.0f - saturationStrength) * -0.75f);
     applyToneColor (*photo, toneColor, nullptr, toneColorStrength * 0.35f);
@@ -260,8 +277,6 @@ void GlintwoodEffect::render (LayerRenderRequest& request)
         HolidayPhotoMat::renderMat (this, cardImage, photo, spec, wholeCard, 0);
     else
         photoItem->drawImage (*cardImage, *photo, nullptr, true, true, 1.0f);
-
-    releaseBuffer (photo);
 
     // The drop shadow.
     if (renderShadows && shadowOpacity != 0.0f)
@@ -378,7 +393,8 @@ void GlintwoodEffect::renderSnow (SxImageRgbaBytes* photo, LayerRenderRequest& r
         return;
     }
 
-    auto* mask = new SxImageAlphaByte (current->width, current->height);
+    // The cut is scaled onto every pixel of the mask, so the kept buffer needs no clearing.
+    auto* mask = &keptBuffer (snowBuffer, current->width, current->height);
     SxRect cut = snowCutFor (snow->width, snow->height, photo->width, photo->height);
     SxRect whole { 0.0f, 0.0f, (float) (mask->width - 1), (float) (mask->height - 1) };
     copyImageRect (*mask, *snow, cut, whole, 1);
@@ -402,7 +418,6 @@ void GlintwoodEffect::renderSnow (SxImageRgbaBytes* photo, LayerRenderRequest& r
         }
     });
 
-    releaseBuffer (mask);
     releaseBuffer (snow);
 }
 

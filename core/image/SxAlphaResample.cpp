@@ -1,6 +1,7 @@
 #include "core/image/SxAlphaResample.h"
 
 #include "core/image/SxCubicWeights.h"
+#include "core/image/SxParallelRows.h"
 #include "core/image/SxPixelSpan.h"
 
 #include <algorithm>
@@ -19,6 +20,19 @@ inline bool isEmpty (const SxImageAlphaByte& mask) noexcept
 inline const std::uint8_t* rowOf (const SxImageAlphaByte& mask, int y) noexcept
 {
     return mask.pixels + (size_t) y * (size_t) mask.width;
+}
+
+/** Runs rows (first, end) over first .. end - 1 in bands, or in order on this thread when the mask read is
+    the one written (its rows are then read after earlier rows changed them, as they always were).
+*/
+template <typename Rows>
+void forRowsUnlessAliased (const SxImageAlphaByte& destination, const SxImageAlphaByte& source, int first, int end,
+                           int rowWidth, Rows&& rows)
+{
+    if (destination.pixels == source.pixels)
+        rows (first, end);
+    else
+        forEachRowBand (first, end, rowWidth, rows);
 }
 
 inline int clampIndex (int v, int size) noexcept
@@ -96,22 +110,25 @@ void copyBilinear (SxImageAlphaByte& destination, const SxImageAlphaByte& source
         columns[(size_t) (j - left)] = getFixedPointTap (sr.left + (sr.right - sr.left) * ((float) j - dr.left) * inverseU,
                                                          source.width);
 
-    for (int i = top; i <= bottom; ++i)
+    forRowsUnlessAliased (destination, source, top, bottom + 1, right - left + 1, [&] (int first, int end)
     {
-        const FixedPointTap row = getFixedPointTap (sr.top + (sr.bottom - sr.top) * ((float) i - dr.top) * inverseV,
-                                                    source.height);
-        const std::uint8_t* row0 = rowOf (source, row.i0);
-        const std::uint8_t* row1 = rowOf (source, row.i1);
-        std::uint8_t* out = destination.pixels + (size_t) i * (size_t) destination.width + (size_t) left;
-
-        for (size_t j = 0; j < columns.size(); ++j)
+        for (int i = first; i < end; ++i)
         {
-            const FixedPointTap& c = columns[j];
-            const int upper = ((row0[c.i0] * (256 - c.k) + row0[c.i1] * c.k + 127) >> 8) & 0xff;
-            const int lower = ((row1[c.i0] * (256 - c.k) + row1[c.i1] * c.k + 127) >> 8) & 0xff;
-            out[j] = (std::uint8_t) ((upper * (256 - row.k) + lower * row.k + 127) >> 8);
+            const FixedPointTap row = getFixedPointTap (sr.top + (sr.bottom - sr.top) * ((float) i - dr.top) * inverseV,
+                                                        source.height);
+            const std::uint8_t* row0 = rowOf (source, row.i0);
+            const std::uint8_t* row1 = rowOf (source, row.i1);
+            std::uint8_t* out = destination.pixels + (size_t) i * (size_t) destination.width + (size_t) left;
+
+            for (size_t j = 0; j < columns.size(); ++j)
+            {
+                const FixedPointTap& c = columns[j];
+                const int upper = ((row0[c.i0] * (256 - c.k) + row0[c.i1] * c.k + 127) >> 8) & 0xff;
+                const int lower = ((row1[c.i0] * (256 - c.k) + row1[c.i1] * c.k + 127) >> 8) & 0xff;
+                out[j] = (std::uint8_t) ((upper * (256 - row.k) + lower * row.k + 127) >> 8);
+            }
         }
-    }
+    });
 }
 
 void copyAreaAverage (SxImageAlphaByte& destination, const SxImageAlphaByte& source, const SxRect& sr, const SxRect& dr,
@@ -132,41 +149,44 @@ void copyAreaAverage (SxImageAlphaByte& destination, const SxImageAlphaByte& sou
                             size, first, last);
     };
 
-    for (int i = top; i <= bottom; ++i)
+    forRowsUnlessAliased (destination, source, top, bottom + 1, right - left + 1, [&] (int first, int end)
     {
-        int r0, r1;
-        if (! span (extentY == 0.0f, sr.top, scaleY, sr.bottom, i, dr.top, source.height, r0, r1))
-            continue;
-
-        std::uint8_t* out = destination.pixels + (size_t) i * (size_t) destination.width;
-
-        for (int j = left; j <= right; ++j)
+        for (int i = first; i < end; ++i)
         {
-            int c0, c1;
-            if (! span (extentX == 0.0f, sr.left, scaleX, sr.right, j, dr.left, source.width, c0, c1))
-            {
-                out[j] = 0;
+            int r0, r1;
+            if (! span (extentY == 0.0f, sr.top, scaleY, sr.bottom, i, dr.top, source.height, r0, r1))
                 continue;
-            }
 
-            // Every position of the span counts; a position before the mask reads its first row or column.
-            const long long count = ((long long) r1 - r0 + 1) * ((long long) c1 - c0 + 1);
-            const SpanWeights rows (r0, r1), cols (c0, c1);
-            long long sum = 0;
+            std::uint8_t* out = destination.pixels + (size_t) i * (size_t) destination.width;
 
-            for (int r = rows.first; r <= rows.last; ++r)
+            for (int j = left; j <= right; ++j)
             {
-                const std::uint8_t* row = rowOf (source, r);
-                long long rowSum = 0;
-                for (int c = cols.first; c <= cols.last; ++c)
-                    rowSum += (long long) row[c] * cols.weight (c);
+                int c0, c1;
+                if (! span (extentX == 0.0f, sr.left, scaleX, sr.right, j, dr.left, source.width, c0, c1))
+                {
+                    out[j] = 0;
+                    continue;
+                }
 
-                sum += rowSum * rows.weight (r);
+                // Every position of the span counts; a position before the mask reads its first row or column.
+                const long long count = ((long long) r1 - r0 + 1) * ((long long) c1 - c0 + 1);
+                const SpanWeights rows (r0, r1), cols (c0, c1);
+                long long sum = 0;
+
+                for (int r = rows.first; r <= rows.last; ++r)
+                {
+                    const std::uint8_t* row = rowOf (source, r);
+                    long long rowSum = 0;
+                    for (int c = cols.first; c <= cols.last; ++c)
+                        rowSum += (long long) row[c] * cols.weight (c);
+
+                    sum += rowSum * rows.weight (r);
+                }
+
+                out[j] = (std::uint8_t) (int) ((1.0f / (float) count) * (float) sum);
             }
-
-            out[j] = (std::uint8_t) (int) ((1.0f / (float) count) * (float) sum);
         }
-    }
+    });
 }
 
 } // namespace
@@ -268,24 +288,27 @@ void copyImageRect (SxImageAlphaByte& destination, const SxImageAlphaByte& sourc
         return;
     }
 
-    for (int i = top; i <= bottom; ++i)
+    forRowsUnlessAliased (destination, source, top, bottom + 1, right - left + 1, [&] (int first, int end)
     {
-        std::uint8_t* out = destination.pixels + (size_t) i * (size_t) destination.width;
-
-        if (mode == 0)
+        for (int i = first; i < end; ++i)
         {
-            const int y = clampIndex (truncSaturated (sr.top + (sr.bottom - sr.top) * ((float) i - dr.top) / v), source.height);
-            const std::uint8_t* row = rowOf (source, y);
+            std::uint8_t* out = destination.pixels + (size_t) i * (size_t) destination.width;
 
-            for (int j = left; j <= right; ++j)
-                out[j] = row[clampIndex (truncSaturated (sr.left + (sr.right - sr.left) * ((float) j - dr.left) / u), source.width)];
-        }
-        else
-        {
-            const float y = sr.top + (sr.bottom - sr.top) * ((float) i - dr.top) * (1.0f / v);
+            if (mode == 0)
+            {
+                const int y = clampIndex (truncSaturated (sr.top + (sr.bottom - sr.top) * ((float) i - dr.top) / v), source.height);
+                const std::uint8_t* row = rowOf (source, y);
 
-            for (int j = left; j <= right; ++j)
-                out[j] = (std::uint8_t) sampleAlphaByte (source, sr.left + (sr.right - sr.left) * ((float) j - dr.left) * (1.0f / u), y);
+                for (int j = left; j <= right; ++j)
+                    out[j] = row[clampIndex (truncSaturated (sr.left + (sr.right - sr.left) * ((float) j - dr.left) / u), source.width)];
+            }
+            else
+            {
+                const float y = sr.top + (sr.bottom - sr.top) * ((float) i - dr.top) * (1.0f / v);
+
+                for (int j = left; j <= right; ++j)
+                    out[j] = (std::uint8_t) sampleAlphaByte (source, sr.left + (sr.right - sr.left) * ((float) j - dr.left) * (1.0f / u), y);
+            }
         }
-    }
+    });
 }

@@ -1,5 +1,6 @@
 #include "core/image/SxBlendModes.h"
 
+#include "core/image/SxParallelRows.h"
 #include "core/image/SxPixelSpan.h"
 #include "core/image/SxPixelVectors.h"
 #include "core/image/SxVectorPaths.h"
@@ -601,38 +602,51 @@ void applyBlend (SxBlendMode mode, SxImageRgbaBytes& output, const SxImageRgbaBy
     const std::uint8_t transparent[4] = { 0, 0, 0, 0 };
     const size_t outStride = (size_t) output.width * 4, baseStride = (size_t) base.width * 4;
 
-    for (int y = span.top; y <= span.bottom; ++y)
+    // Output row y is made from base row y and one layer row. Only when a picture read shares the output's
+    // pixels in another shape could a row read one written before it; then the rows run in order here.
+    const bool crossRows = (layer.pixels == output.pixels && (scaled || layer.width != output.width))
+                            || (base.pixels == output.pixels && base.width != output.width);
+
+    const auto blendRows = [&] (int firstRow, int endRow)
     {
-        std::uint8_t* outRow = output.pixels + (size_t) y * outStride;
-        const std::uint8_t* baseRow = base.pixels + (size_t) y * baseStride;
-        const int ly = scaled ? (int) ((float) y * ratioY) : y;
-        const bool rowHasLayer = hasLayer && ly < layer.height;
-        const int end = rowHasLayer ? layerEnd : span.left;
-        const std::uint8_t* layerRow = rowHasLayer ? layer.pixels + (size_t) ly * (size_t) layer.width * 4 : nullptr;
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            std::uint8_t* outRow = output.pixels + (size_t) y * outStride;
+            const std::uint8_t* baseRow = base.pixels + (size_t) y * baseStride;
+            const int ly = scaled ? (int) ((float) y * ratioY) : y;
+            const bool rowHasLayer = hasLayer && ly < layer.height;
+            const int end = rowHasLayer ? layerEnd : span.left;
+            const std::uint8_t* layerRow = rowHasLayer ? layer.pixels + (size_t) ly * (size_t) layer.width * 4 : nullptr;
 
-       #if SX_HAS_AVX2_PATHS
-        if (rowFunction != nullptr && end > span.left)
-        {
-            rowFunction (outRow + span.left * 4, baseRow + span.left * 4,
-                         scaled ? layerRow : layerRow + span.left * 4,
-                         scaled ? layerColumns.data() : nullptr, end - span.left, table, factor);
-        }
-        else
-       #endif
-        {
-            for (int x = span.left; x < end; ++x)
+           #if SX_HAS_AVX2_PATHS
+            if (rowFunction != nullptr && end > span.left)
             {
-                const int lx = scaled ? layerColumns[(size_t) (x - span.left)] : x;
-                blendPixel (info, table, factor, outRow + x * 4, baseRow + x * 4, layerRow + lx * 4);
+                rowFunction (outRow + span.left * 4, baseRow + span.left * 4,
+                             scaled ? layerRow : layerRow + span.left * 4,
+                             scaled ? layerColumns.data() : nullptr, end - span.left, table, factor);
             }
-        }
+            else
+           #endif
+            {
+                for (int x = span.left; x < end; ++x)
+                {
+                    const int lx = scaled ? layerColumns[(size_t) (x - span.left)] : x;
+                    blendPixel (info, table, factor, outRow + x * 4, baseRow + x * 4, layerRow + lx * 4);
+                }
+            }
 
-        // Outside the layer image the layer pixel is transparent: the output becomes the base (Lighten
-        // leaves the output as it was).
-        if (outRow != baseRow && info.family != Family::lerp)
-            for (int x = end; x <= span.right; ++x)
-                blendPixel (info, nullptr, factor, outRow + x * 4, baseRow + x * 4, transparent);
-    }
+            // Outside the layer image the layer pixel is transparent: the output becomes the base (Lighten
+            // leaves the output as it was).
+            if (outRow != baseRow && info.family != Family::lerp)
+                for (int x = end; x <= span.right; ++x)
+                    blendPixel (info, nullptr, factor, outRow + x * 4, baseRow + x * 4, transparent);
+        }
+    };
+
+    if (crossRows)
+        blendRows (span.top, span.bottom + 1);
+    else
+        forEachRowBand (span.top, span.bottom + 1, span.getWidth(), blendRows);
 }
 
 void runBlend (SxBlendMode mode, SxImageRgbaBytes& output, const SxImageRgbaBytes& base,

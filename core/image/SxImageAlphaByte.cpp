@@ -1,6 +1,7 @@
 #include "core/image/SxImageAlphaByte.h"
 
 #include "core/image/SxImageStoredForm.h"
+#include "core/image/SxParallelRows.h"
 #include "core/platform/PictureLimits.h"
 #include "core/propertyset/SxPropertySet.h"
 #include "core/util/SxMinMax.h"
@@ -27,8 +28,12 @@ SxImageAlphaByte::SxImageAlphaByte (int w, int h)
 {
     jassert (w >= 0 && h >= 0);
 
+    // Zeroed in bands: a large mask's pages are first touched on all cores.
     if (getNumBytes() > 0)
-        pixels = new std::uint8_t[getNumBytes()]();
+    {
+        pixels = new std::uint8_t[getNumBytes()];
+        fillBytesInBands (pixels, 0, getNumBytes());
+    }
 }
 
 SxImageAlphaByte::~SxImageAlphaByte()

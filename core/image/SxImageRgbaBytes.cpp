@@ -2,6 +2,7 @@
 
 #include "core/image/SxImageAlphaByte.h"
 #include "core/image/SxImageStoredForm.h"
+#include "core/image/SxParallelRows.h"
 #include "core/platform/AppSupport.h"
 #include "core/platform/PictureLimits.h"
 #include "core/platform/PlainFileName.h"
@@ -27,7 +28,13 @@ namespace
 
     std::uint8_t* allocateZeroed (size_t numBytes)
     {
-        return numBytes > 0 ? new std::uint8_t[numBytes]() : nullptr;
+        if (numBytes == 0)
+            return nullptr;
+
+        // Zeroed in bands: a large buffer's pages are first touched on all cores.
+        auto* block = new std::uint8_t[numBytes];
+        fillBytesInBands (block, 0, numBytes);
+        return block;
     }
 
     // Truncates toward zero into a range where every later int sum stays exact; NaN becomes 0.
@@ -129,7 +136,7 @@ SxImageRgbaBytes::SxImageRgbaBytes (const SxImageRgbaBytes& other)
     if (other.pixels != nullptr && getNumBytes() > 0)
     {
         pixels = new std::uint8_t[getNumBytes()];
-        std::memcpy (pixels, other.pixels, getNumBytes());
+        copyBytesInBands (pixels, other.pixels, getNumBytes());
     }
 }
 
@@ -203,7 +210,7 @@ juce::Rectangle<float> SxImageRgbaBytes::getBounds() const noexcept
 void SxImageRgbaBytes::clear() noexcept
 {
     if (pixels != nullptr)
-        std::memset (pixels, 0, getNumBytes());
+        fillBytesInBands (pixels, 0, getNumBytes());
 }
 
 void SxImageRgbaBytes::fill (SxPixel value) noexcept
@@ -217,8 +224,11 @@ void SxImageRgbaBytes::fill (SxPixel value) noexcept
     for (size_t x = 0; x < (size_t) width; ++x)
         std::memcpy (pixels + x * bytesPerPixel, &value, bytesPerPixel);
 
-    for (int y = 1; y < height; ++y)
-        std::memcpy (getLinePointer (y), pixels, stride);
+    forEachRowBand (1, height, width, [this, stride] (int first, int end)
+    {
+        for (int y = first; y < end; ++y)
+            std::memcpy (getLinePointer (y), pixels, stride);
+    });
 }
 
 void SxImageRgbaBytes::copyPixelsFrom (const SxImageRgbaBytes& source) noexcept
@@ -228,7 +238,7 @@ void SxImageRgbaBytes::copyPixelsFrom (const SxImageRgbaBytes& source) noexcept
 
     if (source.width == width && source.height == height)
     {
-        std::memcpy (pixels, source.pixels, getNumBytes());
+        copyBytesInBands (pixels, source.pixels, getNumBytes());
         return;
     }
 
@@ -239,8 +249,11 @@ void SxImageRgbaBytes::copyPixelsFrom (const SxImageRgbaBytes& source) noexcept
     if (commonWidth <= 0)
         return;
 
-    for (int y = 0; y < commonHeight; ++y)
-        std::memcpy (getLinePointer (y), source.getLinePointer (y), (size_t) commonWidth * bytesPerPixel);
+    forEachRowBand (0, commonHeight, commonWidth, [&] (int first, int end)
+    {
+        for (int y = first; y < end; ++y)
+            std::memcpy (getLinePointer (y), source.getLinePointer (y), (size_t) commonWidth * bytesPerPixel);
+    });
 }
 
 void SxImageRgbaBytes::flip (bool horizontal) noexcept
@@ -356,20 +369,38 @@ void SxImageRgbaBytes::copyRectFrom (const SxImageRgbaBytes& source, const SxRec
     if (lastColumn < firstColumn || lastRow < firstRow)
         return;
 
+    // Another buffer's pixels may be this one's (a view of it): then the rows are moved in order on one thread.
+    const bool sharesPixels = source.pixels < pixels + getNumBytes() && pixels < source.pixels + source.getNumBytes();
+
     if (source.width == width && source.height == height && destX == 0 && destY == 0 && dx == 0 && dy == 0
          && firstColumn == 0 && firstRow == 0 && lastColumn == width - 1 && lastRow == height - 1)
     {
-        std::memmove (pixels, source.pixels, getNumBytes());
+        if (sharesPixels)
+            std::memmove (pixels, source.pixels, getNumBytes());
+        else
+            copyBytesInBands (pixels, source.pixels, getNumBytes());
+
         return;
     }
 
     const auto rowBytes = (size_t) (lastColumn - firstColumn + 1) * bytesPerPixel;
 
-    // memmove: the source may be this buffer.
-    for (auto row = firstRow; row <= lastRow; ++row)
-        std::memmove (getLinePointer ((int) row) + (size_t) firstColumn * bytesPerPixel,
-                      source.getLinePointer ((int) (row - dy)) + (size_t) (firstColumn - dx) * bytesPerPixel,
-                      rowBytes);
+    const auto copyRows = [&] (juce::int64 first, juce::int64 last)
+    {
+        for (auto row = first; row <= last; ++row)
+            std::memmove (getLinePointer ((int) row) + (size_t) firstColumn * bytesPerPixel,
+                          source.getLinePointer ((int) (row - dy)) + (size_t) (firstColumn - dx) * bytesPerPixel,
+                          rowBytes);
+    };
+
+    if (sharesPixels)
+    {
+        copyRows (firstRow, lastRow);
+        return;
+    }
+
+    forEachRowBand ((int) firstRow, (int) lastRow + 1, (int) (lastColumn - firstColumn + 1),
+                    [&] (int first, int end) { copyRows (first, end - 1); });
 }
 
 SxRect SxImageRgbaBytes::getOpaqueBounds (std::uint8_t threshold) const noexcept

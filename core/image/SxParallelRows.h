@@ -1,6 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstring>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -80,4 +83,44 @@ void forEachRowBand (int first, int end, int rowWidth, Work&& work, long long mi
 
     for (auto& helper : helpers)
         helper.join();
+}
+
+/** Calls work (offset, length) for pieces that together cover the bytes 0 .. bytes - 1 of a flat block
+    exactly once, spread over the cores like rows (so a large buffer is written, and its pages first touched,
+    on all of them). For block copies and fills, whose bytes cannot depend on the split.
+*/
+template <typename Work>
+void forEachByteBlock (size_t bytes, Work&& work)
+{
+    constexpr size_t piece = (size_t) 1 << 16;
+    const size_t pieces = (bytes + piece - 1) / piece;
+
+    if (pieces <= 1 || pieces > (size_t) INT_MAX)
+    {
+        if (bytes > 0)
+            work ((size_t) 0, bytes);
+        return;
+    }
+
+    forEachRowBand (0, (int) pieces, (int) (piece / 4), [&work, bytes] (int first, int end)
+    {
+        const size_t begin = (size_t) first * piece;
+        const size_t stop = std::min (bytes, (size_t) end * piece);
+        work (begin, stop - begin);
+    });
+}
+
+/** memset of a block, in bands. */
+inline void fillBytesInBands (void* block, int value, size_t bytes)
+{
+    auto* start = static_cast<unsigned char*> (block);
+    forEachByteBlock (bytes, [start, value] (size_t offset, size_t length) { std::memset (start + offset, value, length); });
+}
+
+/** memcpy between blocks that do not overlap, in bands. */
+inline void copyBytesInBands (void* destination, const void* source, size_t bytes)
+{
+    auto* to = static_cast<unsigned char*> (destination);
+    const auto* from = static_cast<const unsigned char*> (source);
+    forEachByteBlock (bytes, [to, from] (size_t offset, size_t length) { std::memcpy (to + offset, from + offset, length); });
 }

@@ -8,6 +8,7 @@
 #include "core/image/SxBlendModes.h"
 #include "core/image/SxCubicWeights.h"
 #include "core/image/SxImageAlphaByte.h"
+#include "core/image/SxParallelRows.h"
 #include "core/image/SxPixelSpan.h"
 #include "core/image/SxPixelVectors.h"
 #include "core/image/SxSampling.h"
@@ -36,6 +37,18 @@ struct PixelView
 inline bool isEmpty (const SxImageRgbaBytes& image) noexcept
 {
     return image.pixels == nullptr || image.width <= 0 || image.height <= 0;
+}
+
+/** Runs rows (first, end) over first .. end - 1 in bands, or in order on this thread when the picture read
+    is the one written (its rows are then read after earlier rows changed them, as they always were).
+*/
+template <typename Rows>
+void forRowsUnlessAliased (bool aliased, int first, int end, int rowWidth, Rows&& rows)
+{
+    if (aliased)
+        rows (first, end);
+    else
+        forEachRowBand (first, end, rowWidth, rows);
 }
 
 inline const std::uint8_t* rowOf (const SxImageRgbaBytes& image, int y) noexcept
@@ -254,22 +267,25 @@ void resampleNearest (PixelView dest, const SxImageRgbaBytes& source, const Mapp
         columns[(size_t) (j - map.left)] = hasSource && x >= 0 && x < source.width ? x : -1;
     }
 
-    for (int i = map.top; i <= map.bottom; ++i)
+    forRowsUnlessAliased (dest.pixels == source.pixels, map.top, map.bottom + 1, (int) columns.size(), [&] (int first, int end)
     {
-        std::uint8_t* out = dest.row (i) + map.left * 4;
-        const int y = truncSaturated (map.sourceY (i));
-
-        // A source row outside the source (below 0 or at or past its height) makes the row transparent.
-        if (! hasSource || y < 0 || y >= source.height)
+        for (int i = first; i < end; ++i)
         {
-            std::memset (out, 0, columns.size() * 4);
-            continue;
-        }
+            std::uint8_t* out = dest.row (i) + map.left * 4;
+            const int y = truncSaturated (map.sourceY (i));
 
-        const std::uint8_t* row = rowOf (source, y);
-        for (size_t j = 0; j < columns.size(); ++j)
-            storePixel (out + j * 4, columns[j] >= 0 ? loadPixel (row + columns[j] * 4) : 0);
-    }
+            // A source row outside the source (below 0 or at or past its height) makes the row transparent.
+            if (! hasSource || y < 0 || y >= source.height)
+            {
+                std::memset (out, 0, columns.size() * 4);
+                continue;
+            }
+
+            const std::uint8_t* row = rowOf (source, y);
+            for (size_t j = 0; j < columns.size(); ++j)
+                storePixel (out + j * 4, columns[j] >= 0 ? loadPixel (row + columns[j] * 4) : 0);
+        }
+    });
 }
 
 void resampleBilinear (PixelView dest, const SxImageRgbaBytes& source, const Mapping& map, bool vectorPath)
@@ -283,15 +299,20 @@ void resampleBilinear (PixelView dest, const SxImageRgbaBytes& source, const Map
         return;
     }
 
+    const bool aliased = dest.pixels == source.pixels;
+
     if (! vectorPath)
     {
-        for (int i = map.top; i <= map.bottom; ++i)
+        forRowsUnlessAliased (aliased, map.top, map.bottom + 1, (int) n, [&] (int first, int end)
         {
-            std::uint8_t* out = dest.row (i) + map.left * 4;
-            const float y = map.sourceY (i);
-            for (int j = map.left; j <= map.right; ++j)
-                storePixel (out + (j - map.left) * 4, sampleBilinear (source, map.sourceX (j), y));
-        }
+            for (int i = first; i < end; ++i)
+            {
+                std::uint8_t* out = dest.row (i) + map.left * 4;
+                const float y = map.sourceY (i);
+                for (int j = map.left; j <= map.right; ++j)
+                    storePixel (out + (j - map.left) * 4, sampleBilinear (source, map.sourceX (j), y));
+            }
+        });
         return;
     }
 
@@ -300,15 +321,18 @@ void resampleBilinear (PixelView dest, const SxImageRgbaBytes& source, const Map
     for (int j = map.left; j <= map.right; ++j)
         columns.set ((size_t) (j - map.left), map.sourceX (j), source.width, 4);
 
-    BilinearAxis rows;
-    rows.resize (1);
-
-    for (int i = map.top; i <= map.bottom; ++i)
+    forRowsUnlessAliased (aliased, map.top, map.bottom + 1, (int) n, [&] (int first, int end)
     {
-        rows.set (0, map.sourceY (i), source.height, 1);
-        bilinearRow (dest.row (i) + map.left * 4, rowOf (source, rows.offset0[0]), rowOf (source, rows.offset1[0]),
-                     columns, n, rows.fraction[0], rows.rest[0], true);
-    }
+        BilinearAxis rows;
+        rows.resize (1);
+
+        for (int i = first; i < end; ++i)
+        {
+            rows.set (0, map.sourceY (i), source.height, 1);
+            bilinearRow (dest.row (i) + map.left * 4, rowOf (source, rows.offset0[0]), rowOf (source, rows.offset1[0]),
+                         columns, n, rows.fraction[0], rows.rest[0], true);
+        }
+    });
 }
 
 /** The area span from v0 to v1 along an axis of the given size: indices trunc (v0) up to (not including)
@@ -861,12 +885,17 @@ void SxImageRgbaBytes::fillWithTiledImage (const SxImageRgbaBytes& texture, floa
     // x / scale in single precision, the remainder in double, back to single.
     auto wrap = [scale] (int v, int size) { return (float) std::fmod ((double) ((float) v / scale), (double) size); };
 
+    const bool aliased = texture.pixels == pixels;
+
     if (! sxUseVectorPaths())
     {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                storePixel (pixels + ((size_t) y * (size_t) width + (size_t) x) * 4,
-                            sampleBilinear (texture, wrap (x, texture.width), wrap (y, texture.height)));
+        forRowsUnlessAliased (aliased, 0, height, width, [&] (int first, int end)
+        {
+            for (int y = first; y < end; ++y)
+                for (int x = 0; x < width; ++x)
+                    storePixel (pixels + ((size_t) y * (size_t) width + (size_t) x) * 4,
+                                sampleBilinear (texture, wrap (x, texture.width), wrap (y, texture.height)));
+        });
         return;
     }
 
@@ -875,15 +904,18 @@ void SxImageRgbaBytes::fillWithTiledImage (const SxImageRgbaBytes& texture, floa
     for (int x = 0; x < width; ++x)
         columns.set ((size_t) x, wrap (x, texture.width), texture.width, 4);
 
-    BilinearAxis rows;
-    rows.resize (1);
-
-    for (int y = 0; y < height; ++y)
+    forRowsUnlessAliased (aliased, 0, height, width, [&] (int first, int end)
     {
-        rows.set (0, wrap (y, texture.height), texture.height, 1);
-        bilinearRow (pixels + (size_t) y * (size_t) width * 4, rowOf (texture, rows.offset0[0]), rowOf (texture, rows.offset1[0]),
-                     columns, (size_t) width, rows.fraction[0], rows.rest[0], true);
-    }
+        BilinearAxis rows;
+        rows.resize (1);
+
+        for (int y = first; y < end; ++y)
+        {
+            rows.set (0, wrap (y, texture.height), texture.height, 1);
+            bilinearRow (pixels + (size_t) y * (size_t) width * 4, rowOf (texture, rows.offset0[0]), rowOf (texture, rows.offset1[0]),
+                         columns, (size_t) width, rows.fraction[0], rows.rest[0], true);
+        }
+    });
 }
 
 void SxImageRgbaBytes::compositeOverWithMask (const SxImageRgbaBytes& source, const SxImageAlphaByte& mask,
@@ -901,24 +933,28 @@ void SxImageRgbaBytes::compositeOverWithMask (const SxImageRgbaBytes& source, co
 
     const bool vectorPath = sxUseVectorPaths();
 
-    for (int y = span.top; y <= span.bottom; ++y)
+    // Row y reads only row y of the source, so a source that is this picture is no obstacle to bands.
+    forEachRowBand (span.top, span.bottom + 1, span.getWidth(), [&] (int first, int end)
     {
-        std::uint8_t* d = pixels + ((size_t) y * (size_t) width + (size_t) span.left) * 4;
-        const std::uint8_t* s = rowOf (source, y) + span.left * 4;
-        const std::uint8_t* m = mask.pixels + (size_t) y * (size_t) mask.width + (size_t) span.left;
-
-       #if SX_HAS_AVX2_PATHS
-        if (vectorPath)
+        for (int y = first; y < end; ++y)
         {
-            overWithMaskRowAvx2 (d, s, m, span.getWidth());
-            continue;
-        }
-       #endif
-        juce::ignoreUnused (vectorPath);
+            std::uint8_t* d = pixels + ((size_t) y * (size_t) width + (size_t) span.left) * 4;
+            const std::uint8_t* s = rowOf (source, y) + span.left * 4;
+            const std::uint8_t* m = mask.pixels + (size_t) y * (size_t) mask.width + (size_t) span.left;
 
-        for (int i = 0; i < span.getWidth(); ++i)
-            overWithMaskPixel (d + i * 4, s + i * 4, m[i]);
-    }
+           #if SX_HAS_AVX2_PATHS
+            if (vectorPath)
+            {
+                overWithMaskRowAvx2 (d, s, m, span.getWidth());
+                continue;
+            }
+           #endif
+            juce::ignoreUnused (vectorPath);
+
+            for (int i = 0; i < span.getWidth(); ++i)
+                overWithMaskPixel (d + i * 4, s + i * 4, m[i]);
+        }
+    });
 }
 
 void SxImageRgbaBytes::fillColorThroughMask (SxPixel colour, const SxImageAlphaByte& mask, const SxRect* region) noexcept
@@ -940,27 +976,30 @@ void SxImageRgbaBytes::fillColorThroughMask (SxPixel colour, const SxImageAlphaB
 
     const bool vectorPath = sxUseVectorPaths();
 
-    for (int y = span.top; y <= span.bottom; ++y)
+    forEachRowBand (span.top, span.bottom + 1, span.getWidth(), [&] (int first, int end)
     {
-        std::uint8_t* d = pixels + ((size_t) y * (size_t) width + (size_t) span.left) * 4;
-        const std::uint8_t* m = mask.pixels + (size_t) y * (size_t) mask.width + (size_t) span.left;
-
-       #if SX_HAS_AVX2_PATHS
-        if (vectorPath)
+        for (int y = first; y < end; ++y)
         {
-            colourOverRowAvx2 (d, m, span.getWidth(), colour, coverageOfMask);
-            continue;
-        }
-       #endif
-        juce::ignoreUnused (vectorPath);
+            std::uint8_t* d = pixels + ((size_t) y * (size_t) width + (size_t) span.left) * 4;
+            const std::uint8_t* m = mask.pixels + (size_t) y * (size_t) mask.width + (size_t) span.left;
 
-        for (int i = 0; i < span.getWidth(); ++i)
-        {
-            const int f = (int) (alpha * (float) m[i]) & 0xff;
-            if (f != 0)
-                sourceOverPixel (d + i * 4, d + i * 4, f, getSxPixelRed (colour), getSxPixelGreen (colour), getSxPixelBlue (colour));
+           #if SX_HAS_AVX2_PATHS
+            if (vectorPath)
+            {
+                colourOverRowAvx2 (d, m, span.getWidth(), colour, coverageOfMask);
+                continue;
+            }
+           #endif
+            juce::ignoreUnused (vectorPath);
+
+            for (int i = 0; i < span.getWidth(); ++i)
+            {
+                const int f = (int) (alpha * (float) m[i]) & 0xff;
+                if (f != 0)
+                    sourceOverPixel (d + i * 4, d + i * 4, f, getSxPixelRed (colour), getSxPixelGreen (colour), getSxPixelBlue (colour));
+            }
         }
-    }
+    });
 }
 
 void SxImageRgbaBytes::flattenOntoColor (SxPixel colour, int) noexcept
