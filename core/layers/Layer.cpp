@@ -201,10 +201,12 @@ SxTool* Layer::getCurrentTool()                     { return currentTool; }
 bool Layer::hasTools()                              { return ! tools.isEmpty(); }
 void Layer::reservedHook23()                        {}
 
-void Layer::createTools()
+juce::Component* Layer::createTools()
 {
     for (auto* parameter : parameters)
         parameter->createTools (this);
+
+    return nullptr;
 }
 
 bool Layer::acceptsTool (SxTool*)                   { return true; }

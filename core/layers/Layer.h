@@ -105,8 +105,10 @@ public:
     virtual bool hasTools();
     virtual void reservedHook23();
 
-    /** Lets every parameter object create its tools. */
-    virtual void createTools();
+    /** Lets every parameter object create its tools. Answers the layer's tool options component (for an
+        application without a tool panel, which shows it in the tool strip; owned by the layer) or null.
+    */
+    virtual juce::Component* createTools();
 
     virtual bool acceptsTool (SxTool* tool);
 

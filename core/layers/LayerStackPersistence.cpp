@@ -174,7 +174,11 @@ void LayerManager::loadFromPropertySet (SxPropertySet& set, LayerCallback* layer
         if (sameClasses)
         {
             auto settings = set.getChildSet ("EffectDictionary" + juce::String (active));
-            layers.getUnchecked (active)->loadFromPropertySet (settings, flags);
+            auto* reloaded = layers.getUnchecked (active);
+            reloaded->loadFromPropertySet (settings, flags);
+
+            // The layers above that draw on it still hold pictures made from its replaced settings.
+            invalidateFromLayer (reloaded, false);
 
             if (callback != nullptr)
             {

@@ -93,6 +93,7 @@ GenericAppComponent::~GenericAppComponent()
     deleteAllChildren();
     document = nullptr;
 
+    detachPrototypesFromStack();
     delete layerManager;
     layerManager = nullptr;
 
@@ -201,7 +202,7 @@ void GenericAppComponent::setupAndDetectHost()
     else
     {
         for (auto* category : getAppCategories())
-            for (auto* effect : category->effects)
+            for (auto* effect : category->prototypes)
                 if (effect != nullptr && (refresh || ! effect->hasPresets()))
                     effect->installStockPresets();
     }
@@ -512,24 +513,6 @@ juce::StringArray GenericAppComponent::getAppNames()
         names.add (category->name);
 
     return names;
-}
-
-void GenericAppComponent::addEffectPrototype (Layer* prototype, const juce::String& categoryName, const juce::Image& icon)
-{
-    AppCategory* category = nullptr;
-
-    for (auto* existing : appCategories)
-        if (existing->name == categoryName)
-            category = existing;
-
-    if (category == nullptr)
-    {
-        category = appCategories.add (new AppCategory());
-        category->name = categoryName;
-        category->icon = icon;
-    }
-
-    category->effects.addIfNotAlreadyThere (prototype);
 }
 
 //==============================================================================

@@ -11,6 +11,7 @@
 #include "framework/app/SxAdvertisementCallback.h"
 #include "framework/juce-additions/ComponentHooks.h"
 #include "framework/juce-additions/RestartableMultiTimer.h"
+#include "framework/undo/SxUndo.h"
 #include "toolkit/base/EaseComponentAnimator.h"
 #include "toolkit/base/EaseComponentAnimatorLinkedBottomToTopComponent.h"
 #include "toolkit/base/SxCallbacks.h"
@@ -385,12 +386,23 @@ public:
     /** The "Rendering..." overlay: made on first use, added to the document only when show is true. */
     virtual void showActivityMessage (const juce::String& message, bool spin, bool show);
     virtual void hideActivityMessage();
-    virtual void undo()                                     {}
-    virtual void redo()                                     {}
-    void addUndoState() override                            {}
+    // Undo and redo (GenericAppComponentEffects.cpp). All three do nothing while there is no picture.
 
-    /** Empties the undo store (a new picture starts its history); the store comes with undo. */
-    virtual void resetUndoStore()                           {}
+    /** Restores the snapshot before the current one, after the render gate; pushes nothing. */
+    virtual void undo();
+
+    /** Restores the snapshot after the current one, after the render gate; pushes nothing. */
+    virtual void redo();
+
+    /** Pushes a snapshot of the document into undoStore and counts it in "freshProjectUndoCount" (from the
+        second on, "freshProject" becomes false). Layer mode: the stack in its nested form, with
+        "ActiveUndoLayer" when exactly one top-level layer is selected; otherwise the first user layer's keys
+        with "currentEffectName".
+    */
+    void addUndoState() override;
+
+    /** Empties the undo store: a new picture starts its history. */
+    virtual void resetUndoStore();
 
     /** Drops the preset browser's rendered previews (a new picture makes them stale). */
     virtual void clearRenderedPresetPreviews()              {}
@@ -516,10 +528,29 @@ public:
     }
     void fillAddLayerMenu (juce::PopupMenu& menu) override  { (void) menu; }
     void addLayerMenuItemChosen (int itemId) override       { (void) itemId; }
-    void showLayerControls (Layer* layer) override          { (void) layer; }
-    virtual void addLayer (Layer* layer)                    { (void) layer; }
-    Layer* createLayer (int index) override                 { (void) index; return nullptr; }
-    virtual void selectEffect (int index, bool withDefaults)                       { (void) index; (void) withDefaults; }
+
+    // Effects and the effect panel (GenericAppComponentEffects.cpp).
+
+    /** Rebuilds the effect panel for the layer (null: none or several selected): destroys the controls of
+        every user layer, then shows the layer's title, pages and tools.
+    */
+    void showLayerControls (Layer* layer) override;
+
+    /** Layer mode: a connected clone of the prototype on top of the stack; otherwise the prototype itself
+        in place of layer 1, selected. Then the refresh cascade from it (a render with notify). Null for a
+        null prototype or without a picture.
+    */
+    virtual Layer* addLayer (Layer* prototype, bool notify);
+
+    /** A randomized clone of the prototype connected to the stack and this component and sized to the
+        working picture, owned by the caller and not in the stack; null for a null prototype.
+    */
+    Layer* createLayer (Layer* prototype) override;
+
+    /** Effect number index of the current category becomes the selected layer and its controls show.
+        notify starts a render. Ignored for a bad index, a null prototype or without a picture.
+    */
+    virtual void selectEffect (int index, bool notify);
     virtual void reservedHookC()                            {}
     virtual void convertImageForHost()                      {}
     virtual void applyHostImage()                           {}
@@ -568,10 +599,13 @@ public:
     /** <application support>/<getAppName()>: the application's own folder. */
     juce::File getAppFolder();
 
-    /** Adds a registered layer prototype to the named application category, creating the category with the
-        icon when it does not exist yet.
+    /** Appends a category without effects and makes it current. */
+    void addAppCategory (const juce::String& name, const juce::Image& icon);
+
+    /** Appends a registered prototype to the current category (to the current style group when one is
+        chosen); the first one makes a category named getAppName() with the application's icon. Not owned.
     */
-    void addEffectPrototype (Layer* prototype, const juce::String& categoryName, const juce::Image& icon);
+    void addEffectPrototype (Layer* prototype);
 
     void paint (juce::Graphics&) override;
 
@@ -660,9 +694,15 @@ public:
     EaseComponentAnimator animator;
     EaseComponentAnimatorLinkedBottomToTopComponent linkedAnimator;
 
-    /** The application categories (none in the framework) and the current one. */
+    /** The application categories (none in the framework), the current one and its current style group
+        (-1: none).
+    */
     juce::OwnedArray<AppCategory> appCategories;
-    int currentAppCategoryIndex = 0;
+    int currentAppCategoryIndex = -1;
+    int currentStyleGroupIndex = -1;
+
+    /** The undo history of the document. */
+    SxUndo undoStore;
 
     /** The category named in the head of a host's image file. */
     juce::String hostCategoryName;
@@ -753,6 +793,23 @@ private:
                                juce::MemoryBlock exif, int flag);
     void showCannotOpenAlert (const juce::String& message);
     void openHandedOverFiles (const juce::StringArray& paths);
+
+    /** The effect panel's steps for a layer: its title, pages and tab strip (makePages: made when missing);
+        then its tools in the tool row (placeToolStrip: the strip is placed and shown too).
+    */
+    void showControlsOf (Layer& layer, bool makePages);
+    void showToolsOf (Layer* layer, bool placeToolStrip);
+
+    /** The layers panel rebuilds its rows from the stack (and scrolls to the selected one). */
+    void updateLayersPanel (bool scrollToSelection);
+
+    /** Restores an undo snapshot (null or empty: nothing). */
+    void restoreUndoSnapshot (const SxPropertySet* snapshot);
+
+    /** Takes the category prototypes out of the stack, which must not delete them (single-effect mode puts
+        a prototype itself in the stack).
+    */
+    void detachPrototypesFromStack();
 
     /** Runs, in order, the jobs callAfterFullSizeRender put off. */
     void runJobsAfterFullSizeRender();

@@ -407,7 +407,7 @@ void GenericAppComponent::setNewImage (bool keepLayers)
         layerManager->addLayer (base);
 
         for (auto* category : getAppCategories())
-            for (auto* effect : category->effects)
+            for (auto* effect : category->prototypes)
                 if (effect != nullptr)
                     effect->setLayerCallback (this);
 
@@ -456,7 +456,7 @@ void GenericAppComponent::setNewImage (bool keepLayers)
 
         for (auto* category : getAppCategories())
         {
-            for (auto* effect : category->effects)
+            for (auto* effect : category->prototypes)
             {
                 if (effect != nullptr)
                 {

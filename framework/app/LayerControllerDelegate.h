@@ -20,8 +20,8 @@ public:
     virtual bool isExtraMenuItemEnabled (const juce::String& item)                  { (void) item; return true; }
     virtual void extraMenuItemChosen (const juce::String& item)                     { (void) item; }
 
-    /** A new layer of effect number index of the current category, owned by the caller; null for none. */
-    virtual Layer* createLayer (int index)                                          { (void) index; return nullptr; }
+    /** A new layer made from the prototype, owned by the caller and not yet in the stack; null for none. */
+    virtual Layer* createLayer (Layer* prototype)                                   { (void) prototype; return nullptr; }
 
     /** The selection changed: the one selected layer, or null for none or several. */
     virtual void showLayerControls (Layer* layer)                                   { (void) layer; }

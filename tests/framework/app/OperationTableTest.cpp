@@ -87,7 +87,7 @@ namespace
             { "LayerControllerDelegate::reservedHook",  [] { LayerPanelOwner o; return juce::var (o.reservedHook()); },                   false },
             { "LayerControllerDelegate::getExtraMenuItems", [] { LayerPanelOwner o; return juce::var (o.getExtraMenuItems().size()); },   0 },
             { "LayerControllerDelegate::isExtraMenuItemEnabled", [] { LayerPanelOwner o; return juce::var (o.isExtraMenuItemEnabled ("x")); }, true },
-            { "LayerControllerDelegate::createLayer",   [] { LayerPanelOwner o; return juce::var (o.createLayer (0) == nullptr); },       true },
+            { "LayerControllerDelegate::createLayer",   [] { LayerPanelOwner o; return juce::var (o.createLayer (nullptr) == nullptr); },       true },
             { "LayerControllerDelegate notifications",  [] { LayerPanelOwner o; juce::PopupMenu menu;
                                                              return ran ([&] { o.extraMenuItemChosen ("x"); o.showLayerControls (nullptr);
                                                                                o.fillAddLayerMenu (menu); o.addLayerMenuItemChosen (1);
