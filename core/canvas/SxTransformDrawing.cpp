@@ -9,6 +9,7 @@
 #include "core/image/SxParallelRows.h"
 #include "core/image/SxPixelMath.h"
 #include "core/image/SxSampling.h"
+#include "core/image/SxVectorPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,10 @@
 #include <cstring>
 #include <limits>
 #include <type_traits>
+
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -36,6 +41,55 @@ namespace
     {
         return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
     }
+
+   #if defined (__SSE2__)
+    /** sampleBilinear with the four channels of a pixel in the four lanes: the same single-precision products,
+        sums and truncations per channel, the clamps done by saturating packs.
+    */
+    inline SxPixel sampleBilinearFourLanes (const SxImageRgbaBytes& image, float x, float y) noexcept
+    {
+        const int w = image.width, h = image.height;
+
+        const float cx = ! (x >= 0.0f) ? 0.0f : (x > (float) (w - 1) ? (float) (w - 1) : x);
+        const float cy = ! (y >= 0.0f) ? 0.0f : (y > (float) (h - 1) ? (float) (h - 1) : y);
+
+        const int x0 = (int) cx;
+        const int y0 = (int) cy;
+        const float fx = cx - (float) x0;
+        const float fy = cy - (float) y0;
+        const int x1 = x0 < w - 1 ? x0 + 1 : x0;
+        const int y1 = y0 < h - 1 ? y0 + 1 : y0;
+
+        const std::uint8_t* row0 = image.pixels + (size_t) y0 * (size_t) w * 4;
+        const std::uint8_t* row1 = image.pixels + (size_t) y1 * (size_t) w * 4;
+
+        const auto lanes = [] (const std::uint8_t* p) noexcept
+        {
+            std::int32_t word;
+            std::memcpy (&word, p, 4);
+            const __m128i zero = _mm_setzero_si128();
+            return _mm_cvtepi32_ps (_mm_unpacklo_epi16 (_mm_unpacklo_epi8 (_mm_cvtsi32_si128 (word), zero), zero));
+        };
+
+        const __m128 gx = _mm_set1_ps (1.0f - fx), fxs = _mm_set1_ps (fx);
+        const __m128 gy = _mm_set1_ps (1.0f - fy), fys = _mm_set1_ps (fy);
+
+        const __m128i top = _mm_cvttps_epi32 (_mm_add_ps (_mm_mul_ps (lanes (row0 + x0 * 4), gx), _mm_mul_ps (lanes (row0 + x1 * 4), fxs)));
+        const __m128i bottom = _mm_cvttps_epi32 (_mm_add_ps (_mm_mul_ps (lanes (row1 + x0 * 4), gx), _mm_mul_ps (lanes (row1 + x1 * 4), fxs)));
+
+        // Clamp both into 0..255 (packs then packus), back to floats.
+        const __m128i both = _mm_packs_epi32 (top, bottom);
+        const __m128i bytes = _mm_packus_epi16 (both, both);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i words = _mm_unpacklo_epi8 (bytes, zero);
+        const __m128 topClamped = _mm_cvtepi32_ps (_mm_unpacklo_epi16 (words, zero));
+        const __m128 bottomClamped = _mm_cvtepi32_ps (_mm_unpackhi_epi16 (words, zero));
+
+        __m128i v = _mm_cvttps_epi32 (_mm_add_ps (_mm_mul_ps (topClamped, gy), _mm_mul_ps (bottomClamped, fys)));
+        v = _mm_packs_epi32 (v, v);
+        return (SxPixel) (std::uint32_t) _mm_cvtsi128_si32 (_mm_packus_epi16 (v, v));
+    }
+   #endif
 
     int scaleAlpha (int alpha, float factor) noexcept
     {
@@ -92,6 +146,7 @@ namespace
         int left, right;
         bool softEdges;
         float opacity;
+        bool fourLaneSampler;
     };
 
     /** mapToUnit, except that a division whose coefficient (k2 for u, k3 for v) is exactly 0 is left out:
@@ -159,7 +214,12 @@ namespace
 
                 if constexpr (interpolate)
                 {
-                    sample = sampleBilinear (source, u * sourceWidth, v * sourceHeight);
+                   #if defined (__SSE2__)
+                    if (job.fourLaneSampler)
+                        sample = sampleBilinearFourLanes (source, u * sourceWidth, v * sourceHeight);
+                    else
+                   #endif
+                        sample = sampleBilinear (source, u * sourceWidth, v * sourceHeight);
                 }
                 else
                 {
@@ -247,7 +307,13 @@ void SxTransform::drawImage (SxImageRgbaBytes& destination, const SxImageRgbaByt
     if (! getDrawRegion (destination.width, destination.height, clip, growth, left, top, right, bottom))
         return;
 
-    const DrawImageJob job { this, &destination, &source, left, right, softEdges, opacity };
+   #if defined (__SSE2__)
+    const bool fourLaneSampler = sxUseVectorPaths();
+   #else
+    const bool fourLaneSampler = false;
+   #endif
+
+    const DrawImageJob job { this, &destination, &source, left, right, softEdges, opacity, fourLaneSampler };
 
     forEachRowBand (top, bottom + 1, right - left + 1, [&job, interpolate] (int firstRow, int endRow)
     {

@@ -3,7 +3,9 @@
 #include "core/canvas/SxTransform.h"
 #include "core/image/SxImageAlphaByte.h"
 #include "core/image/SxImageRgbaBytes.h"
+#include "core/image/SxParallelRows.h"
 #include "core/image/SxPixelMath.h"
+#include "core/image/SxVectorPaths.h"
 
 #include <algorithm>
 #include <cstring>
@@ -342,4 +344,46 @@ TEST (SxTransformCoverageMask, ClipAndSplitRowsAgreeWithOneRowAtATime)
     }
 
     EXPECT_EQ (std::memcmp (whole.pixels, rows.pixels, whole.getNumBytes()), 0);
+}
+
+TEST (SxTransformDrawImage, FourLaneSamplerAndBandsGiveThePlainBytes)
+{
+    std::mt19937 random (17);
+    SxImageRgbaBytes source (61, 43);
+    fillRandom (source, random);
+
+    SxImageRgbaBytes background (211, 157);
+    fillRandom (background, random);
+
+    const bool vectorsBefore = sxUseVectorPaths();
+    std::uniform_real_distribution<float> position (-20.0f, 220.0f), size (0.5f, 260.0f), opacityOf (0.0f, 1.2f);
+    std::uniform_real_distribution<double> angle (-4.0, 4.0);
+
+    for (int i = 0; i < 24; ++i)
+    {
+        const SxTransform quad = makeQuad (position (random), position (random), size (random), size (random),
+                                           i % 4 == 0 ? 0.0 : angle (random));
+        const float opacity = i % 3 == 0 ? 1.0f : opacityOf (random);
+        const bool softEdges = (i & 1) != 0;
+
+        SxImageRgbaBytes expected (background);
+        drawPixelByPixel (quad, expected, source, nullptr, softEdges, true, opacity);
+
+        for (const bool vectors : { true, false })
+        {
+            for (const int bands : { 1, 7 })
+            {
+                sxSetVectorPathsEnabled (vectors);
+                const ScopedRowBandCount split (bands);
+                SxImageRgbaBytes drawn (background);
+                SxTransform t = quad;
+                t.drawImage (drawn, source, nullptr, softEdges, true, opacity);
+
+                EXPECT_EQ (std::memcmp (drawn.pixels, expected.pixels, drawn.getNumBytes()), 0)
+                    << "quad " << i << " vectors " << vectors << " bands " << bands;
+            }
+        }
+    }
+
+    sxSetVectorPathsEnabled (vectorsBefore);
 }
