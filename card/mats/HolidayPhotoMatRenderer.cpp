@@ -1,4 +1,8 @@
+// The mat renderer's core: the geometry of one call, the per-pixel evaluation of both passes, the papers
+// loaded for the call, and the loop over the photo's area.
+
 #include "card/mats/HolidayPhotoMatRenderer.h"
+#include "card/mats/HolidayPhotoMatDetail.h"
 
 #include "card/layers/GlintwoodEffect.h"
 #include "core/archive/ContentArchive.h"
@@ -16,6 +20,8 @@
 
 namespace HolidayPhotoMat
 {
+using namespace detail;
+
 namespace
 {
     // The turns of the stacked sheets and of the tape, as (cos, sin); fixed so every build agrees.
@@ -23,87 +29,8 @@ namespace
     constexpr double sin7 = 0.12186934340514748;
     constexpr double cos4p5 = 0.996917333733128;
     constexpr double sin4p5 = 0.07845909572784494;
-    constexpr double pi = 3.14159265358979323846;
 
     const char* const papersCategory = "Glintwood_Papers";
-
-    inline double clamp01 (double v) noexcept          { return std::min (std::max (v, 0.0), 1.0); }
-    inline float clamp01f (float v) noexcept           { return std::min (std::max (v, 0.0f), 1.0f); }
-    inline double sign (double v) noexcept             { return v < 0.0 ? -1.0 : 1.0; }
-    inline double nearest (double v) noexcept          { return std::floor (v + 0.5); }
-
-    inline double magnitude (double x, double y) noexcept { return std::sqrt (x * x + y * y); }
-
-    inline double rectangleDistance (double x, double y, double px, double py) noexcept
-    {
-        const double qx = std::abs (x) - px;
-        const double qy = std::abs (y) - py;
-        const double mx = std::max (qx, 0.0);
-        const double my = std::max (qy, 0.0);
-        return std::min (std::max (qx, qy), 0.0) + std::sqrt (mx * mx + my * my);
-    }
-
-    inline double roundedRectangleDistance (double x, double y, double px, double py, double r) noexcept
-    {
-        return rectangleDistance (x, y, px - r, py - r) - r;
-    }
-
-    inline Rgba colourOf (std::uint32_t rgb) noexcept
-    {
-        return { (float) ((rgb >> 16) & 0xff) / 255.0f, (float) ((rgb >> 8) & 0xff) / 255.0f,
-                 (float) (rgb & 0xff) / 255.0f, 1.0f };
-    }
-
-    /** Straight-alpha "over": colour with alpha laid over result. A full alpha replaces the colour exactly,
-        so whatever lies beneath it need not be computed.
-    */
-    inline void layOver (Rgba& result, const Rgba& colour, float alpha) noexcept
-    {
-        if (alpha >= 1.0f)
-        {
-            result = { colour.r, colour.g, colour.b, 1.0f };
-            return;
-        }
-
-        const float newAlpha = alpha + (1.0f - alpha) * result.a;
-
-        if (newAlpha <= 0.0f)
-            return;
-
-        const float k = alpha / newAlpha;
-        result.r += (colour.r - result.r) * k;
-        result.g += (colour.g - result.g) * k;
-        result.b += (colour.b - result.b) * k;
-        result.a = newAlpha;
-    }
-
-    /** Moves r, g and b towards the target; the whole way replaces them exactly (alpha stays). */
-    inline void moveTowards (Rgba& colour, const Rgba& target, float amount) noexcept
-    {
-        if (amount >= 1.0f)
-        {
-            colour.r = target.r;
-            colour.g = target.g;
-            colour.b = target.b;
-            return;
-        }
-
-        colour.r += (target.r - colour.r) * amount;
-        colour.g += (target.g - colour.g) * amount;
-        colour.b += (target.b - colour.b) * amount;
-    }
-
-    /** A shadow of strength t darkens by 1 - min(t, 1); nothing for t below 0. */
-    inline void darken (Rgba& colour, double strength) noexcept
-    {
-        if (strength <= 0.0)
-            return;
-
-        const float f = (float) (1.0 - std::min (strength, 1.0));
-        colour.r *= f;
-        colour.g *= f;
-        colour.b *= f;
-    }
 
     /** The shadow a raised layer casts; e is the distance from its edge at the point shifted against the
         light, positive outside it.
@@ -115,13 +42,6 @@ namespace
 
         const double t = std::min ((g.liftSize - e) / (g.liftOffset + g.liftSize), 1.0);
         return g.liftOpacity * t * t;
-    }
-
-    double latticeValue (std::int64_t i, std::int64_t j) noexcept
-    {
-        std::uint32_t h = (std::uint32_t) i * 374761393u + (std::uint32_t) j * 668265263u;
-        h = (h ^ (h >> 13)) * 1274126177u;
-        return (double) ((h & 0xFFFFFFu) ^ (h >> 16)) / 16777216.0;
     }
 
     /** The mat paper or colour of mat index at the local point; papers lie unturned, centred on the item. */
@@ -140,42 +60,6 @@ namespace
         const double c = turn[0];
         const double s = turn[1];
         return rectangleDistance (c * x + s * y, -s * x + c * y, g.ox, g.oy);
-    }
-
-    /** Strip coordinates of the tape at a local point. */
-    void tapeCoordinates (const MatGeometry& g, double px, double py, double& u, double& v) noexcept
-    {
-        const double c = g.tape[0];
-        const double s = g.tape[1];
-        const double dy = py + g.halfH - 0.004 * g.S;
-        u = c * px + s * dy;
-        v = c * dy - s * px;
-    }
-
-    /** True where neither the tape strip nor its shadow reaches. The strip's distance is never below that
-        of its untoothed rectangle; the strip covers nothing from 0.5 out and its shadow nothing from
-        0.006 S out.
-    */
-    bool tapeIsClear (const MatGeometry& g, double x, double y) noexcept
-    {
-        const double S = g.S;
-        const auto lowerBound = [&g, S] (double px, double py)
-        {
-            double u, v;
-            tapeCoordinates (g, px, py, u, v);
-            return std::max (std::abs (u) - 0.17 * S, std::abs (v) - 0.04 * S);
-        };
-
-        return lowerBound (x, y) >= 0.5 && lowerBound (x - 0.006 * S * g.lx, y - 0.006 * S * g.ly) >= 0.006 * S;
-    }
-
-    double tapeDistance (const MatGeometry& g, double px, double py) noexcept
-    {
-        double u, v;
-        tapeCoordinates (g, px, py, u, v);
-        const double S = g.S;
-        const double teeth = std::cos (pi * v / (0.08 * S / 11.0));
-        return std::max (std::abs (u) - 0.17 * S + 0.13 * 0.04 * S * teeth * teeth, std::abs (v) - 0.04 * S);
     }
 
     /** The rounded frame of the whole photo item the emboss follows. */
@@ -238,86 +122,6 @@ namespace
         }
 
         return clamp01 (0.5 - outerEdgeDistance (g, x, y));
-    }
-
-    //==============================================================================
-    /** Where a pixel is certain to show nothing but the photo: well inside the mat body (every edge cut lies
-        within 0.06 S of the outer rectangle), inside the window by more than the bevel, the rings and the
-        photo's shadow reach, clear of the photo corners and of the tape and its shadow. Derived once per call.
-    */
-    struct InteriorLimits
-    {
-        bool enabled = false;
-        double bodyX = 0.0, bodyY = 0.0;        // |x| and |y| up to these: the body covers fully
-        double windowDepth = 0.0;               // D at most -windowDepth: no bevel, ring or shadow
-        bool shadowBoundedByD = false;          // the window distance is 1-Lipschitz: E <= D + O
-        bool photoShadow = false;
-        double cornerReach = 0.0;               // d0 + d1 at least this: no corner and no corner shadow
-    };
-
-    InteriorLimits makeInteriorLimits (const MatGeometry& g)
-    {
-        InteriorLimits limits;
-        const double S = g.S;
-        limits.bodyX = g.ox - 0.06 * S - 1.0;
-        limits.bodyY = g.oy - 0.06 * S - 1.0;
-        limits.windowDepth = std::max (0.5 - std::min (g.bevelWidth, 0.0), 0.5) + 1.0;
-        limits.photoShadow = g.ringCount >= 1 && g.spec.extra != 1 && g.liftOpacity > 0.0;
-        limits.shadowBoundedByD = g.spec.window >= 0 && g.spec.window <= 2;
-        limits.cornerReach = 0.105 * S + (std::max (g.liftSize, 0.0) + 0.5) * 1.5 + 1.0;
-        limits.enabled = limits.bodyX > 0.0 && limits.bodyY > 0.0;
-        return limits;
-    }
-
-    /** The photo alone at an interior pixel: exactly what evaluatePixel gives there. False where that is
-        not certain; the caller then evaluates the pixel in full.
-    */
-    bool evaluateInterior (const MatGeometry& g, const InteriorLimits& limits, double x, double y, Rgba& out)
-    {
-        if (! limits.enabled || std::abs (x) > limits.bodyX || std::abs (y) > limits.bodyY)
-            return false;
-
-        const double D = windowDistance (g, x, y);
-
-        if (! (D <= -limits.windowDepth))
-            return false;
-
-        if (limits.photoShadow)
-        {
-            const double reach = -g.liftSize - 1.0;
-
-            if (limits.shadowBoundedByD ? D + g.liftOffset > reach
-                                        : windowDistance (g, x - g.lx * g.liftOffset, y - g.ly * g.liftOffset) > reach)
-                return false;
-        }
-
-        const int extra = g.spec.extra;
-
-        if (extra == 1 && (g.hx - std::abs (x)) + (g.hy - std::abs (y - g.cy)) < limits.cornerReach)
-            return false;
-
-        if ((extra == 2 || extra == 4) && ! tapeIsClear (g, x, y))
-            return false;
-
-        if (g.photo.isPresent())
-        {
-            const double f = std::min (g.photo.width / (2.0 * g.hx), g.photo.height / (2.0 * g.hy));
-            out = sampleSource (g.photo, false, g.photo.width / 2.0 + x * f - 0.5, g.photo.height / 2.0 + (y - g.cy) * f - 0.5);
-        }
-        else
-        {
-            out = { 0.5f, 0.5f, 0.5f, 1.0f };
-        }
-
-        out.a = 1.0f;
-        return true;
-    }
-
-    /** For tests: renderMat calls on this thread evaluate every pixel in full while the count is above 0. */
-    int& plainEvaluationDepth() noexcept
-    {
-        static thread_local int depth = 0;
-        return depth;
     }
 
     /** A step through 0 .. rows - 1 that visits every row once (coprime with rows), near the golden
@@ -452,9 +256,6 @@ namespace
 }
 
 //==============================================================================
-ScopedPlainEvaluation::ScopedPlainEvaluation() noexcept     { ++plainEvaluationDepth(); }
-ScopedPlainEvaluation::~ScopedPlainEvaluation()             { --plainEvaluationDepth(); }
-
 //==============================================================================
 PixelSource PixelSource::of (const SxImageRgbaBytes* image) noexcept
 {
@@ -544,284 +345,6 @@ void prepareGeometry (MatGeometry& g, const Spec& spec, const PixelSource& photo
 }
 
 //==============================================================================
-double outerEdgeDistance (const MatGeometry& g, double x, double y)
-{
-    const double S = g.S;
-    const double ox = g.ox;
-    const double oy = g.oy;
-
-    switch (g.spec.edge)
-    {
-        case 1:
-            return roundedRectangleDistance (x, y, ox, oy, std::min ({ ox, oy, 0.035 * S }));
-
-        case 2:
-        {
-            const double rs = g.rs;
-            const double ex = ox - rs;
-            const double ey = oy - rs;
-            double d = rectangleDistance (x, y, ex, ey);
-
-            const double ch = 2.0 * ey / g.nsy;
-            const double ky = std::min (std::max (std::floor ((y + ey) / ch), 0.0), (double) (g.nsy - 1));
-            d = std::min (d, magnitude (x - sign (x) * ex, y - ((ky + 0.5) * ch - ey)) - rs);
-
-            const double cw = 2.0 * ex / g.nsx;
-            const double kx = std::min (std::max (std::floor ((x + ex) / cw), 0.0), (double) (g.nsx - 1));
-            d = std::min (d, magnitude (x - ((kx + 0.5) * cw - ex), y - sign (y) * ey) - rs);
-            return d;
-        }
-
-        case 3:
-        {
-            double d = rectangleDistance (x, y, ox, oy);
-
-            const double pitchY = 2.0 * oy / g.npy;
-            const double holeY = nearest ((y + oy) / pitchY) * pitchY - oy;
-            d = std::max (d, g.rp - magnitude (x - sign (x) * ox, y - holeY));
-
-            const double pitchX = 2.0 * ox / g.npx;
-            const double holeX = nearest ((x + ox) / pitchX) * pitchX - ox;
-            d = std::max (d, g.rp - magnitude (x - holeX, y - sign (y) * oy));
-            return d;
-        }
-
-        case 4:
-        {
-            const double inset = 0.008 * S;
-            const double coarse = 0.016 * S;
-            const double fine = 0.00592 * S;
-            const double noise = 0.65 * valueNoise (x / coarse, y / coarse)
-                               + 0.35 * valueNoise (x / fine + 31.7, y / fine - 12.3);
-            return rectangleDistance (x, y, ox - inset, oy - inset) + (noise - 0.5) * 0.016 * S;
-        }
-
-        case 5:
-        {
-            const double cx = std::abs (x) - ox;
-            const double cy = std::abs (y) - oy;
-            return std::max (rectangleDistance (x, y, ox, oy), 0.06 * S - std::sqrt (cx * cx + cy * cy));
-        }
-
-        default:
-            return rectangleDistance (x, y, ox, oy);
-    }
-}
-
-double windowDistance (const MatGeometry& g, double x, double yIn)
-{
-    const double y = yIn - g.cy;
-    const double hx = g.hx;
-    const double hy = g.hy;
-
-    switch (g.spec.window)
-    {
-        case 1:
-        {
-            const double d = roundedRectangleDistance (x, y, hx, hy, g.rw);
-
-            if (d <= g.rw)
-                return d;
-
-            // Outside, the corners round wider so the rings around the window stay soft.
-            const double k = 2.0 * g.rw;
-            const double a = std::abs (x) + k - hx;
-            const double b = std::abs (y) + k - hy;
-
-            if (std::abs (a - b) >= k)
-                return std::max (a, b) - k;
-
-            return (a + b - std::sqrt (2.0 * k * k - (a - b) * (a - b))) / 2.0;
-        }
-
-        case 2:
-        {
-            if (! g.tallArch)
-                return roundedRectangleDistance (x, y, hx, hy, std::min (hx, hy));
-
-            const double centre = hx - hy;
-
-            if (y < centre)
-                return std::sqrt (x * x + (y - centre) * (y - centre)) - hx;
-
-            return std::max (y - hy, std::abs (x) - hx);
-        }
-
-        case 3:
-        {
-            const double k0 = magnitude (x / hx, y / hy);
-            const double k1 = magnitude (x / (hx * hx), y / (hy * hy));
-
-            if (k1 < 1e-9)
-                return -std::min (hx, hy);
-
-            return k0 * (k0 - 1.0) / k1;
-        }
-
-        default:
-            return std::max (std::abs (x) - hx, std::abs (y) - hy);
-    }
-}
-
-//==============================================================================
-void applyTrim (const MatGeometry& g, Rgba& colour, double x, double y, double D)
-{
-    const int trim = g.spec.trim;
-
-    if (trim < 1 || trim > 4)
-        return;
-
-    const double S = g.S;
-    const Rgba t = colourOf (g.spec.trimColour);
-
-    // The foil's shimmer; a line of no coverage changes nothing, so the sine is only taken on a line.
-    const auto moveTowardsShimmer = [&] (double c)
-    {
-        if (c <= 0.0)
-            return;
-
-        const float q = (float) (1.0 + 0.16 * std::sin ((x + y) / (0.11 * S)));
-        moveTowards (colour, { clamp01f (t.r * q), clamp01f (t.g * q), clamp01f (t.b * q), 1.0f }, (float) c);
-    };
-
-    if (trim == 1)
-    {
-        moveTowardsShimmer (clamp01 (0.5 - (std::abs (D - (0.024 * S + g.bevelWidth)) - 0.00225 * S)));
-        return;
-    }
-
-    const double R = rectangleDistance (x, y, g.ox, g.oy);
-
-    if (trim == 4)
-    {
-        const double line = clamp01 (0.5 - (std::abs (R + 0.036 * S) - 0.00325 * S));
-
-        if (line <= 0.0)
-            return;
-
-        const bool alongY = std::abs (y) - g.oy < std::abs (x) - g.ox;
-        const double L = 2.0 * ((alongY ? g.oy : g.ox) - 0.036 * S);
-        const double p = alongY ? y : x;
-        const double count = std::max (nearest (L / (0.04 * S)), 1.0);
-        const double pitch = L / count;
-        const double phase = (L / 2.0 + p) / pitch;
-        const double w = std::abs (phase - std::floor (phase) - 0.5);
-        const double c = line * clamp01 ((0.3 - w) * pitch + 0.5);
-        const float shade = (float) (1.0 - 0.18 * std::min (w / 0.3, 1.0));
-        moveTowards (colour, { t.r * shade, t.g * shade, t.b * shade, 1.0f }, (float) c);
-        return;
-    }
-
-    double c = std::max (clamp01 (0.5 - (std::abs (R + 0.045 * S) - 0.0012 * S)),
-                         clamp01 (0.5 - (std::abs (R + 0.03 * S) - 0.0025 * S)));
-
-    if (trim == 3)
-    {
-        const double H = magnitude (x - sign (x) * (g.ox - 0.03 * S), y - sign (y) * (g.oy - 0.03 * S));
-
-        if (H < 0.019 * S + 1.0)
-        {
-            c *= clamp01 (H - 0.019 * S + 0.5);
-            const double ring = clamp01 (0.5 - (std::abs (H - 0.016 * S) - 0.0025 * S));
-            const double dot = clamp01 (0.5 - (H - 0.006 * S));
-            c = std::max ({ c, ring, dot });
-        }
-    }
-
-    moveTowardsShimmer (c);
-}
-
-void applyPhotoCorners (const MatGeometry& g, Rgba& colour, double x, double y)
-{
-    const double S = g.S;
-    const double d0 = g.hx - std::abs (x);
-    const double d1 = g.hy - std::abs (y - g.cy);
-    const double e = std::min ((0.105 * S - d0 - d1) * 0.7071, 0.012 * S + std::min (d0, d1));
-    const double c = clamp01 (e + 0.5);
-
-    if (c > 0.0)
-    {
-        const float l = (float) (0.2 + 0.06 * std::min (std::max (e, 0.0) / (0.03 * S), 1.0));
-        moveTowards (colour, { l, 0.9f * l, 0.82f * l, 1.0f }, (float) c);
-        return;
-    }
-
-    if (d0 > 0.0 && d1 > 0.0)
-    {
-        const double K = g.liftSize;
-
-        if (g.liftOpacity <= 0.0 || -e >= K)
-            return;
-
-        const double t = std::min ((e + K) / K, 1.0);
-        darken (colour, g.liftOpacity * t * t * 0.8);
-    }
-}
-
-void applyTape (const MatGeometry& g, Rgba& colour, double x, double y)
-{
-    const bool clear = g.spec.extra == 4;
-    const double S = g.S;
-
-    if (tapeIsClear (g, x, y))
-        return;
-
-    const double es = tapeDistance (g, x - 0.006 * S * g.lx, y - 0.006 * S * g.ly);
-    const double et = tapeDistance (g, x, y);
-
-    double shadow = clamp01 (es / (-0.012 * S) + 0.5) * (clear ? 0.16 : 0.3);
-
-    if (shadow > 0.0 && et > -1.0)
-    {
-        shadow *= 1.0 - clamp01 (0.5 - et);
-        layOver (colour, { 0.0f, 0.0f, 0.0f, 1.0f }, (float) shadow);
-    }
-
-    const double cov = clamp01 (0.5 - et);
-
-    if (cov <= 0.0)
-        return;
-
-    double u, v;
-    tapeCoordinates (g, x, y, u, v);
-
-    const double d = std::max (0.0015 * S, 1.0);
-    const double k = clear ? 5.5 : 2.6;
-    const double gu = -(tapeHeight (g, u + d, v) - tapeHeight (g, u - d, v)) / (2.0 * d) * k;
-    const double gv = -(tapeHeight (g, u, v + d) - tapeHeight (g, u, v - d)) / (2.0 * d) * k;
-    const double J = std::sqrt (gu * gu + gv * gv + 1.0);
-
-    const double c = g.tape[0];
-    const double s = g.tape[1];
-    const double lu = -0.55 * (g.lx * c + g.ly * s);
-    const double lv = -0.55 * (c * g.ly - s * g.lx);
-    const double nl = (gu * lu + gv * lv) / J;
-    const double diffuse = std::max (0.835 / J + nl, 0.0);
-    const double specular = std::pow (std::max ((1.835 / J + nl) / std::sqrt (lu * lu + lv * lv + 3.367225), 0.0),
-                                      clear ? 60.0 : 14.0);
-    const double ed = clamp01 (et / (0.004 * S) + 1.0);
-    const Rgba t = colourOf (g.spec.trimColour);
-
-    if (! clear)
-    {
-        const float alpha = (float) (cov * (0.93 - 0.05 * ed));
-        const float L = (float) (0.5 + 0.62 * diffuse + 0.06 * specular);
-        const Rgba strip { clamp01f (L * (0.8862745f + (t.r - 0.8862745f) * 0.5f)),
-                           clamp01f (L * (0.8862745f + (t.g - 0.8862745f) * 0.5f)),
-                           clamp01f (L * (0.83137256f + (t.b - 0.83137256f) * 0.5f)), 1.0f };
-        layOver (colour, strip, alpha);
-        return;
-    }
-
-    const float alpha = (float) (cov * clamp01 (0.26 + 0.12 * ed + 0.1 * (1.0 - diffuse)));
-    const float L = (float) (0.55 + 0.6 * diffuse);
-    const Rgba strip { clamp01f (L * (0.86f + (t.r - 0.86f) * 0.12f)),
-                       clamp01f (L * (0.86f + (t.g - 0.86f) * 0.12f)),
-                       clamp01f (L * (0.84f + (t.b - 0.84f) * 0.12f)), 1.0f };
-    layOver (colour, strip, alpha);
-    layOver (colour, { 1.0f, 1.0f, 1.0f, 1.0f }, (float) (cov * clamp01 (0.85 * specular + 0.12 * ed)));
-}
-
 //==============================================================================
 Rgba evaluatePixel (const MatGeometry& g, double x, double y)
 {
@@ -991,111 +514,6 @@ Rgba evaluateEmboss (const MatGeometry& g, double x, double y)
 }
 
 //==============================================================================
-Rgba sampleSource (const PixelSource& source, bool tile, double x, double y)
-{
-    if (! source.isPresent())
-        return {};
-
-    const double fx0 = std::floor (x);
-    const double fy0 = std::floor (y);
-    const float fx = (float) (x - fx0);
-    const float fy = (float) (y - fy0);
-
-    // v is a whole number here; far beyond any picture (or not a number) it reads an edge pixel.
-    const auto index = [tile] (double v, int size) -> int
-    {
-        if (! (std::abs (v) < 1.0e9))
-            return v < 0.0 ? 0 : size - 1;
-
-        if (tile)
-        {
-            const int wrapped = (int) v % size;
-            return wrapped < 0 ? wrapped + size : wrapped;
-        }
-
-        return (int) std::min (std::max (v, 0.0), (double) (size - 1));
-    };
-
-    int x0, x1, y0, y1;
-
-    if (fx0 >= 0.0 && fx0 + 1.0 < source.width && fy0 >= 0.0 && fy0 + 1.0 < source.height)
-    {
-        x0 = (int) fx0;
-        x1 = x0 + 1;
-        y0 = (int) fy0;
-        y1 = y0 + 1;
-    }
-    else if (tile)
-    {
-        x0 = index (fx0, source.width);
-        x1 = x0 + 1 < source.width ? x0 + 1 : 0;
-        y0 = index (fy0, source.height);
-        y1 = y0 + 1 < source.height ? y0 + 1 : 0;
-    }
-    else
-    {
-        x0 = index (fx0, source.width);
-        x1 = index (fx0 + 1.0, source.width);
-        y0 = index (fy0, source.height);
-        y1 = index (fy0 + 1.0, source.height);
-    }
-
-    const std::uint8_t* row0 = source.pixels + (std::ptrdiff_t) y0 * source.rowStride;
-    const std::uint8_t* row1 = source.pixels + (std::ptrdiff_t) y1 * source.rowStride;
-
-    const auto channel = [&] (int offset)
-    {
-        const float top = (float) row0[x0 * 4 + offset] + ((float) row0[x1 * 4 + offset] - (float) row0[x0 * 4 + offset]) * fx;
-        const float bottom = (float) row1[x0 * 4 + offset] + ((float) row1[x1 * 4 + offset] - (float) row1[x0 * 4 + offset]) * fx;
-        return (top + (bottom - top) * fy) / 255.0f;
-    };
-
-    return { channel (source.redOffset), channel (source.greenOffset), channel (source.blueOffset), 1.0f };
-}
-
-double valueNoise (double x, double y)
-{
-    const double fi = std::floor (x);
-    const double fj = std::floor (y);
-    const auto i = (std::int64_t) fi;
-    const auto j = (std::int64_t) fj;
-    const double fx = x - fi;
-    const double fy = y - fj;
-    const double sx = fx * fx * (3.0 - 2.0 * fx);
-    const double sy = fy * fy * (3.0 - 2.0 * fy);
-
-    const double a = latticeValue (i, j);
-    const double b = latticeValue (i + 1, j);
-    const double c = latticeValue (i, j + 1);
-    const double d = latticeValue (i + 1, j + 1);
-    const double top = a + (b - a) * sx;
-    const double bottom = c + (d - c) * sx;
-    return top + (bottom - top) * sy;
-}
-
-double ridgedNoise (double x, double y)
-{
-    const auto ridge = [] (double n) { const double q = 1.0 - std::abs (2.0 * n - 1.0); return q * q; };
-
-    const double x2 = 2.03 * x + 17.1;
-    const double y2 = 2.03 * y - 9.4;
-    const double x3 = 2.03 * x2 + 17.1;
-    const double y3 = 2.03 * y2 - 9.4;
-    return 0.6 * ridge (valueNoise (x, y)) + 0.3 * ridge (valueNoise (x2, y2)) + 0.15 * ridge (valueNoise (x3, y3));
-}
-
-double tapeHeight (const MatGeometry& g, double u, double v)
-{
-    const double S = g.S;
-    const bool clear = g.spec.extra == 4;
-    const double w1 = clear ? 0.006 : 0.0055;
-    const double w2 = clear ? 0.0002 : 0.0009;
-    const double w3 = clear ? 0.0004 : 0.0011;
-    return (w1 * ridgedNoise (u / (0.11 * S) + 3.7, v / (0.036 * S) + 1.9)
-            + w2 * valueNoise (u / (0.0035 * S), v / (0.0035 * S))
-            + w3 * valueNoise (u / (0.012 * S) + 40.0, v / (0.004 * S) + 7.0)) * S;
-}
-
 //==============================================================================
 void renderMat (GlintwoodEffect* card, SxImageRgbaBytes* destination, SxImageRgbaBytes* photo,
                 const Spec& spec, LayerRenderRequest& request, int pass)
