@@ -26,6 +26,13 @@ public:
     /** "#" and the product name without blanks, in capitals. */
     juce::String getShareHashtag() override;
     juce::String getHelpUrl() override                      { return "https://www.corvane.com/glintwood/help"; }
+
+    /** The maker's page of its other applications, opened by the products button and command. */
+    static constexpr const char* productsUrl = "https://www.corvane.com/apps";
+
+    /** The help page and the products page, in the desktop's browser. */
+    void showHelp() override                                { openAdvertisementURL (getHelpUrl()); }
+    void showOtherProducts() override                       { openAdvertisementURL (productsUrl); }
     juce::String reservedTextC() override                   { return {}; }
 
     //==============================================================================

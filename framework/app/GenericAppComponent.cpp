@@ -20,9 +20,6 @@ namespace
     // Settings files save themselves this long after a change.
     constexpr int settingsSaveDelayMs = 3000;
 
-    // The about box's command; its menu entry ends the Help menu.
-    constexpr juce::CommandID aboutCommandID = 0x4008;
-
     std::unique_ptr<juce::PropertiesFile> openSettingsFile (const juce::File& file)
     {
         juce::PropertiesFile::Options options;
@@ -88,7 +85,7 @@ GenericAppComponent::~GenericAppComponent()
 
     removeMouseListener (this);
 
-    // The tooltip window is a child: it goes first, through its owner.
+    // The tooltip window watches the mouse over this component's children: it goes first.
     tooltipWindow.reset();
     deleteAllChildren();
     document = nullptr;
@@ -312,16 +309,7 @@ void GenericAppComponent::repaintCanvas()
 }
 
 //==============================================================================
-void GenericAppComponent::setCurrentTool (SxTool* tool)
-{
-    currentTool = tool;
-
-    if (document != nullptr)
-    {
-        document->currentTool = tool;
-        document->repaint();
-    }
-}
+// setCurrentTool is in GenericAppComponentTools.cpp.
 
 //==============================================================================
 void GenericAppComponent::showModalOverlay (juce::Component* component, bool alertSound)
@@ -387,8 +375,11 @@ void GenericAppComponent::setControlsEnabled (bool shouldBeEnabled)
     setComponentEnabled (presetManager, shouldBeEnabled);
     setComponentEnabled (toolTabController, shouldBeEnabled);
 
-    // The command states follow controlsEnabled.
+    // The command states follow controlsEnabled: the menu bar and the key mappings ask again.
     menuItemsChanged();
+
+    if (commandManager != nullptr)
+        commandManager->commandStatusChanged();
 }
 
 void GenericAppComponent::enableControls()
@@ -414,69 +405,8 @@ void GenericAppComponent::imageReady()
 }
 
 //==============================================================================
-void GenericAppComponent::updateTooltipWindow()
-{
-    const bool show = settings == nullptr || settings->getBoolValue ("showToolTips", true);
-
-    if (show && tooltipWindow == nullptr)
-        tooltipWindow = std::make_unique<juce::TooltipWindow> (this);
-}
-
-void GenericAppComponent::closeTooltipWindow()
-{
-    tooltipWindow.reset();
-}
-
-void GenericAppComponent::openAdvertisementURL (const juce::String& url)
-{
-    if (url.isNotEmpty())
-        juce::URL (url).launchInDefaultBrowser();
-}
-
-//==============================================================================
-juce::StringArray GenericAppComponent::getMenuBarNames()
-{
-    return { "File", "Help" };
-}
-
-juce::PopupMenu GenericAppComponent::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
-{
-    juce::PopupMenu menu;
-
-    if (topLevelMenuIndex == 0)
-    {
-        menu.addCommandItem (commandManager.get(), juce::StandardApplicationCommandIDs::quit);
-    }
-    else if (topLevelMenuIndex == 1)
-    {
-        juce::String name = getAppName();
-
-        if (auto* app = juce::JUCEApplicationBase::getInstance())
-            name = app->getApplicationName();
-
-        menu.addItem (aboutCommandID, "About " + name);
-    }
-
-    return menu;
-}
-
-juce::ApplicationCommandTarget* GenericAppComponent::getNextCommandTarget()
-{
-    return juce::JUCEApplication::getInstance();
-}
-
-void GenericAppComponent::getAllCommands (juce::Array<juce::CommandID>&)
-{
-}
-
-void GenericAppComponent::getCommandInfo (juce::CommandID, juce::ApplicationCommandInfo&)
-{
-}
-
-bool GenericAppComponent::perform (const juce::ApplicationCommandTarget::InvocationInfo&)
-{
-    return false;
-}
+// The tooltip window: GenericAppComponentTooltips.cpp; the links out: GenericAppComponentLinks.cpp; the menus
+// and commands: AppCommands.cpp.
 
 //==============================================================================
 juce::String GenericAppComponent::getCurrentAppName()

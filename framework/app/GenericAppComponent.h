@@ -248,7 +248,7 @@ public:
     virtual void rebuildPresetBrowser()                     {}
 
     /** 601: ends the preferences dialog's modal state and deletes it once it has slid out. */
-    virtual void closePreferencesDialog()                   {}
+    virtual void closePreferencesDialog();
 
     /** 3005, only with rendersPresetPreviews on, once there is a working picture, the controls are enabled
         and no render runs (until then 3005 waits, re-armed at 100 ms): renders the preset browser's previews.
@@ -421,6 +421,9 @@ public:
     /** Creates the tooltip window when "showToolTips" (default true) is on and none exists. */
     virtual void closeTooltipWindow();
     virtual void updateTooltipWindow();
+
+    /** The tooltip window while tooltips are on (not a child: it shows on the desktop); null otherwise. */
+    juce::TooltipWindow* getTooltipWindow() const noexcept  { return tooltipWindow.get(); }
     void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override
     {
         (void) component; (void) wasMoved; (void) wasResized;
@@ -433,18 +436,35 @@ public:
     virtual void enableControls();
     virtual void disableControls();
 
-    /** Makes the tool the document's active tool (null: none). Stores the two current-tool pointers; the
-        tools' activation comes with the tool framework.
+    /** Makes the tool current (null: none) and the document's tool, deactivating the old one; nothing for
+        the current tool or one the selected layer (the first user layer outside layer mode) refuses.
+        (GenericAppComponentTools.cpp)
     */
     void setCurrentTool (SxTool* tool) override;
-    virtual void showRenderedOrOriginal (bool original)     { (void) original; }
-    virtual bool isShowingOriginal()                        { return false; }
+
+    /** true: the document shows the working picture as opened; false: the whole stack rendered now, on this
+        thread (after a running preview render has finished), and shown. Stores the flag.
+    */
+    virtual void showRenderedOrOriginal (bool original);
+    virtual bool isShowingOriginal()                        { return showingOriginal; }
 
     /** Forwards to controlChanged. */
     void buttonClicked (juce::Button* button) override      { controlChanged (button); }
 
-    /** The one change handler of the window's controls, dispatching by component name. */
-    void controlChanged (juce::Component* sender) override  { (void) sender; }
+    /** The one change handler of the window's controls, dispatching by component name
+        (GenericAppComponentControls.cpp).
+    */
+    void controlChanged (juce::Component* sender) override;
+
+    //==============================================================================
+    // Keys that are not commands (GenericAppComponentKeys.cpp): the selected layer first, then the current
+    // tool; the space bar held switches to the pan tool.
+
+    bool keyPressed (const juce::KeyPress& key) override;
+    bool keyStateChanged (bool isKeyDown) override;
+
+    /** Whether the space bar is down now; tests put their own answer in. */
+    static std::function<bool()> isSpaceBarDown;
     virtual void showRandomizeHintGlow()                    {}
     virtual void hideRandomizeHintGlow()                    {}
     virtual void layoutRandomizeHintGlow()                  {}
@@ -476,7 +496,9 @@ public:
     virtual bool hasProductTipsPage()                       { return false; }
     virtual void showProductTipsPage()                      {}
 
-    /** Opens the address in the default browser. */
+    /** Opens the address in the desktop's browser through the desktop launcher (which refuses anything but
+        web and mail addresses and existing files); nothing for an empty address.
+    */
     void openAdvertisementURL (const juce::String& url) override;
     virtual juce::String reservedTextC()                    { return {}; }
     virtual void showSavePresetDialog()                     {}
@@ -491,7 +513,11 @@ public:
     */
     virtual bool deleteAppDataFolder();
     virtual void showPreferences()                          {}
-    virtual void selectAll()                                {}
+    virtual void showAboutBox()                             {}
+    /** Sends Ctrl+A to the current tool when a picture is shown, the tool is active, no preview render
+        runs and nothing is modal.
+    */
+    virtual void selectAll();
     virtual void showPluginInstaller()                      {}
     virtual bool hasPluginInstaller()                       { return false; }
     virtual juce::StringArray getExtraMenuEntries()         { return {}; }
@@ -729,6 +755,11 @@ public:
     bool controlsEnabled = false;
     bool panelDialogOpen = false;
 
+    /** The open preferences dialog, a child; null while closed. Closing slides it up, then timer 601
+        deletes it.
+    */
+    juce::Component* preferencesDialog = nullptr;
+
     /** When set, appHasStarted applies the start-up picture unattended and quits. Nothing sets it. */
     bool autoApplyMode = false;
 
@@ -819,6 +850,9 @@ private:
     std::vector<std::function<void()>> jobsAfterFullSizeRender;
 
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+
+    /** Set by showRenderedOrOriginal. */
+    bool showingOriginal = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenericAppComponent)
 };

@@ -2,6 +2,7 @@
 #include "card/app/GlintwoodAppComponent.h"
 #include "framework/app/QuilMainWindow.h"
 #include "framework/document/GenericAppDocument.h"
+#include "framework/platform/DesktopLauncher.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/gui/CanvasLooks.h"
 #include "tests/support/gui/GuiAppFixture.h"
@@ -88,4 +89,24 @@ TEST_F (GlintwoodWindowTest, TheCanvasShowsTheStartPictureThenAPhotoAtFitZoom)
     const auto corner = snapshot.getPixelAt (inWindow.x, inWindow.y);
     EXPECT_EQ (corner.getRed(), corner.getBlue()) << "the checkerboard shows through the transparent corner";
     canvas.setImage (nullptr);
+}
+
+TEST_F (GlintwoodWindowTest, InfoAndProductsOpenTheirPagesThroughTheLauncher)
+{
+    juce::StringArray opened;
+    setDesktopOpener ([&] (const juce::String& target) { opened.add (target); return true; });
+
+    for (const char* name : { "infoButton", "productsButton" })
+    {
+        juce::TextButton button;
+        button.setName (name);
+        appComponent().controlChanged (&button);
+    }
+
+    appComponent().perform (juce::ApplicationCommandTarget::InvocationInfo (0x4001));
+    appComponent().perform (juce::ApplicationCommandTarget::InvocationInfo (0x4002));
+    setDesktopOpener ({});
+
+    EXPECT_EQ (opened, juce::StringArray ({ "https://www.corvane.com/glintwood/help", GlintwoodAppComponent::productsUrl,
+                                            "https://www.corvane.com/glintwood/help", GlintwoodAppComponent::productsUrl }));
 }

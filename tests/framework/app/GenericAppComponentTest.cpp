@@ -19,9 +19,10 @@ protected:
         appComponent().workingImage = picture.get();
     }
 
+    // The window is not a child (it shows on the desktop): the component's one is counted.
     int collectTooltipWindows()
     {
-        int n = 0;
+        int n = appComponent().getTooltipWindow() != nullptr ? 1 : 0;
 
         for (auto* c : appComponent().getChildren())
             if (dynamic_cast<juce::TooltipWindow*> (c) != nullptr)

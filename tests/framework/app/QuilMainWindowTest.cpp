@@ -84,7 +84,7 @@ TEST_F (QuilMainWindowTest, MenuBarHasTheComponentAsItsModel)
     EXPECT_EQ (bar->getModel(), &appComponent());
 
     const auto names = appComponent().getMenuBarNames();
-    ASSERT_EQ (names, juce::StringArray ({ "File", "Help" }));
+    ASSERT_EQ (names, juce::StringArray ({ "File", "Edit", "Window", "Help" }));
 
     // JUCE's quit ends File; the about entry ends Help.
     auto lastItem = [this] (int index)
@@ -100,7 +100,7 @@ TEST_F (QuilMainWindowTest, MenuBarHasTheComponentAsItsModel)
     };
 
     EXPECT_EQ (lastItem (0).itemID, (int) juce::StandardApplicationCommandIDs::quit);
-    const auto about = lastItem (1);
+    const auto about = lastItem (3);
     EXPECT_EQ (about.itemID, 0x4008);
     EXPECT_EQ (about.text, "About GenericApp");
 }

@@ -153,11 +153,7 @@ protected:
 
     bool hasTooltipWindow()
     {
-        for (auto* child : appComponent().getChildren())
-            if (dynamic_cast<juce::TooltipWindow*> (child) != nullptr)
-                return true;
-
-        return false;
+        return appComponent().getTooltipWindow() != nullptr;
     }
 
     /** Starts a save of a new picture and answers the sheet (null when none came up). */

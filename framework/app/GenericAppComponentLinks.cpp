@@ -1,0 +1,10 @@
+#include "framework/app/GenericAppComponent.h"
+
+#include "framework/platform/DesktopLauncher.h"
+
+void GenericAppComponent::openAdvertisementURL (const juce::String& url)
+{
+    // Through the launcher, never a shell: addresses come from the notification feed too.
+    if (url.isNotEmpty())
+        openDesktopTarget (url);
+}
