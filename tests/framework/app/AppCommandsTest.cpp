@@ -345,8 +345,10 @@ TEST_F (AppCommandsTest, TheFileMenuOpensFromTheMenuBar)
     juce::Component* popup = nullptr;
     pumpUntil ([&]
     {
-        for (auto* c : juce::Desktop::getInstance().getComponents())
-            if (c != &window() && c->getName() == "menu" && c->isShowing())
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* c = desktop.getComponent (i); c != &window() && c->getName() == "menu" && c->isShowing())
                 popup = c;
 
         return popup != nullptr;
