@@ -14,6 +14,13 @@ if(GLINTWOOD_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The sanitizer builds exist to run the tests under the checkers, not to be debugged or timed: -O1 with line
+# tables only keeps stack traces exact and compiles JUCE in well under half the time of -O2 -g.
+if(GLINTWOOD_SANITIZE OR GLINTWOOD_SANITIZE_THREAD)
+  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+endif()
+
 # ThreadSanitizer cannot share a process with AddressSanitizer, nor with the fuzzing builds (which use it).
 # JUCE is compiled with it too: its threads, locks and message queue must be seen by the race detector, or
 # every hand-over through them would be reported as a race.
