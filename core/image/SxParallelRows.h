@@ -1,15 +1,23 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <condition_variable>
 #include <cstddef>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <type_traits>
+#include <memory>
 #include <vector>
 
+#include <pthread.h>
+
 // Splits the rows of a pixel operation into bands and runs them on all cores. Runs on the calling thread
-// plus short-lived helpers that are joined before it returns.
+// plus the helper threads of one process-wide pool; every band has run when the call returns.
 //
 // Use it only where every row is computed on its own, so that the bytes written do not depend on how the
 // rows were split: the result is then the same on one core or many.
@@ -38,6 +46,150 @@ private:
     int previous;
 };
 
+namespace SxRowBands
+{
+    /** The bands of one forEachRowBand call still to finish, and where their caller waits for them. */
+    struct Job
+    {
+        std::atomic<int> remaining { 0 };
+        std::mutex lock;
+        std::condition_variable finished;
+    };
+
+    /** One band: run (context, first, end), then counted off its job. */
+    struct Task
+    {
+        void (*run) (void*, int, int);
+        void* context;
+        int first, end;
+        Job* job;
+    };
+
+    /** Helper threads started once (one fewer than the cores) that take bands from one queue. A caller
+        waiting for its bands takes queued bands too, so calls made from inside a band (or more bands than
+        helpers) cannot wait on each other. The helpers are never stopped: they sleep while nothing is queued
+        and end with the process. Starting threads for every call cost more than many of the bands they ran.
+    */
+    class Pool
+    {
+    public:
+        static Pool& get()
+        {
+            static Pool* const pool = new Pool();   // never deleted: helpers may still wait on it at exit
+            return *pool;
+        }
+
+        /** False when no helper could be started, or in a child process forked after they were. */
+        bool isUsable() const noexcept      { return helperCount > 0 && ! forkedChild().load(); }
+
+        void submit (const Task* tasks, int count)
+        {
+            {
+                const std::lock_guard<std::mutex> hold (queueLock);
+                queue.insert (queue.end(), tasks, tasks + count);
+            }
+
+            if (count == 1)
+                wake.notify_one();
+            else
+                wake.notify_all();
+        }
+
+        /** Runs queued bands until job has none left, then waits for those still running elsewhere. */
+        void helpUntilFinished (Job& job)
+        {
+            while (job.remaining.load (std::memory_order_acquire) > 0)
+            {
+                Task task;
+
+                if (! takeQueued (task))
+                    break;
+
+                runTask (task);
+            }
+
+            // Always through the lock: the helper that counted the last band off may still hold it, and the
+            // job (on the caller's stack) must outlive that.
+            std::unique_lock<std::mutex> hold (job.lock);
+            job.finished.wait (hold, [&job] { return job.remaining.load (std::memory_order_acquire) == 0; });
+        }
+
+    private:
+        Pool()
+        {
+            pthread_atfork (nullptr, nullptr, [] { forkedChild() = true; });
+
+            const int cores = (int) std::max (1u, std::thread::hardware_concurrency());
+
+            for (int i = 0; i < cores - 1; ++i)
+            {
+                try
+                {
+                    std::thread ([this] { helperLoop(); }).detach();
+                    ++helperCount;
+                }
+                catch (const std::system_error&)
+                {
+                    break;   // fewer helpers; the callers run the rest of the bands themselves
+                }
+            }
+        }
+
+        static std::atomic<bool>& forkedChild() noexcept
+        {
+            static std::atomic<bool> forked { false };
+            return forked;
+        }
+
+        bool takeQueued (Task& task)
+        {
+            const std::lock_guard<std::mutex> hold (queueLock);
+
+            if (queue.empty())
+                return false;
+
+            task = queue.front();
+            queue.pop_front();
+            return true;
+        }
+
+        static void runTask (const Task& task)
+        {
+            task.run (task.context, task.first, task.end);
+
+            // Counted off under the job's lock, and the job not touched after it is released: its caller
+            // returns (and the job ends) only once it holds the lock and sees no band left.
+            Job& job = *task.job;
+            const std::lock_guard<std::mutex> hold (job.lock);
+
+            if (job.remaining.fetch_sub (1, std::memory_order_acq_rel) == 1)
+                job.finished.notify_all();
+        }
+
+        void helperLoop()
+        {
+            for (;;)
+            {
+                Task task;
+
+                {
+                    std::unique_lock<std::mutex> hold (queueLock);
+                    wake.wait (hold, [this] { return ! queue.empty(); });
+                    task = queue.front();
+                    queue.pop_front();
+                }
+
+                runTask (task);
+            }
+        }
+
+        std::mutex queueLock;
+        std::condition_variable wake;
+        std::deque<Task> queue;
+        int helperCount = 0;
+    };
+}
+
 /** Calls work (bandFirstRow, bandEndRow) for bands that together cover the rows first .. end - 1 exactly
     once. Small jobs (fewer than minPixelsToSplit pixels, or one core) run in one band on the calling thread.
     work must be safe to call from several threads at once on different rows.
@@ -62,27 +214,36 @@ void forEachRowBand (int first, int end, int rowWidth, Work&& work, long long mi
         return;
     }
 
-    std::vector<std::thread> helpers;
-    helpers.reserve ((size_t) bands - 1);
+    auto& pool = SxRowBands::Pool::get();
+
+    if (! pool.isUsable())
+    {
+        // No helper to be had: the bands run here, one after another.
+        for (int band = 0; band < bands; ++band)
+            work (first + (int) ((long long) rows * band / bands), first + (int) ((long long) rows * (band + 1) / bands));
+        return;
+    }
+
+    using WorkType = std::remove_reference_t<Work>;
+    SxRowBands::Job job;
+    job.remaining.store (bands - 1, std::memory_order_relaxed);
+
+    std::vector<SxRowBands::Task> tasks;
+    tasks.reserve ((size_t) bands - 1);
 
     for (int band = 1; band < bands; ++band)
     {
         const int bandFirst = first + (int) ((long long) rows * band / bands);
         const int bandEnd = first + (int) ((long long) rows * (band + 1) / bands);
-        try
-        {
-            helpers.emplace_back ([&work, bandFirst, bandEnd] { work (bandFirst, bandEnd); });
-        }
-        catch (const std::system_error&)
-        {
-            work (bandFirst, bandEnd);   // no thread to be had: this band runs here instead
-        }
+        tasks.push_back ({ [] (void* context, int from, int to) { (*static_cast<WorkType*> (context)) (from, to); },
+                           const_cast<void*> (static_cast<const void*> (std::addressof (work))), bandFirst, bandEnd, &job });
     }
+
+    pool.submit (tasks.data(), (int) tasks.size());
 
     work (first, first + (int) ((long long) rows / bands));
 
-    for (auto& helper : helpers)
-        helper.join();
+    pool.helpUntilFinished (job);
 }
 
 /** Calls work (offset, length) for pieces that together cover the bytes 0 .. bytes - 1 of a flat block

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -193,4 +194,42 @@ TEST (SxRowBandSplit, ByteBlocksCoverEveryByteOnce)
             EXPECT_EQ (std::count (copy.begin(), copy.end(), 0x5a), (long) bytes);
         }
     }
+}
+
+TEST (SxRowBandSplit, NestedAndConcurrentCallsCoverEveryRowOnce)
+{
+    // Callers on several threads at once, each with bands that split rows again inside them, and more
+    // bands than the machine has cores: every row is visited exactly once per call and every call returns.
+    constexpr int rows = 301, callers = 4, rounds = 20;
+    std::vector<std::vector<int>> visits (callers, std::vector<int> ((size_t) rows * 3, 0));
+    std::vector<std::thread> threads;
+
+    for (int c = 0; c < callers; ++c)
+    {
+        threads.emplace_back ([&visits, c]
+        {
+            auto& seen = visits[(size_t) c];
+
+            for (int round = 0; round < rounds; ++round)
+            {
+                const ScopedRowBandCount count (round % 3 == 0 ? 0 : 5 + round % 11);
+
+                forEachRowBand (0, rows, 1 << 16, [&seen] (int first, int end)
+                {
+                    for (int row = first; row < end; ++row)
+                        forEachRowBand (0, 3, 1 << 20, [&seen, row] (int a, int b)
+                        {
+                            for (int k = a; k < b; ++k)
+                                ++seen[(size_t) row * 3 + (size_t) k];
+                        });
+                });
+            }
+        });
+    }
+
+    for (auto& thread : threads)
+        thread.join();
+
+    for (int c = 0; c < callers; ++c)
+        EXPECT_EQ (std::count (visits[(size_t) c].begin(), visits[(size_t) c].end(), rounds), (long) rows * 3) << c;
 }
