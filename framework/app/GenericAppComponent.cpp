@@ -12,6 +12,8 @@
 #include "framework/platform/HostProcessInfo.h"
 #include "framework/render/RenderThread.h"
 #include "framework/juce-additions/QuitProcess.h"
+#include "panels/presets/PresetManager.h"
+#include "tools/SxTool.h"
 #include "toolkit/dialogs/SxPluginAlertComponent.h"
 #include "toolkit/lookandfeel/SxMainLookAndFeel.h"
 
@@ -87,6 +89,15 @@ GenericAppComponent::~GenericAppComponent()
 
     // The tooltip window watches the mouse over this component's children: it goes first.
     tooltipWindow.reset();
+
+    // The pan tool is owned here, wherever it shows; its parent must not delete it.
+    if (ownedPanTool != nullptr)
+        if (auto* parent = ownedPanTool->getParentComponent())
+            parent->removeChildComponent (ownedPanTool.get());
+
+    if (effectControlComponent != nullptr)
+        effectControlComponent->removeComponentListener (this);
+
     deleteAllChildren();
     document = nullptr;
 
@@ -247,12 +258,13 @@ void GenericAppComponent::appHasStarted()
     if (auto* window = getTopLevelComponent(); window != nullptr && window != this)
         window->toFront (true);
 
-    if (presetManager != nullptr && presetManager->getY() >= getHeight())
-        presetManager->setVisible (true);
+    if (presetManager != nullptr && presetManager->getDockedComponent()->getY() >= getHeight())
+        presetManager->showPanel();
 
+    // The column comes in as a click on the show arrow brings it.
     if (effectControlComponent != nullptr && effectControlComponent->getX() >= getWidth())
-        if (auto* leftArrow = dynamic_cast<juce::Button*> (findControl ("leftArrowButton")))
-            leftArrow->triggerClick();
+        if (auto* leftArrow = findControl ("leftArrowButton"))
+            controlChanged (leftArrow);
 
     if (autoApplyMode)
     {
@@ -312,30 +324,7 @@ void GenericAppComponent::repaintCanvas()
 // setCurrentTool is in GenericAppComponentTools.cpp.
 
 //==============================================================================
-void GenericAppComponent::showModalOverlay (juce::Component* component, bool alertSound)
-{
-    alertSoundAllowed = alertSound;
-
-    if (component != nullptr)
-        component->enterModalState (false, nullptr, false);
-
-    disableControls();
-}
-
-void GenericAppComponent::hideModalOverlay (juce::Component* component)
-{
-    if (component != nullptr && component->isCurrentlyModal (false))
-        component->exitModalState (0);
-
-    if (juce::Component::getNumCurrentlyModalComponents() > 0)
-    {
-        alertSoundAllowed = false;
-        return;
-    }
-
-    alertSoundAllowed = true;
-    enableControls();
-}
+// showModalOverlay, hideModalOverlay and the panel dialogs are in GenericAppComponentInterface.cpp.
 
 const juce::StringArray& GenericAppComponent::getSwitchedControlNames()
 {
@@ -370,7 +359,14 @@ void GenericAppComponent::setControlsEnabled (bool shouldBeEnabled)
     controlsEnabled = shouldBeEnabled;
 
     for (const auto& name : getSwitchedControlNames())
+    {
+        // Opening a photo stays possible until there is one: the get-photo button is disabled only while
+        // a picture is held, as its command is.
+        if (! shouldBeEnabled && name == "getPhotoButton" && workingImage == nullptr)
+            continue;
+
         setComponentEnabled (findControl (name), shouldBeEnabled);
+    }
 
     setComponentEnabled (presetManager, shouldBeEnabled);
     setComponentEnabled (toolTabController, shouldBeEnabled);
@@ -508,7 +504,3 @@ void GenericAppComponent::detectHost()
         hostKind = hostKindForName (hostName);
 }
 
-void GenericAppComponent::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colour::fromRGB (120, 120, 120));
-}

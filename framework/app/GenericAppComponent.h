@@ -6,8 +6,8 @@
 #include "core/layers/LayerManagerCallback.h"
 #include "framework/app/AppCategory.h"
 #include "framework/app/HostImageRows.h"
-#include "framework/app/LayerControllerDelegate.h"
-#include "framework/app/PresetManagerCallback.h"
+#include "panels/layers/LayerControllerDelegate.h"
+#include "panels/presets/PresetManagerCallback.h"
 #include "framework/app/SxAdvertisementCallback.h"
 #include "framework/juce-additions/ComponentHooks.h"
 #include "framework/juce-additions/RestartableMultiTimer.h"
@@ -23,19 +23,26 @@
 #include <functional>
 #include <vector>
 
+class GenericAppComponentStretchableLayoutResizerBar;
 class GenericAppDocument;
 class HostProcessInfo;
 class Layer;
+class LayerController;
 class LayerManager;
 class PictureDecoders;
+class PresetManager;
 class PrinterDirectory;
 class SxActivityContainer;
+class SxColorComponent;
+class SxComponent;
+class SxLabel;
 class SxImageAlphaByte;
 class SxImageRgbaBytes;
 class SxMainLookAndFeel;
 class SxMainTabController;
 class SxPluginAlertComponent;
 class SxPropertySet;
+class SxTabSegmentController;
 class SxTool;
 
 //==============================================================================
@@ -179,8 +186,8 @@ public:
     virtual bool hasProjectsCategory()                      { return false; }
     virtual bool hasDockedPresetBar()                       { return false; }
 
-    /** The preset browser, owned by the caller; none until the browser exists. */
-    virtual juce::Component* createPresetManager()          { return nullptr; }
+    /** The preset browser, owned by the caller: the framework's plain browser. */
+    virtual PresetManager* createPresetManager();
 
     /** The most user layers a picture may hold; -1 for no limit. */
     virtual int getMaxLayerCount()                          { return 10; }
@@ -218,10 +225,10 @@ public:
     // features that own it.
 
     /** 100: fixes the slid-out effect-control panel's layout beyond the right edge, fades the left arrow in. */
-    virtual void effectPanelSlidOut()                       {}
+    virtual void effectPanelSlidOut();
 
     /** 101: fixes the slid-in effect-control panel's layout at the right edge. */
-    virtual void effectPanelSlidIn()                        {}
+    virtual void effectPanelSlidIn();
 
     /** 300 (chosenPresetPath), when no preview or full-size render runs; a choice made during a render is
         dropped, not retried. Loads the preset file into the layer stack or the current effect.
@@ -262,7 +269,7 @@ public:
     virtual void fitDocumentAfterHandOver();
 
     /** 9000: the canvas takes the keyboard focus once the window content is built. */
-    virtual void focusDocument()                            {}
+    virtual void focusDocument();
 
     /** The preset file id 300 loads: presetChosen remembers it and restarts 300. */
     juce::String chosenPresetPath;
@@ -424,10 +431,9 @@ public:
 
     /** The tooltip window while tooltips are on (not a child: it shows on the desktop); null otherwise. */
     juce::TooltipWindow* getTooltipWindow() const noexcept  { return tooltipWindow.get(); }
-    void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override
-    {
-        (void) component; (void) wasMoved; (void) wasResized;
-    }
+
+    /** A resize of the right-hand column lays its panels out again, without storing the splitter sizes. */
+    void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
 
     /** Only with a working picture and no panel dialog open: sets controlsEnabled and enables the named
         controls that exist among the descendants, the preset browser and the tool tab controller; then the
@@ -465,6 +471,13 @@ public:
 
     /** Whether the space bar is down now; tests put their own answer in. */
     static std::function<bool()> isSpaceBarDown;
+
+    /** Slides the right-hand column in from the right edge (showing, "leftArrowButton") or out beyond it
+        (hiding, "arrowRightButton"), linked to the preset browser, over 150 ms; timer 101 or 100 then fixes
+        its layout. Nothing while the column still moves.
+    */
+    virtual void showEffectColumn();
+    virtual void hideEffectColumn();
     virtual void showRandomizeHintGlow()                    {}
     virtual void hideRandomizeHintGlow()                    {}
     virtual void layoutRandomizeHintGlow()                  {}
@@ -472,8 +485,11 @@ public:
     /** Asks the application for systemRequestedQuit, as the window's close button does. */
     virtual void requestQuit();
 
-    /** Builds the window content. */
-    virtual void buildInterface()                           {}
+    /** Builds the window content once (GenericAppComponentInterface.cpp): top bar, canvas, right-hand
+        column, preset browser, tool strip, column arrows and the pan tool, every component placed by a layout
+        expression; ends with the controls disabled and timer 9000 (focus the canvas) started.
+    */
+    virtual void buildInterface();
     virtual void setupTooltips()                            {}
     virtual void reservedHookB()                            {}
 
@@ -486,8 +502,12 @@ public:
         alertSoundAllowed and stops there; otherwise sets it and enables the controls.
     */
     virtual void hideModalOverlay (juce::Component* component);
-    virtual void panelDialogOpened (juce::Component* dialog)                        { (void) dialog; }
-    virtual void panelDialogClosed (juce::Component* dialog)                        { (void) dialog; }
+    /** A panel dialog opened: the browser collapses, the controls are disabled, the alert sound is off, the
+        panel is remembered (file drops go to it) and the tool row and the preset thumbnails are disabled.
+        panelDialogClosed undoes each.
+    */
+    virtual void panelDialogOpened (juce::Component* dialog);
+    virtual void panelDialogClosed (juce::Component* dialog);
     virtual void showOtherProducts()                        {}
     virtual void showHelp()                                 {}
     virtual juce::String getHelpUrl()                       { return {}; }
@@ -633,7 +653,13 @@ public:
     */
     void addEffectPrototype (Layer* prototype);
 
+    /** Opaque grey 120. */
     void paint (juce::Graphics&) override;
+
+    /** Lays the right-hand column's panels out with the splitter's sizes and stores the sizes as
+        "layerSplitterBarSize" and "controlSplitterBarSize".
+    */
+    void resized() override;
 
     //==============================================================================
     // Fields other parts of the program read and write
@@ -701,8 +727,56 @@ public:
     SxMainTabController* mainTabController = nullptr;
 
     /** The preset browser and the tool tab controller; null until the window content is built. */
-    juce::Component* presetManager = nullptr;
+    PresetManager* presetManager = nullptr;
     juce::Component* toolTabController = nullptr;
+
+    //==============================================================================
+    // The window content (buildInterface), children of this component or of the column; null before the
+    // build and for parts the switches leave out.
+
+    SxColorComponent* topBar = nullptr;
+    juce::ImageComponent* topBarShadow = nullptr;
+    juce::Button* getPhotoButton = nullptr;
+    juce::Button* savePhotoButton = nullptr;
+    juce::Button* cropButton = nullptr;
+    juce::Button* undoButton = nullptr;
+    juce::Button* zoomInButton = nullptr;
+    juce::Button* zoomOutButton = nullptr;
+    juce::Button* redoButton = nullptr;
+    juce::Button* originalButton = nullptr;
+    juce::Button* infoButton = nullptr;
+    juce::Button* productsButton = nullptr;
+    juce::Button* randomizeButton = nullptr;
+
+    /** The strip across the top of the column (grey 77, 30 high). */
+    SxColorComponent* columnHeader = nullptr;
+
+    /** Layer mode: the LAYERS panel (ID "layerContainer"), the effect panel below it (ID
+        "effectControlComponent", like the column) and the splitter between them, laid out by columnLayout.
+    */
+    LayerController* layerController = nullptr;
+    SxComponent* effectPanel = nullptr;
+    GenericAppComponentStretchableLayoutResizerBar* columnSplitter = nullptr;
+    juce::StretchableLayoutManager columnLayout;
+
+    /** In the effect panel (in the column without layer mode): the "ADJUST" title, the tab strip linked
+        with mainTabController, and the "randomizeEffectButton".
+    */
+    SxColorComponent* effectTitleBar = nullptr;
+    SxLabel* effectTitleLabel = nullptr;
+    SxTabSegmentController* tabSegmentController = nullptr;
+    juce::ImageButton* randomizeEffectButton = nullptr;
+
+    /** The column's hide ("arrowRightButton") and show ("leftArrowButton") buttons. */
+    juce::ImageButton* arrowRightButton = nullptr;
+    juce::ImageButton* leftArrowButton = nullptr;
+
+    /** The tool strip ("subToolBarComp") and its inside area ("subToolInsideControlComponent"). */
+    SxColorComponent* subToolBar = nullptr;
+    juce::Component* subToolInsideControl = nullptr;
+
+    /** The in-app notification overlay; not created yet, so null. */
+    juce::Component* advertisement = nullptr;
 
     /** The current tool, the pan tool and the tools the component owns, in tool-row order. */
     SxTool* currentTool = nullptr;
@@ -818,6 +892,14 @@ protected:
 
 private:
     void setControlsEnabled (bool shouldBeEnabled);
+
+    /** Lays out the column's layers panel, splitter and effect panel; with store, keeps their sizes in the
+        settings. Nothing unless all four exist.
+    */
+    void layOutColumn (bool store);
+
+    /** The pan tool; owned here wherever it is shown. */
+    std::unique_ptr<SxTool> ownedPanTool;
 
     // The steps of openImage once the file has been read and checked (GenericAppComponentOpen.cpp).
     void replaceOpenedPicture (const juce::String& path, SxImageRgbaBytes* picture, float dpiX, float dpiY,

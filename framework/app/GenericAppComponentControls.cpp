@@ -1,4 +1,5 @@
 #include "framework/app/GenericAppComponent.h"
+#include "panels/presets/PresetManager.h"
 
 #include "core/image/SxImageRgbaBytes.h"
 #include "core/layers/LayerManager.h"
@@ -117,6 +118,14 @@ void GenericAppComponent::controlChanged (juce::Component* sender)
     else if (name == "productsButton")
     {
         showOtherProducts();
+    }
+    else if (name == "leftArrowButton")
+    {
+        showEffectColumn();
+    }
+    else if (name == "arrowRightButton")
+    {
+        hideEffectColumn();
     }
 
     // The "Quit or Apply?" alert exists only in host sessions; standalone its names mean nothing.

@@ -199,6 +199,18 @@ void GenericAppComponent::enterPhotosExtensionMode()
     if (photosApplyButton != nullptr)
         return;
 
+    // A window built for a standalone session gives up its open, save and crop buttons: the apply button
+    // takes the save button's place and name, so the controls' switching finds it.
+    if (savePhotoButton != nullptr)
+    {
+        removeChildComponent (savePhotoButton);
+        delete std::exchange (savePhotoButton, nullptr);
+    }
+
+    for (auto* standaloneOnly : { getPhotoButton, cropButton })
+        if (standaloneOnly != nullptr)
+            standaloneOnly->setVisible (false);
+
     auto* button = new SxRoundRectangleButton ("savePhotoButton", "Apply to Photo", {}, 0,
                                                0xd4c34fff, 0x818181ff, 0x272727ff, 0x313131ff);
     button->setTooltip ("Apply your image back to Photos.");
@@ -206,6 +218,7 @@ void GenericAppComponent::enterPhotosExtensionMode()
     button->setBounds ("15, 5, left + 130, top + 24");
     button->addListener (this);
     photosApplyButton = button;
+    savePhotoButton = button;
 }
 
 //==============================================================================

@@ -105,14 +105,16 @@ namespace
             }
         }
 
-        // The settings file holds "freshProject" once the window was made and the settings saved themselves.
+        // The settings file holds "effectControlComponentOpened" once the first step on the message loop has
+        // brought the right-hand column in (saved at once): by then the quit signals are handled. The window's
+        // build writes "freshProject" earlier, before they are.
         bool waitUntilStarted (int timeoutMs = 20000) const
         {
             const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
             while (juce::Time::getMillisecondCounter() < end)
             {
-                if (settingsFile().loadFileAsString().contains ("freshProject"))
+                if (settingsFile().loadFileAsString().contains ("effectControlComponentOpened"))
                     return true;
 
                 juce::Thread::sleep (50);

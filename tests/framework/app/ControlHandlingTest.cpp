@@ -1,4 +1,5 @@
 #include "framework/platform/DesktopLauncher.h"
+#include "panels/presets/PresetManager.h"
 #include "tests/framework/app/RecordingAppComponent.h"
 
 namespace
@@ -11,7 +12,7 @@ namespace
         return button;
     }
 
-    struct BrowserProbe : public juce::Component, public juce::Button::Listener
+    struct BrowserProbe : public PresetManager
     {
         void buttonClicked (juce::Button* button) override  { clicked.add (button->getName()); }
         juce::StringArray clicked;
@@ -60,7 +61,7 @@ TEST_F (ControlHandlingTest, EachNamedControlReachesItsOperationOnce)
 TEST_F (ControlHandlingTest, TheRandomizeEffectButtonGoesToTheBrowser)
 {
     BrowserProbe browser;
-    auto* old = std::exchange (app().presetManager, (decltype (app().presetManager)) &browser);
+    auto* old = std::exchange (app().presetManager, &browser);
 
     auto button = control ("randomizeEffectButton");
     app().controlChanged (button.get());

@@ -65,13 +65,14 @@ TEST_F (GenericAppComponentTest, IdentityAndSwitchDefaults)
     EXPECT_EQ (app.createResourceArchiveStream(), nullptr);
     EXPECT_EQ (app.getSourceImage(), nullptr);
     EXPECT_EQ (app.getOriginalImage(), nullptr);
-    EXPECT_EQ (app.getDefaultTool(), nullptr);
+    EXPECT_EQ (app.getDefaultTool(), app.panTool) << "the window's pan tool";
     EXPECT_EQ (app.renderedImage, nullptr);
     ASSERT_NE (app.layerManager, nullptr) << "made by the set-up";
     EXPECT_EQ (app.layerManager->callback, static_cast<LayerManagerCallback*> (&app));
-    EXPECT_EQ (app.effectControlComponent, nullptr);
-    EXPECT_EQ (app.mainTabController, nullptr);
-    EXPECT_TRUE (app.tools.isEmpty());
+    EXPECT_NE (app.effectControlComponent, nullptr) << "made by the window content";
+    EXPECT_NE (app.mainTabController, nullptr);
+    ASSERT_NE (app.panTool, nullptr);
+    EXPECT_EQ (app.tools, juce::Array<SxTool*> (app.panTool));
     EXPECT_EQ (app.userSettings.get(), app.settings.get());
 }
 
@@ -102,8 +103,12 @@ TEST_F (GenericAppComponentTest, GlobalPointerAndDocumentFollowTheComponentsLife
     ASSERT_NE (appComponent().document, nullptr);
     EXPECT_EQ (gAppDocument, appComponent().document);
     EXPECT_EQ (appComponent().document->getParentComponent(), &appComponent());
-    EXPECT_EQ (getLayoutExpression (*appComponent().document), "30, 34, left+parent.width - 300, top+parent.height - 150");
-    EXPECT_EQ (appComponent().document->getBounds(), juce::Rectangle<int> (30, 34, 724, 510));
+    // The set-up's first place is replaced by the window content's: under the (hidden) tool strip, which
+    // without a tool row lies behind the top bar, to the parked column and browser, one pixel more.
+    EXPECT_EQ (getLayoutExpression (*appComponent().document),
+               "0, subToolBarComp.height + subToolBarComp.top, left + effectControlComponent.left - left + 1, "
+               "top + presetControlComponent.top - top + 1");
+    EXPECT_EQ (appComponent().document->getBounds(), juce::Rectangle<int> (0, 30, 1025, 631));
 }
 
 class GenericAppComponentHostKinds : public GenericAppComponentTest,

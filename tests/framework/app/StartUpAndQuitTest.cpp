@@ -159,36 +159,45 @@ TEST_F (StartUpAndQuitTest, EnableControlsNeedsAPictureThenEnablesEveryNamedCont
     juce::Component row;
     c.addAndMakeVisible (row);
 
-    // Some at the top level, some deeper; a few names do not exist at all.
-    const juce::StringArray present { "getPhotoButton", "savePhotoButton", "undoButton", "redoButton", "randomizeButton",
-                                      "randomizeEffectButton" };
+    // The window's own controls, and stand-ins deeper down for named controls this component does not build.
+    juce::Array<juce::Button*> controls { c.savePhotoButton, c.undoButton, c.redoButton, c.randomizeButton };
 
-    for (int i = 0; i < present.size(); ++i)
+    for (auto* name : { "randomizeEffectButton", "newRecipeButton" })
     {
-        auto* b = buttons.add (new juce::TextButton (present[i]));
-        (i % 2 == 0 ? static_cast<juce::Component&> (c) : row).addAndMakeVisible (b);
+        auto* b = buttons.add (new juce::TextButton (name));
+        row.addAndMakeVisible (b);
         b->setEnabled (false);
+        controls.add (b);
     }
 
+    for (auto* b : controls)
+        ASSERT_NE (b, nullptr);
+
+    ASSERT_NE (c.getPhotoButton, nullptr);
+
     c.enableControls();
-    for (auto* b : buttons)
+    for (auto* b : controls)
         EXPECT_FALSE (b->isEnabled()) << b->getName() << ": no picture yet";
     EXPECT_FALSE (c.controlsEnabled);
+    EXPECT_TRUE (c.getPhotoButton->isEnabled()) << "opening the first photo is always possible";
 
     SxImageRgbaBytes picture (4, 4);
     c.workingImage = &picture;
     c.enableControls();
     EXPECT_TRUE (c.controlsEnabled);
-    for (auto* b : buttons)
+    for (auto* b : controls)
         EXPECT_TRUE (b->isEnabled()) << b->getName();
+    EXPECT_TRUE (c.getPhotoButton->isEnabled());
 
     c.disableControls();
     EXPECT_FALSE (c.controlsEnabled);
-    for (auto* b : buttons)
+    for (auto* b : controls)
         EXPECT_FALSE (b->isEnabled()) << b->getName();
+    EXPECT_FALSE (c.getPhotoButton->isEnabled()) << "with a picture held, get-photo waits like the rest";
+
+    c.workingImage = nullptr;
 
     for (auto* b : buttons)
-        if (auto* parent = b->getParentComponent())
-            parent->removeChildComponent (b);
+        row.removeChildComponent (b);
     c.removeChildComponent (&row);
 }

@@ -158,6 +158,9 @@ protected:
     {
         GuiAppFixture::SetUp();
         picture = std::make_unique<SxImageRgbaBytes> (400, 300);
+
+        // The window content's focus job (600 ms after the build) would show among the recorded jobs.
+        app().stopTimer (9000);
     }
 
     void TearDown() override
@@ -407,6 +410,11 @@ TEST_F (TimerJobsTest, TheStartedMarkerFiresAndLeavesNothingBehind)
 
     c.hostKind = 0;
     const int children = c.getNumChildComponents();
+
+    // The first step also brought the column in (timer 101) and the build asked for the canvas's focus
+    // (9000); this test watches 8100 alone.
+    c.stopTimer (101);
+    c.stopTimer (9000);
 
     // Brought forward so that the test does not wait seconds: the same id firing from the loop.
     c.startTimer (8100, 20);

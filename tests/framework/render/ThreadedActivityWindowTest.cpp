@@ -95,15 +95,16 @@ protected:
         picture = std::make_unique<SxImageRgbaBytes> (8, 8);
         appComponent().workingImage = picture.get();
 
-        saveButton = std::make_unique<juce::TextButton> ("savePhotoButton");
-        appComponent().addAndMakeVisible (saveButton.get());
+        // The window's own save button, one of the controls that the activity window switches.
+        saveButton = appComponent().savePhotoButton;
+        ASSERT_NE (saveButton, nullptr);
         appComponent().enableControls();
         ASSERT_TRUE (saveButton->isEnabled());
     }
 
     void TearDown() override
     {
-        saveButton.reset();
+        saveButton = nullptr;
         appComponent().workingImage = nullptr;
         GuiAppFixture::TearDown();
     }
@@ -132,7 +133,7 @@ protected:
     }
 
     std::unique_ptr<SxImageRgbaBytes> picture;
-    std::unique_ptr<juce::TextButton> saveButton;
+    juce::Button* saveButton = nullptr;
 };
 
 TEST_F (ThreadedActivityWindowTest, JobEndedByTheFirstTickReturnsAtThatTick)

@@ -35,15 +35,24 @@ void GuiAppFixture::SetUp()
     app->createMainWindow (false);
 
     // The window sizes its content from the displays; the tests lay out against one fixed size.
-    app->mainWindow->setContentComponentSize (1024, 660);
+    const auto size = getContentSize();
+    app->mainWindow->setContentComponentSize (size.x, size.y);
 
     // The component made its main look JUCE's default: it draws with the pinned font too.
     juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (pinnedSansSerif);
 
     ASSERT_NE (app->appComponent, nullptr);
     ASSERT_EQ (getGlobalAppComponent(), app->appComponent);
-    ASSERT_EQ (app->appComponent->getWidth(), 1024);
-    ASSERT_EQ (app->appComponent->getHeight(), 660);
+
+    // The tooltip window is a child kept in front of all others; tests that look for the front child, or
+    // count children, do without it. Tests of the tooltip window make their own.
+    app->appComponent->closeTooltipWindow();
+
+    // The build's focus job (timer 9000) would take the keyboard focus from under a test 600 ms later; tests
+    // give the focus where they need it.
+    app->appComponent->stopTimer (9000);
+    ASSERT_EQ (app->appComponent->getWidth(), size.x);
+    ASSERT_EQ (app->appComponent->getHeight(), size.y);
 }
 
 void GuiAppFixture::TearDown()
@@ -204,10 +213,20 @@ SxColorComponent& GuiAppFixture::effectControlComponent()
 {
     auto& content = appComponent();
 
+    // The window content's own column: brought in at once, where the start-up's slide leaves it.
     if (auto* existing = dynamic_cast<SxColorComponent*> (content.effectControlComponent))
-        return *existing;
+    {
+        if (! columnBroughtIn)
+        {
+            columnBroughtIn = true;
+            content.effectPanelSlidIn();
+        }
 
-    // Stand-ins for the window content's top bar and right-hand column, with their colours and layouts.
+        return *existing;
+    }
+
+    // A component that builds no content: stand-ins for the top bar and the column, with their colours and
+    // layouts.
     auto* topBar = new SxColorComponent();
     topBar->setName ("topBar");
     topBar->setComponentID ("topBar");
@@ -223,5 +242,6 @@ SxColorComponent& GuiAppFixture::effectControlComponent()
     column->setBounds ("parent.width - 256, topBar.height, left + 256, parent.height");
 
     content.effectControlComponent = column;
+    columnBroughtIn = true;
     return *column;
 }

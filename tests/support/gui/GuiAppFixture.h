@@ -1,5 +1,6 @@
 // One fixture for GUI tests: a GenericApplication (never initialised), its QuilMainWindow off the desktop
-// holding the skeleton GenericAppComponent at 1024 x 660, settings in a temporary data folder, "DejaVu Sans"
+// holding a GenericAppComponent with its built window content (the column still parked beyond the right
+// edge, the tooltip window closed) at 1024 x 660 (or getContentSize), settings in a temporary data folder, "DejaVu Sans"
 // as the default sans-serif font, and every global reset afterwards. Input goes through the window's peer,
 // so JUCE's own hit-testing and modal handling run. Message thread (tests).
 #pragma once
@@ -35,6 +36,9 @@ protected:
 
     /** The application object to build; tests may return a subclass. */
     virtual GenericApplication* createApplication()         { return new GenericApplication(); }
+
+    /** The size the window gives its content; the product's layout tests use the build's 1024 x 768. */
+    virtual juce::Point<int> getContentSize() const         { return { 1024, 660 }; }
 
     GenericApplication& application() const                { return *app; }
     QuilMainWindow& window() const                          { return *app->mainWindow; }
@@ -86,10 +90,12 @@ protected:
     static bool writePng (const juce::Image& image, const juce::File& file);
 
     //==============================================================================
-    /** The right-hand column of the window content, made on first use: an SxColorComponent named, and with
-        the ID, "effectControlComponent", 256 wide, in view at "parent.width - 256, topBar.height,
-        left + 256, parent.height" below a "topBar" stand-in 33 high, and set as the application
-        component's effectControlComponent. Slide-in panels and image lists attach to it.
+    /** The right-hand column of the window content (an SxColorComponent named, and with the ID,
+        "effectControlComponent", 256 wide), on first use brought in at once to "parent.width - 256,
+        topBar.height, left + 256, presetControlComponent.top" (timer 101's layout). For a component that
+        builds no content, a stand-in column at "parent.width - 256, topBar.height, left + 256,
+        parent.height" below a "topBar" stand-in 33 high, set as the component's effectControlComponent.
+        Slide-in panels and image lists attach to it.
     */
     SxColorComponent& effectControlComponent();
 
@@ -101,4 +107,5 @@ private:
 
     std::unique_ptr<TempDataFolder> tempData;
     std::unique_ptr<GenericApplication> app;
+    bool columnBroughtIn = false;
 };

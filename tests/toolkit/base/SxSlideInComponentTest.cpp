@@ -295,7 +295,8 @@ TEST_F (SxSlideInComponentTest, TheDocumentActivePanelLetsCanvasClicksThroughAnd
     EXPECT_FALSE (panel->isTimerRunning (SxSlideInComponent::dismissedTimerId));
     EXPECT_TRUE (owner.told.isEmpty());
 
-    clickAt (appComponent(), { 10.0f, 620.0f });
+    // Beside the get-photo button: the top bar, outside the canvas.
+    clickAt (appComponent(), { 5.0f, 15.0f });
     EXPECT_TRUE (panel->isTimerRunning (SxSlideInComponent::dismissedTimerId));
     EXPECT_TRUE (pumpUntil ([&] { return panel == nullptr; }, 3000));
     EXPECT_EQ (juce::StringArray ({ "dismissed wizard" }), owner.told);

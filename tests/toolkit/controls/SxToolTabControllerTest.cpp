@@ -36,7 +36,9 @@ protected:
     void SetUp() override
     {
         GuiAppFixture::SetUp();
-        manager = std::make_unique<LayerManager>();
+
+        // The tests give the component their own tools in place of the window's pan tool.
+        clearScene();
     }
 
     void TearDown() override

@@ -100,6 +100,15 @@ class DialogFixture : public GuiAppFixture
 protected:
     GenericApplication* createApplication() override    { return new dialogtest::RecordingApplication(); }
 
+    /** The record starts after the window content was built (which sets up the tooltip window). */
+    void SetUp() override
+    {
+        GuiAppFixture::SetUp();
+
+        if (! HasFatalFailure())
+            recorder().events.clear();
+    }
+
     dialogtest::RecordingAppComponent& recorder()
     {
         return static_cast<dialogtest::RecordingAppComponent&> (appComponent());

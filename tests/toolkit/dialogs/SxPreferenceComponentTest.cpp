@@ -83,6 +83,8 @@ protected:
 
 TEST_F (SxPreferenceComponentTest, WithoutASettingsFileShowsTheDefaultsAndWritesNothing)
 {
+    // Building the window content saved the file once; the panel starts without one.
+    ASSERT_TRUE (appComponent().getSettingsFile().deleteFile());
     const auto before = valuesOf (settings());
     auto* panel = openPanel();
 
