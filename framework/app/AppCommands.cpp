@@ -5,6 +5,7 @@
 #include "framework/app/GenericAppComponent.h"
 #include "framework/document/GenericAppDocument.h"
 #include "framework/platform/DesktopLauncher.h"
+#include "panels/presets/PresetManager.h"
 
 namespace
 {
@@ -66,8 +67,7 @@ namespace
     // The preset browser's effect-presets folder; none before the browser exists.
     juce::String effectPresetsFolderOf (GenericAppComponent& app)
     {
-        (void) app;
-        return {};
+        return app.presetManager != nullptr ? app.presetManager->getEffectPresetsFolder() : juce::String();
     }
 
     // The browser's effect-presets folder, made when missing so the file manager has something to show.

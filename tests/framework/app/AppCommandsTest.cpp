@@ -1,4 +1,6 @@
 #include "framework/app/AppCommands.h"
+#include "framework/platform/DesktopLauncher.h"
+#include "panels/presets/PresetManager.h"
 #include "tests/framework/app/RecordingAppComponent.h"
 
 #include <cstdlib>
@@ -369,4 +371,19 @@ TEST_F (AppCommandsTest, TheFileMenuOpensFromTheMenuBar)
     EXPECT_GT (popup->getHeight(), 100) << "ten entries with separators";
     juce::PopupMenu::dismissAllActiveMenus();
     pumpFor (50);
+}
+
+TEST_F (AppCommandsTest, RevealPresetFolderMakesAndOpensTheEffectPresetsFolder)
+{
+    ASSERT_NE (app().presetManager, nullptr);
+    const juce::File folder (app().presetManager->getEffectPresetsFolder());
+    folder.deleteRecursively();
+
+    juce::StringArray opened;
+    setDesktopOpener ([&] (const juce::String& target) { opened.add (target); return true; });
+    EXPECT_TRUE (app().perform (juce::ApplicationCommandTarget::InvocationInfo (0x4006)));
+    setDesktopOpener ({});
+
+    EXPECT_TRUE (folder.isDirectory()) << "made when missing";
+    EXPECT_EQ (opened, juce::StringArray (folder.getFullPathName()));
 }
