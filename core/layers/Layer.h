@@ -105,8 +105,9 @@ public:
     virtual bool hasTools();
     virtual void reservedHook23();
 
-    /** Lets every parameter object create its tools. Answers the layer's tool options component (for an
-        application without a tool panel, which shows it in the tool strip; owned by the layer) or null.
+    /** Lets every parameter object create its tools. Answers a new options component for the tool strip
+        of an application without a tool panel (the strip owns it and deletes it when the next layer's
+        controls show), or null.
     */
     virtual juce::Component* createTools();
 

@@ -7,9 +7,13 @@
 #include "core/layers/LayerManager.h"
 #include "core/propertyset/SxPropertySet.h"
 #include "framework/render/StaticImageLayer.h"
+#include "panels/layers/LayerController.h"
+#include "panels/presets/PresetManager.h"
 #include "resources/pictures/InterfacePictures.h"
+#include "toolkit/base/SxLabel.h"
 #include "toolkit/controls/SxMainTabComponent.h"
 #include "toolkit/controls/SxMainTabController.h"
+#include "toolkit/controls/SxTabSegmentController.h"
 #include "toolkit/controls/SxToolTabController.h"
 
 namespace
@@ -194,6 +198,10 @@ void GenericAppComponent::selectEffect (int index, bool notify)
     // A host picture that carried its own settings block keeps the panel as it is; no host of this
     // program sends one, so the panel is always rebuilt.
     showControlsOf (*layer, true);
+
+    if (presetManager != nullptr)
+        presetManager->selectEffectTabByName (layer->getDisplayName());
+
     showToolsOf (layer, true);
     updateLayersPanel (false);
     layer->controlsShown();
@@ -234,17 +242,26 @@ void GenericAppComponent::showControlsOf (Layer& layer, bool makePages)
     if (makePages && mainTabController == nullptr && effectControlComponent != nullptr)
     {
         mainTabController = new SxMainTabController();
-        mainTabController->setComponentID ("mainTabController");
         effectControlComponent->addAndMakeVisible (mainTabController);
         setLayoutExpression (*mainTabController, "0, 30, left + parent.width, top + parent.height");
+
+        if (tabSegmentController != nullptr)
+        {
+            mainTabController->tabStrip = tabSegmentController;
+            tabSegmentController->owner = mainTabController;
+        }
     }
 
     if (mainTabController != nullptr)
     {
         mainTabController->model = &layer;
         mainTabController->removeAllTabs();
-        mainTabController->model = &layer;
     }
+
+    // Before the layer builds its controls: a layer that titles the panel itself has the last word.
+    if (effectTitleLabel != nullptr)
+        effectTitleLabel->setText ((usesLayers() ? "ADJUST : " : "") + layer.getDisplayName(),
+                                   juce::dontSendNotification);
 
     layer.buildControls();
 
@@ -311,7 +328,13 @@ void GenericAppComponent::showToolsOf (Layer* layer, bool placeToolStrip)
 
 void GenericAppComponent::updateLayersPanel (bool scrollToSelection)
 {
-    (void) scrollToSelection;
+    if (layerController == nullptr)
+        return;
+
+    layerController->update();
+
+    if (scrollToSelection)
+        layerController->scrollToSelected();
 }
 
 //==============================================================================

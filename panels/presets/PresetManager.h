@@ -46,6 +46,9 @@ public:
     virtual void collapseOnOutsideClick (juce::Component* other)                    { (void) other; }
     virtual void setTitle (const juce::String& title)                               { (void) title; }
     virtual void selectAppTab (int index)                                           { (void) index; }
+
+    /** Shows the presets of the effect of that display name; nothing yet. */
+    virtual void selectEffectTabByName (const juce::String& name)                   { (void) name; }
     virtual void clearRenderedPreviews()                    {}
 
     /** <application support>/<the application's data folder name>/EffectPresets, and Layer_Presets. */
