@@ -112,6 +112,13 @@ ToolkitGalleryComponent::~ToolkitGalleryComponent()
     if (openImageList != nullptr && openImageList->panel != nullptr && imageListColumn != nullptr)
         imageListColumn->removeChildComponent (openImageList->panel);
 
+    // The slide-in section's column stands in for the application's right-hand column; the application
+    // component lets go of it in its own destructor, after the children here are gone.
+    if (effectControlComponent != nullptr)
+        effectControlComponent->removeComponentListener (this);
+
+    effectControlComponent = nullptr;
+
     deleteAllChildren();
 }
 
