@@ -766,7 +766,9 @@ TEST_F (GenericImageListTest, TimersRunOnTheirOwn)
     const auto chosenAt = juce::Time::getMillisecondCounter();
     l.buttonClicked (l.itemButtons[2]);
     ASSERT_TRUE (pumpUntil ([this] { return recorder.chosen.size() == 1; }));
-    EXPECT_GE (juce::Time::getMillisecondCounter() - chosenAt, (juce::uint32) GenericImageList::reportDelayMilliseconds - 10);
+    // JUCE's timer thread counts its timers down in whole steps and can fire one a little early on a busy
+    // machine (11 ms was seen under the sanitizers at full load): the margin only rules out an early report.
+    EXPECT_GE (juce::Time::getMillisecondCounter() - chosenAt, (juce::uint32) GenericImageList::reportDelayMilliseconds - 30);
     EXPECT_EQ (recorder.chosen[0].second, 2);
     ASSERT_TRUE (pumpUntil ([&] { return panel->getParentComponent() == nullptr && ! panel->isCurrentlyModal (false); }));
     EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
