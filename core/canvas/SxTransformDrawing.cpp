@@ -48,20 +48,8 @@ namespace
     */
     inline SxPixel sampleBilinearFourLanes (const SxImageRgbaBytes& image, float x, float y) noexcept
     {
-        const int w = image.width, h = image.height;
-
-        const float cx = ! (x >= 0.0f) ? 0.0f : (x > (float) (w - 1) ? (float) (w - 1) : x);
-        const float cy = ! (y >= 0.0f) ? 0.0f : (y > (float) (h - 1) ? (float) (h - 1) : y);
-
-        const int x0 = (int) cx;
-        const int y0 = (int) cy;
-        const float fx = cx - (float) x0;
-        const float fy = cy - (float) y0;
-        const int x1 = x0 < w - 1 ? x0 + 1 : x0;
-        const int y1 = y0 < h - 1 ? y0 + 1 : y0;
-
-        const std::uint8_t* row0 = image.pixels + (size_t) y0 * (size_t) w * 4;
-        const std::uint8_t* row1 = image.pixels + (size_t) y1 * (size_t) w * 4;
+        const auto taps = bilinearTapsAt (image, x, y);
+        const float fx = taps.fx, fy = taps.fy;
 
         const auto lanes = [] (const std::uint8_t* p) noexcept
         {
@@ -74,8 +62,8 @@ namespace
         const __m128 gx = _mm_set1_ps (1.0f - fx), fxs = _mm_set1_ps (fx);
         const __m128 gy = _mm_set1_ps (1.0f - fy), fys = _mm_set1_ps (fy);
 
-        const __m128i top = _mm_cvttps_epi32 (_mm_add_ps (_mm_mul_ps (lanes (row0 + x0 * 4), gx), _mm_mul_ps (lanes (row0 + x1 * 4), fxs)));
-        const __m128i bottom = _mm_cvttps_epi32 (_mm_add_ps (_mm_mul_ps (lanes (row1 + x0 * 4), gx), _mm_mul_ps (lanes (row1 + x1 * 4), fxs)));
+        const __m128i top = _mm_cvttps_epi32 (_mm_add_ps (_mm_mul_ps (lanes (taps.p00), gx), _mm_mul_ps (lanes (taps.p10), fxs)));
+        const __m128i bottom = _mm_cvttps_epi32 (_mm_add_ps (_mm_mul_ps (lanes (taps.p01), gx), _mm_mul_ps (lanes (taps.p11), fxs)));
 
         // Clamp both into 0..255 (packs then packus), back to floats.
         const __m128i both = _mm_packs_epi32 (top, bottom);
