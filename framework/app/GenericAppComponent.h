@@ -924,6 +924,9 @@ private:
     */
     void detachPrototypesFromStack();
 
+    /** The layer addLayer and selectEffect put into the stack for a prototype (not yet selected). */
+    Layer* putPrototypeInStack (Layer* prototype, bool layerMode);
+
     /** Runs, in order, the jobs callAfterFullSizeRender put off. */
     void runJobsAfterFullSizeRender();
 

@@ -114,6 +114,22 @@ Layer* GenericAppComponent::createLayer (Layer* prototype)
     return layer;
 }
 
+Layer* GenericAppComponent::putPrototypeInStack (Layer* prototype, bool layerMode)
+{
+    // Layer mode stacks a new layer made from the prototype; otherwise the prototype itself is the one effect.
+    if (layerMode)
+    {
+        auto* layer = createLayer (prototype);
+        layerManager->addLayer (layer);
+        return layer;
+    }
+
+    prototype->setLayerManager (layerManager);
+    prototype->setLayerCallback (this);
+    layerManager->replaceFirstLayer (prototype, false);
+    return prototype;
+}
+
 Layer* GenericAppComponent::addLayer (Layer* prototype, bool notify)
 {
     if (prototype == nullptr || layerManager == nullptr)
@@ -122,21 +138,10 @@ Layer* GenericAppComponent::addLayer (Layer* prototype, bool notify)
     // The stack must not change under a running render.
     waitForPreviewRender();
 
-    Layer* layer = nullptr;
+    auto* layer = putPrototypeInStack (prototype, usesLayers());
 
-    if (usesLayers())
-    {
-        layer = createLayer (prototype);
-        layerManager->addLayer (layer);
-    }
-    else
-    {
-        layer = prototype;
-        layer->setLayerManager (layerManager);
-        layer->setLayerCallback (this);
-        layerManager->replaceFirstLayer (layer, false);
+    if (! usesLayers())
         layerManager->selectLayer (layer, true);
-    }
 
     layer->invalidate (true);
     layerManager->invalidateFromLayer (layer, notify);
@@ -172,24 +177,7 @@ void GenericAppComponent::selectEffect (int index, bool notify)
 
     setCurrentTool (nullptr);
 
-    Layer* layer = nullptr;
-
-    if (layerMode)
-    {
-        layer = prototype->clone();
-        layer->randomize();
-        layer->setLayerManager (layerManager);
-        layer->setLayerCallback (this);
-        layer->workingImageChanged (workingImage, false);
-        layerManager->addLayer (layer);
-    }
-    else
-    {
-        layer = prototype;
-        layer->setLayerManager (layerManager);
-        layer->setLayerCallback (this);
-        layerManager->replaceFirstLayer (layer, false);
-    }
+    auto* layer = putPrototypeInStack (prototype, layerMode);
 
     layerManager->selectLayer (layer, true);
     layer->invalidate (true);
