@@ -1,7 +1,8 @@
 #include "resources/pictures/generator/InterfacePictureTable.h"
 
 // Pictures of the layer rows in the layers panel: the row backgrounds (selected and not, for the plain
-// row and for the taller row with a blend-mode box) and the visibility toggle's open and closed eye.
+// row and for the taller row with a blend-mode box), the visibility toggle's open and closed eye, the name
+// field, the card layer's lock and the source-picture button.
 
 namespace
 {
@@ -110,3 +111,72 @@ void drawLayerHidden (juce::Graphics& g, int width, int height)
         g.strokePath (lash, stroke);
     }
 }
+
+void drawLayerNameField (juce::Graphics& g, int width, int height)
+{
+    // A dark, softly rounded field under the white name, with a lighter rim so it reads on either row colour.
+    const auto area = juce::Rectangle<float> (0.0f, 0.0f, (float) width, (float) height).reduced (1.0f);
+    const auto corner = (float) height * 0.22f;
+
+    g.setColour (juce::Colour (88, 88, 88));
+    g.fillRoundedRectangle (area, corner);
+
+    g.setColour (juce::Colour (120, 120, 120));
+    g.drawRoundedRectangle (area.reduced (1.0f), corner, 2.0f);
+}
+
+void drawLayerLock (juce::Graphics& g, int width, int height)
+{
+    // A closed padlock: a rounded body with a keyhole under a shackle.
+    const auto w = (float) width, h = (float) height;
+    const auto line = w * 0.09f;
+
+    const juce::Rectangle<float> body (w * 0.2f, h * 0.45f, w * 0.6f, h * 0.45f);
+
+    juce::Path shackle;
+    shackle.startNewSubPath (w * 0.32f, body.getY());
+    shackle.lineTo (w * 0.32f, h * 0.32f);
+    shackle.cubicTo (w * 0.32f, h * 0.08f, w * 0.68f, h * 0.08f, w * 0.68f, h * 0.32f);
+    shackle.lineTo (w * 0.68f, body.getY());
+
+    g.setColour (eyeInk);
+    g.strokePath (shackle, juce::PathStrokeType (line, juce::PathStrokeType::curved,
+                                                  juce::PathStrokeType::rounded));
+    g.fillRoundedRectangle (body, w * 0.06f);
+
+    g.setColour (lightGrey);
+    const auto hole = w * 0.12f;
+    g.fillEllipse (body.getCentreX() - hole * 0.5f, body.getY() + body.getHeight() * 0.25f, hole, hole);
+    g.fillRect (body.getCentreX() - hole * 0.2f, body.getY() + body.getHeight() * 0.45f, hole * 0.4f,
+                body.getHeight() * 0.3f);
+}
+
+namespace
+{
+    /** A small framed landscape (a sun over a hill): the source-picture button. */
+    void drawSourcePicture (juce::Graphics& g, int width, int height, bool pressed)
+    {
+        const auto w = (float) width, h = (float) height;
+        const auto frame = juce::Rectangle<float> (w * 0.12f, h * 0.2f, w * 0.76f, h * 0.6f);
+        const auto ink = pressed ? eyeInk.brighter (0.6f) : eyeInk;
+
+        g.setColour (pressed ? turquoise : juce::Colours::white);
+        g.fillRoundedRectangle (frame, w * 0.05f);
+
+        g.setColour (ink);
+        g.drawRoundedRectangle (frame, w * 0.05f, w * 0.06f);
+
+        juce::Path hill;
+        hill.startNewSubPath (frame.getX(), frame.getBottom());
+        hill.quadraticTo (frame.getCentreX(), frame.getY() + frame.getHeight() * 0.3f, frame.getRight(),
+                          frame.getBottom());
+        hill.closeSubPath();
+        g.fillPath (hill);
+
+        const auto sun = w * 0.12f;
+        g.fillEllipse (frame.getRight() - sun * 1.8f, frame.getY() + sun * 0.6f, sun, sun);
+    }
+}
+
+void drawLayerSource (juce::Graphics& g, int width, int height)         { drawSourcePicture (g, width, height, false); }
+void drawLayerSourcePressed (juce::Graphics& g, int width, int height)  { drawSourcePicture (g, width, height, true); }

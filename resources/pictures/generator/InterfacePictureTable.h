@@ -152,6 +152,10 @@ void drawLayerRowSelected (juce::Graphics&, int width, int height);
 void drawLayerRow (juce::Graphics&, int width, int height);
 void drawLayerVisible (juce::Graphics&, int width, int height);
 void drawLayerHidden (juce::Graphics&, int width, int height);
+void drawLayerNameField (juce::Graphics&, int width, int height);
+void drawLayerLock (juce::Graphics&, int width, int height);
+void drawLayerSource (juce::Graphics&, int width, int height);
+void drawLayerSourcePressed (juce::Graphics&, int width, int height);
 
 // the main window: top bar, effect randomize button, column arrows and pan tool (MainWindowPictures.cpp)
 void drawTopBarGetPhoto (juce::Graphics&, int width, int height);

@@ -198,7 +198,7 @@ TEST_F (LayerRowsTest, ThePlainRowIs41HighWithItsBackgroundAndToggleInPlace)
     EXPECT_TRUE (layer.senders.isEmpty()) << "refreshing reports nothing";
 }
 
-TEST_F (LayerRowsTest, ThePlainRowHandsItsControlsToTheLayerOnce)
+TEST_F (LayerRowsTest, ThePlainRowHandsControlsItDoesNotKnowToTheLayerOnce)
 {
     auto& built = buildRow();
 
@@ -207,13 +207,13 @@ TEST_F (LayerRowsTest, ThePlainRowHandsItsControlsToTheLayerOnce)
     ASSERT_EQ (layer.senders.size(), 1);
     EXPECT_EQ (layer.senders[0], &stranger);
 
-    // A click on the toggle arrives through the row's button listener.
+    // The toggle is the row's own: a click arrives through its button listener and flips the layer's
+    // visibility without reaching the layer's controlChanged.
     showOnDesktop();
     clickAt (*built.visibilityCheckbox, { 10.0f, 10.0f });
-    ASSERT_TRUE (pumpUntil ([this] { return layer.senders.size() > 1; }));
+    ASSERT_TRUE (pumpUntil ([this] { return ! layer.isVisible(); }));
     pumpFor (30);
-    ASSERT_EQ (layer.senders.size(), 2);
-    EXPECT_EQ (layer.senders[1], built.visibilityCheckbox);
+    EXPECT_EQ (layer.senders.size(), 1);
 }
 
 //==============================================================================

@@ -59,3 +59,28 @@ TEST (LayerRowPictures, TheEyesAreInkedInTheMiddleAndClearAtTheCorners)
     EXPECT_GT (InterfacePictures::get ("layer_visible").getPixelAt (20, 22).getAlpha(), 200);
     EXPECT_EQ (InterfacePictures::get ("layer_hidden").getPixelAt (20, 12).getAlpha(), 0);
 }
+
+TEST (LayerRowPictures, NameFieldLockAndSourceButtonHaveTheirSizesAndAreInkedInTheMiddle)
+{
+    struct Case { const char* name; int width; int height; };
+    const Case cases[] = {
+        { "layer_name_field",     184, 36 },
+        { "layer_lock",            40, 40 },
+        { "layer_source",          48, 48 },
+        { "layer_source_pressed",  48, 48 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto picture = InterfacePictures::get (c.name);
+        ASSERT_TRUE (picture.isValid());
+        EXPECT_EQ (picture.getWidth(), c.width);
+        EXPECT_EQ (picture.getHeight(), c.height);
+        EXPECT_EQ (picture.getPixelAt (0, 0).getAlpha(), 0);
+        EXPECT_GT (picture.getPixelAt (c.width / 2, c.height * 3 / 4).getAlpha(), 200);
+    }
+
+    // The white name reads on the field: the field is dark.
+    EXPECT_LT (InterfacePictures::get ("layer_name_field").getPixelAt (92, 18).getBrightness(), 0.5f);
+}
