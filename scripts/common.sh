@@ -26,3 +26,37 @@ with_display() # runs a command under a virtual X display unless one is already 
     xvfb-run -a -s "-screen 0 1280x800x24" "$@"
   fi
 }
+
+# Runs ctest with one virtual X server per parallel job, handed to the tests as ctest resources ("displays"),
+# so GUI tests running side by side never take the keyboard focus or the clipboard from each other. Tests
+# that take no display (the galleries, the fuzz replays) share the first server.
+ctest_with_displays() # <ctest args...>
+{
+  local dir pids=() displays=() i n rc=0
+  dir="$(mktemp -d)"
+  for ((i = 0; i < JOBS; i++)); do
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$dir/display$i" >"$dir/xvfb$i.log" 2>&1 &
+    pids+=("$!")
+  done
+  for ((i = 0; i < JOBS; i++)); do
+    for ((n = 0; n < 400; n++)); do [ -s "$dir/display$i" ] && break; sleep 0.05; done
+    if [ ! -s "$dir/display$i" ]; then
+      echo "Xvfb did not start:" >&2; cat "$dir/xvfb$i.log" >&2
+      kill "${pids[@]}" 2>/dev/null; rm -rf "$dir"; return 1
+    fi
+    displays+=("$(tr -dc 0-9 <"$dir/display$i")")
+  done
+  {
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": ['
+    for ((i = 0; i < JOBS; i++)); do
+      [ "$i" -gt 0 ] && printf ', '
+      printf '{"id": "x%s", "slots": 1}' "${displays[$i]}"
+    done
+    printf ']}]}\n'
+  } >"$dir/displays.json"
+  DISPLAY=":${displays[0]}" ctest --resource-spec-file "$dir/displays.json" "$@" || rc=$?
+  kill "${pids[@]}" 2>/dev/null
+  wait "${pids[@]}" 2>/dev/null
+  rm -rf "$dir"
+  return "$rc"
+}

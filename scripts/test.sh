@@ -21,16 +21,16 @@ source "$(dirname "$0")/common.sh"
 "$ROOT/scripts/setup-deps.sh"
 
 configure_and_build "$BUILD_DIR"
-(cd "$BUILD_DIR" && with_display ctest --output-on-failure -j "$JOBS" "$@")
+(cd "$BUILD_DIR" && ctest_with_displays --output-on-failure -j "$JOBS" "$@")
 
 configure "$SANITIZE_BUILD_DIR" -DGLINTWOOD_SANITIZE=ON -DGLINTWOOD_BUILD_BENCH=OFF \
   -DGLINTWOOD_PREBUILT_CONTENT_ARCHIVE="$BUILD_DIR/resources/content/Glintwood.bin"
 cmake --build "$SANITIZE_BUILD_DIR" -j "$JOBS" --target core_tests toolkit_tests panels_tests toolkit_gallery \
   textart_tests framework_tests card_tests tools_tests fuzz_replays
 (cd "$SANITIZE_BUILD_DIR" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-   with_display ctest --output-on-failure -j "$JOBS" -L '^(core|toolkit|panels|textart|framework|card|tools)$' "$@")
+   ctest_with_displays --output-on-failure -j "$JOBS" -L '^(core|toolkit|panels|textart|framework|card|tools)$' "$@")
 
 configure "$TSAN_BUILD_DIR" -DGLINTWOOD_SANITIZE_THREAD=ON -DGLINTWOOD_BUILD_BENCH=OFF \
   -DGLINTWOOD_PREBUILT_CONTENT_ARCHIVE="$BUILD_DIR/resources/content/Glintwood.bin"
 cmake --build "$TSAN_BUILD_DIR" -j "$JOBS" --target framework_tests
-(cd "$TSAN_BUILD_DIR" && with_display ctest --output-on-failure -j "$JOBS" -L '^tsan$' "$@")
+(cd "$TSAN_BUILD_DIR" && ctest_with_displays --output-on-failure -j "$JOBS" -L '^tsan$' "$@")
