@@ -119,13 +119,33 @@ public:
     /** Draws the snow into the photo buffer. Render thread. */
     virtual void renderSnow (SxImageRgbaBytes* photo, LayerRenderRequest& request);
 
-    /** Draws the placed items over the output buffer inside the request's region; nothing for now.
-        Render thread.
-    */
-    virtual void renderItems (LayerRenderRequest& request);
-
     /** Makes paperTexture for a picture of this size, unless it already has it. Render thread. */
     void updatePaperTexture (int width, int height);
+
+    //==============================================================================
+    // Drawing the items
+
+    /** Draws every item but photoItem over the output buffer, inside the request's region: each item in two
+        row bands at once, the upper by a FunItemRenderThread, the lower by the calling thread. After a
+        full-size render each item's shape is loaded again, mirrored as flagged and fitted into 1200 x 1200,
+        so later previews work from it (an item whose shape is gone stays without a picture). Render thread.
+    */
+    void renderItems (LayerRenderRequest& request);
+
+    /** Draws item's rendered copy through its quad into target, inside the clip rectangle and the request's
+        region (an unset region limits nothing); the card layer's items are also kept inside their bounding
+        rectangle. Previews take the nearest pixel, a full-size render samples bilinearly. On an artwork
+        layer the layer's opacity applies, and the card layer's paper texture when it has the target's
+        size. An item without a rendered copy or a picture is not drawn. Any thread, one per row band.
+    */
+    void drawItem (SxImageRgbaBytes* target, SxFunItem* item, LayerRenderRequest& request, const SxRect& clip);
+
+    /** The card's drop shadow on an item's rendered copy, in place: nothing with shadows off or opacity 0;
+        the offset turned into the item's own frame (item may be null), the blur radius scale x radiusFactor
+        x softness x 2, the alpha weight / 0.4 x the shadow opacity (at most 255). Render thread.
+    */
+    void addItemShadow (SxImageRgbaBytes* image, SxTransform* item, float scale, float radiusFactor,
+                        float weight) override;
 
     //==============================================================================
     // Layer

@@ -420,5 +420,3 @@ void GlintwoodEffect::renderSnow (SxImageRgbaBytes* photo, LayerRenderRequest& r
 
     releaseBuffer (snow);
 }
-
-void GlintwoodEffect::renderItems (LayerRenderRequest&) {}
