@@ -1,8 +1,8 @@
 // The card layer's render, through GlintwoodEffect::getRenderedImage for the whole picture with a request as
 // the stack makes it (scale = larger side / 1024, the photo as the current image), on the synthetic photo.
 //
-// Working card: a 1400 x 1400 photo on paper with shadow, snow, tone and texture (bench/support's card look),
-// without and with a mat; each iteration reports a change, so the card renders again (the texture is kept, as
+// Working card: a 1400 x 1400 photo on paper with shadow, snow, tone and texture and two placed items (a
+// star, and a turned, outlined snowflake: bench/support's card look), without and with a mat; each iteration reports a change, so the card renders again (the texture is kept, as
 // between two edits). Goal: 100 ms or less on 8 cores.
 // Full size: the same card on a 6000 x 4000 photo with fullSize set, its texture made anew each time, as the
 // first render at that size does. Counter peak_MB: the process's peak resident size during an iteration,

@@ -1,7 +1,9 @@
 #include "bench/support/CardStandInStack.h"
 
 #include "card/layers/GlintwoodEffect.h"
+#include "card/layers/ItemPictureFit.h"
 #include "card/mats/HolidayPhotoMat.h"
+#include "core/archive/ShapeFileLookup.h"
 #include "core/items/DuskmoorItem.h"
 
 #include "framework/render/RenderHiResActivityThread.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -92,7 +95,44 @@ void setUpBenchCard (GlintwoodEffect& card, SxImageRgbaBytes& picture, bool with
     photo.scale.y = (float) picture.height * 0.8f;
     photo.orientation = 0.04;
     photo.updateCorners();
+    addBenchCardItems (card, picture);
     card.layerChanged (nullptr);
+}
+
+void addBenchCardItems (GlintwoodEffect& card, const SxImageRgbaBytes& picture)
+{
+    struct Placement { const char* path; float x, y, width; double orientation; float stroke; };
+    const Placement placements[] = { { "Shapes/Stars/Gold Star", 0.25f, 0.25f, 0.26f, 0.0, 0.0f },
+                                     { "Shapes/Snowflakes/Lace Flake", 0.72f, 0.7f, 0.24f, -0.3, 0.6f } };
+
+    for (const auto& placement : placements)
+    {
+        auto* shape = findShapeFile (placement.path);
+
+        if (shape == nullptr)
+        {
+            std::fprintf (stderr, "The shape library has no \"%s\": the card draws one item fewer.\n", placement.path);
+            continue;
+        }
+
+        fitItemPicture (*shape, 900);
+
+        auto* item = new DuskmoorItem();
+        item->owner = &card;
+        item->ownerLayer = &card;
+        item->picturePath = item->placementImageFileName = placement.path;
+        item->image = shape;
+        item->ownsImage = true;
+        item->center.x = (float) picture.width * placement.x;
+        item->center.y = (float) picture.height * placement.y;
+        item->scale.x = (float) picture.width * placement.width;
+        item->scale.y = item->scale.x * (float) shape->height / (float) shape->width;
+        item->orientation = placement.orientation;
+        item->strokeSize = placement.stroke;
+        item->strokeColor = makeSxPixel (255, 250, 240, 200);
+        item->updateCorners();
+        card.items.push_back (item);
+    }
 }
 
 //==============================================================================

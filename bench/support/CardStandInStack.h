@@ -19,9 +19,16 @@ class StaticImageLayer;
 //==============================================================================
 /** Gives the card layer the benchmarks' fixed look (no random draws) on a picture of this size: the photo
     at 80 % of the card, turned slightly, on paper "01_t" with a soft shadow down-right, snow "1", tone 0.25,
-    saturation 0.85, exposure 0.5 and paper texture 0.25; withMat adds the ready-made mat benchMatStyle.
+    saturation 0.85, exposure 0.5 and paper texture 0.25, and the two items of addBenchCardItems; withMat
+    adds the ready-made mat benchMatStyle.
 */
 void setUpBenchCard (GlintwoodEffect& card, SxImageRgbaBytes& picture, bool withMat);
+
+/** The card items setUpBenchCard places, as a saved card brings them (library shapes fitted into 900
+    pixels): a gold star upper left and a snowflake lower right, turned and outlined, each about a quarter of
+    the card's width. Reports a shape the library lacks on stderr.
+*/
+void addBenchCardItems (GlintwoodEffect& card, const SxImageRgbaBytes& picture);
 
 /** The ready-made mat the card benchmarks draw: "Paper Stack", the costliest (two papers decoded, two turned
     sheets and the body over them).
