@@ -26,6 +26,8 @@ void SubLayerItem::update()
 
     if (centreItem != nullptr && centreItem->label != nullptr)
         centreItem->label->setEditable (layer->isSelected(), false, false);
+
+    repaint();
 }
 
 void SubLayerItem::controlChanged (juce::Component* sender)
@@ -89,6 +91,15 @@ void SubLayerItem::buildRow()
     placementTag->setBounds ("parent.width - " + juce::String (w) + ", 3, left + 47, 23");
 
     update();
+}
+
+void SubLayerItem::paint (juce::Graphics& g)
+{
+    g.fillAll (layer->isSelected() ? juce::Colour (160, 222, 230) : juce::Colour (226, 226, 226));
+
+    // A hairline keeps stacked sub-rows apart, as on the rows' own pictures.
+    g.setColour (juce::Colour (200, 200, 200));
+    g.fillRect (0, getHeight() - 1, getWidth(), 1);
 }
 
 void SubLayerItem::mouseDown (const juce::MouseEvent& e)

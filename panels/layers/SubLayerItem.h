@@ -34,6 +34,9 @@ public:
     /** The name part, the toggle at (43, 3, 20, 20) and the tag at the right. */
     void buildRow() override;
 
+    /** A light ground under the dark name and tag, turquoise while the sub-layer is selected. */
+    void paint (juce::Graphics& g) override;
+
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
 
