@@ -75,3 +75,9 @@ void SxMainMenuButton::mouseExit (const juce::MouseEvent& e)
         reportToApplication();
     }
 }
+
+void SxMainMenuButton::enablementChanged()
+{
+    SxImageButton::enablementChanged();
+    iconComponent->setAlpha (isEnabled() ? 1.0f : disabledIconAlpha);
+}

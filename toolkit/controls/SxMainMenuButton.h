@@ -25,11 +25,17 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
 
+    /** A disabled button shows its icon faded, so the bar tells at a glance what can be used now. */
+    void enablementChanged() override;
+
     /** Set by the owner to have press and release reported; false after construction. */
     bool reportsPress = false;
 
     /** True from a reported press until a reported exit; a release leaves it set. */
     bool pressReported = false;
+
+    /** The icon's opacity while the button is disabled. */
+    static constexpr float disabledIconAlpha = 0.3f;
 
     /** The icon, a child taking no clicks. */
     SxImageComponent* iconComponent = nullptr;

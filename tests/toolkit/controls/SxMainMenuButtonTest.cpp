@@ -105,6 +105,26 @@ TEST_F (SxMainMenuButtonTest, InvisibleUntilHeldDownThenTheDarkPlateShows)
     EXPECT_NEAR (down.getRed(), 48, 4) << "between the plate's 58 at the top and 38 at the bottom";
 }
 
+TEST_F (SxMainMenuButtonTest, ADisabledButtonFadesItsIconAndEnablingBringsItBack)
+{
+    auto* button = addButton();
+    const auto iconAlphaAtCentre = [button]
+    {
+        juce::Image image (juce::Image::ARGB, button->getWidth(), button->getHeight(), true);
+        juce::Graphics g (image);
+        button->paintEntireComponent (g, true);
+        return image.getPixelAt (25, 15).getAlpha();
+    };
+
+    EXPECT_EQ (255, iconAlphaAtCentre());
+
+    button->setEnabled (false);
+    EXPECT_NEAR (255 * SxMainMenuButton::disabledIconAlpha, iconAlphaAtCentre(), 2);
+
+    button->setEnabled (true);
+    EXPECT_EQ (255, iconAlphaAtCentre());
+}
+
 TEST_F (SxMainMenuButtonTest, ReportsPressReleaseAndExitOnceEachOnlyWhenAskedAndEnabled)
 {
     enum Step { down, up, exitButton };
