@@ -100,9 +100,10 @@ void registerFuzzLayers()
 }
 
 void decodeAndFinish (DecodeResult (*decoder) (const std::uint8_t*, std::size_t),
-                      const std::uint8_t* data, std::size_t size, bool readsCameraData, bool tiffContainer)
+                      const std::uint8_t* data, std::size_t size, bool readsCameraData, bool tiffContainer,
+                      std::int64_t pixelBudgetBytes)
 {
-    const ScopedPixelBudget budget;
+    const ScopedPixelBudget budget (pixelBudgetBytes);
     auto result = decoder (data, size);
 
     if (result.status != PictureReadStatus::decoded)

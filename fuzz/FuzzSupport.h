@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/platform/DecodedRaster.h"
+#include "core/platform/PictureLimits.h"
 
 #include <juce_core/juce_core.h>
 
@@ -25,7 +26,10 @@ void readEveryValue (const SxPropertySet& set);
 void registerFuzzLayers();
 
 /** Runs one format decoder on the bytes inside one read's pixel budget (as the archive and stored layers
-    read pictures) and, when it decodes, the shared finishing step with the picture's camera data.
+    read pictures) and, when it decodes, the shared finishing step with the picture's camera data. A
+    harness may pass a smaller budget so that its inputs cannot all be large pictures (fuzzing then spends
+    its time in the parser); the full limits are the ordinary tests' business.
 */
 void decodeAndFinish (DecodeResult (*decoder) (const std::uint8_t*, std::size_t),
-                      const std::uint8_t* data, std::size_t size, bool readsCameraData, bool tiffContainer);
+                      const std::uint8_t* data, std::size_t size, bool readsCameraData, bool tiffContainer,
+                      std::int64_t pixelBudgetBytes = maxPixelBytesPerRead);

@@ -2,12 +2,14 @@
 
 #include "core/platform/PictureLimits.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 // GIF87a and GIF89a, first frame only, placed on the logical screen (uncovered pixels transparent), with the
 // transparent index of its graphic control block. A frame whose compressed data breaks off keeps what was
-// decoded; the rest stays transparent.
+// decoded; the rest stays transparent, as long as the data paints enough of a large canvas
+// (isCanvasCoveredEnough).
 
 namespace
 {
@@ -84,8 +86,9 @@ namespace
 
     constexpr int maxCodes = 4096;
 
-    // Decodes up to pixelCount colour indices; returns how many were produced.
-    std::size_t decompress (ByteReader& reader, int minimumCodeSize, std::uint8_t* out, std::size_t pixelCount)
+    // Decodes up to pixelCount colour indices into out, which grows as they come (a frame may claim far more
+    // pixels than its data holds); returns how many were produced.
+    std::size_t decompress (ByteReader& reader, int minimumCodeSize, std::vector<std::uint8_t>& out, std::size_t pixelCount)
     {
         const int clearCode = 1 << minimumCodeSize;
         const int endCode = clearCode + 1;
@@ -102,6 +105,13 @@ namespace
         int previous = -1;
         std::uint8_t firstOfPrevious = 0;
         std::size_t produced = 0;
+
+        const auto emit = [&out, &produced, pixelCount] (std::uint8_t index)
+        {
+            if (produced == out.size())
+                out.resize (std::min (pixelCount, std::max<std::size_t> (out.size() * 2, 65536)));
+            out[produced++] = index;
+        };
 
         while (produced < pixelCount)
         {
@@ -121,7 +131,7 @@ namespace
             {
                 if (code >= clearCode)
                     break;  // the first code after a clear must be a plain index
-                out[produced++] = (std::uint8_t) code;
+                emit ((std::uint8_t) code);
                 previous = code;
                 firstOfPrevious = (std::uint8_t) code;
                 continue;
@@ -154,7 +164,7 @@ namespace
             const std::uint8_t first = (std::uint8_t) walk;
 
             while (depth > 0 && produced < pixelCount)
-                out[produced++] = stack[--depth];
+                emit (stack[--depth]);
 
             if (nextCode < maxCodes)
             {
@@ -265,17 +275,23 @@ DecodeResult decodeGif (const std::uint8_t* data, std::size_t size)
 
         std::vector<std::uint8_t> indices;
         DecodeResult result;
+        std::size_t decoded = 0;
+
         try
         {
-            indices.assign ((std::size_t) width * (std::size_t) height, 0);
+            decoded = decompress (r, minimumCodeSize, indices, (std::size_t) width * (std::size_t) height);
         }
         catch (const std::bad_alloc&)
         {
             return DecodeResult::failure (PictureReadStatus::outOfMemory);
         }
 
-        const std::size_t decoded = decompress (r, minimumCodeSize, indices.data(), indices.size());
         if (decoded == 0)
+            break;
+
+        // A large canvas (or frame) of which the data paints only a sliver is a few bytes asking for a
+        // screenful of transparent memory: refused.
+        if (! isCanvasCoveredEnough ((std::int64_t) canvasWidth * canvasHeight, (std::int64_t) decoded))
             break;
 
         if (! result.raster.allocate (canvasWidth, canvasHeight, RasterLayout::argb))

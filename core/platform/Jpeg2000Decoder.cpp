@@ -209,6 +209,7 @@ DecodeResult decodeJpeg2000 (const std::uint8_t* data, std::size_t size)
     // openjpeg decodes into 32-bit samples of its own, a plane per component, before a byte of our raster
     // exists: a header of a few hundred bytes stating 400 megapixels in three components asks it for 4.8 GB.
     // Those planes are held to one read's pixel budget.
+    const std::int64_t sampleBytesLimit = pixelBytesPerReadLimit();
     std::int64_t sampleBytes = 0;
 
     for (OPJ_UINT32 c = 0; c < header.numcomps; ++c)
@@ -219,7 +220,7 @@ DecodeResult decodeJpeg2000 (const std::uint8_t* data, std::size_t size)
         const auto ch = ((std::int64_t) header.y1 + cdy - 1) / cdy - ((std::int64_t) header.y0 + cdy - 1) / cdy;
         sampleBytes += cw * ch * (std::int64_t) sizeof (OPJ_INT32);
 
-        if (sampleBytes > maxPixelBytesPerRead)
+        if (sampleBytes > sampleBytesLimit)
             return DecodeResult::failure (PictureReadStatus::notAPicture);
     }
 

@@ -6,16 +6,18 @@ namespace
     {
         int openCount = 0;
         std::int64_t used = 0;
+        std::int64_t limit = maxPixelBytesPerRead;
         bool exceeded = false;
     };
 
     thread_local PixelBudgetState budget;
 }
 
-ScopedPixelBudget::ScopedPixelBudget() noexcept
+ScopedPixelBudget::ScopedPixelBudget (std::int64_t limitBytes) noexcept
 {
     if (budget.openCount++ == 0)
     {
+        budget.limit = limitBytes;
         budget.used = 0;
         budget.exceeded = false;
     }
@@ -36,7 +38,7 @@ bool claimPixelBytes (std::int64_t numBytes) noexcept
     if (budget.openCount == 0)
         return numBytes >= 0;
 
-    if (numBytes < 0 || numBytes > maxPixelBytesPerRead - budget.used)
+    if (numBytes < 0 || numBytes > budget.limit - budget.used)
     {
         budget.exceeded = true;
         return false;
@@ -44,4 +46,9 @@ bool claimPixelBytes (std::int64_t numBytes) noexcept
 
     budget.used += numBytes;
     return true;
+}
+
+std::int64_t pixelBytesPerReadLimit() noexcept
+{
+    return budget.openCount == 0 ? maxPixelBytesPerRead : budget.limit;
 }

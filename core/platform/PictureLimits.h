@@ -24,6 +24,24 @@ inline bool isPictureSizeAllowed (std::int64_t width, std::int64_t height) noexc
         && width * height <= maxPicturePixels;
 }
 
+/** Canvases up to this many pixels (4 MiB of colour pixels, cheap to fill) may be painted as sparsely as
+    their file likes.
+*/
+constexpr std::int64_t maxSparseCanvasPixels = 1024 * 1024;
+
+/** A larger canvas needs its data to describe at least this share (1 in N) of its pixels. */
+constexpr std::int64_t minCanvasCoverageDivisor = 16;
+
+/** False for a canvas beyond maxSparseCanvasPixels of which the data describes fewer than one pixel in
+    minCanvasCoverageDivisor: a format that places a small frame on a stated canvas (or lets the data end
+    early) would otherwise turn a few hundred bytes into a huge, almost empty picture. Such a file is
+    refused as "not a picture"; real pictures cover their canvas.
+*/
+constexpr bool isCanvasCoveredEnough (std::int64_t canvasPixels, std::int64_t describedPixels) noexcept
+{
+    return canvasPixels <= maxSparseCanvasPixels || describedPixels >= canvasPixels / minCanvasCoverageDivisor;
+}
+
 //==============================================================================
 /** The pixel bytes one read of outside bytes (a property set, a layer stack, a preset, an archive lookup)
     may allocate in total, all its pictures and masks together: a 48-megapixel photo (192 MiB of colour
@@ -40,7 +58,10 @@ constexpr std::int64_t maxPixelBytesPerRead = (std::int64_t) 1 << 30;
 class ScopedPixelBudget
 {
 public:
-    ScopedPixelBudget() noexcept;
+    /** limitBytes is the read's budget; the program keeps maxPixelBytesPerRead. A smaller one lets a fuzz
+        harness keep its pictures small. A nested budget keeps the limit of the outermost one.
+    */
+    explicit ScopedPixelBudget (std::int64_t limitBytes = maxPixelBytesPerRead) noexcept;
     ~ScopedPixelBudget();
 
     /** True when a claim was refused since the read began: the read is incomplete. */
@@ -50,11 +71,16 @@ public:
     ScopedPixelBudget& operator= (const ScopedPixelBudget&) = delete;
 };
 
-/** Takes numBytes from the budget open on this thread; false, taking nothing, when that would pass
-    maxPixelBytesPerRead (or numBytes is negative). True when no budget is open: a picture read on its own
-    is limited by its own caps.
+/** Takes numBytes from the budget open on this thread; false, taking nothing, when that would pass its
+    limit (or numBytes is negative). True when no budget is open: a picture read on its own is limited by
+    its own caps.
 */
 bool claimPixelBytes (std::int64_t numBytes) noexcept;
+
+/** The limit of the budget open on this thread, maxPixelBytesPerRead when none is: the most a decoder's
+    own working memory for one picture may take.
+*/
+std::int64_t pixelBytesPerReadLimit() noexcept;
 
 //==============================================================================
 /** numBytes uninitialised bytes (array new, so a buffer may take them over), or null when the allocation

@@ -28,6 +28,26 @@ namespace
         bytes[7] = bytes[9] = (std::uint8_t) (side >> 8);
         return gif;
     }
+
+    /** An opaque GIF of one colour whose frame fills frameSide x frameSide pixels of a square screen. */
+    juce::MemoryBlock makeGifFrameOnScreen (int frameSide, int screenSide)
+    {
+        FixturePicture picture (frameSide, frameSide);
+        for (int y = 0; y < frameSide; ++y)
+            for (int x = 0; x < frameSide; ++x)
+                picture.set (x, y, 200, 40, 10);
+
+        auto gif = writeGif (picture);
+        auto* bytes = static_cast<std::uint8_t*> (gif.getData());
+        bytes[6] = bytes[8] = (std::uint8_t) (screenSide & 0xff);
+        bytes[7] = bytes[9] = (std::uint8_t) (screenSide >> 8);
+        return gif;
+    }
+
+    PictureReadStatus gifStatus (const juce::MemoryBlock& gif)
+    {
+        return decodeGif (static_cast<const std::uint8_t*> (gif.getData()), gif.getSize()).status;
+    }
 }
 
 TEST (PictureLimits, OneReadsPixelBudgetIsSharedByItsNestedReadsAndRefusesTheRest)
@@ -90,6 +110,86 @@ TEST (PictureLimits, AGifWhoseCanvasPassesTheBudgetIsRefusedAtOnceInsideARead)
     ASSERT_EQ (archive.getItemCount ("Pictures"), 1);
     EXPECT_FALSE (archive.loadImage ("Pictures", "big").isValid());
     EXPECT_LT (secondsSince (start), 2.0);
+}
+
+TEST (PictureLimits, AGifWhoseDataPaintsOnlyASliverOfALargeCanvasIsRefused)
+{
+    // 1024 x 1024 is the largest canvas that may stay almost empty; past it the frame must paint at least
+    // a sixteenth. 6432 x 20198 around 8 x 8 pixels is what fuzzing found: 520 MB touched per read.
+    struct Case { int frameSide; int screenSide; bool reads; };
+    const Case cases[] = {
+        { 8, 64, true },
+        { 8, 1024, true },
+        { 8, 1025, false },
+        { 8, 20000, false },
+        { 300, 1200, true },    // exactly a sixteenth
+        { 299, 1200, false },
+        { 2000, 2000, true },   // a large picture that fills its canvas
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (gifStatus (makeGifFrameOnScreen (c.frameSide, c.screenSide)) == PictureReadStatus::decoded, c.reads)
+            << c.frameSide << " on " << c.screenSide;
+
+    const auto start = std::chrono::steady_clock::now();
+
+    auto sliver = makeGifWithScreen (8);
+    auto* bytes = static_cast<std::uint8_t*> (sliver.getData());
+    bytes[6] = 0x20; bytes[7] = 0x19; bytes[8] = 0xe6; bytes[9] = 0x4e;
+    EXPECT_EQ (gifStatus (sliver), PictureReadStatus::notAPicture) << "6432 x 20198 screen";
+
+    // A frame that claims 16000 x 16000 pixels but whose data ends after 64 of them: the indices are not
+    // allocated for the claim, and the canvas is refused.
+    auto frameClaim = makeGifWithScreen (16000);
+    bytes = static_cast<std::uint8_t*> (frameClaim.getData());
+    ASSERT_EQ (bytes[13 + 768], ',');
+    bytes[13 + 768 + 5] = bytes[13 + 768 + 7] = (std::uint8_t) (16000 & 0xff);
+    bytes[13 + 768 + 6] = bytes[13 + 768 + 8] = (std::uint8_t) (16000 >> 8);
+    EXPECT_EQ (gifStatus (frameClaim), PictureReadStatus::notAPicture) << "16000 x 16000 frame";
+
+    EXPECT_LT (secondsSince (start), 1.0);
+
+    // In the archive the item is simply not a picture.
+    ContentArchiveFixture fixture (0, 0);
+    fixture.addCategory ("Pictures", { { "sliver.gif", sliver } });
+    const auto archiveBytes = fixture.build (false);
+    const ContentArchive archive ([&archiveBytes] { return std::make_unique<juce::MemoryInputStream> (archiveBytes, false); });
+    ASSERT_EQ (archive.getItemCount ("Pictures"), 1);
+    EXPECT_FALSE (archive.loadImage ("Pictures", "sliver").isValid());
+}
+
+TEST (PictureLimits, AReadsBudgetMayBeSmallerAndHoldsTheJpeg2000DecodersPlanesToIt)
+{
+    EXPECT_EQ (pixelBytesPerReadLimit(), maxPixelBytesPerRead);
+
+    {
+        const ScopedPixelBudget small (1000);
+        EXPECT_EQ (pixelBytesPerReadLimit(), 1000);
+
+        {
+            const ScopedPixelBudget nested;  // joins the open read, keeping its limit
+            EXPECT_EQ (pixelBytesPerReadLimit(), 1000);
+            EXPECT_TRUE (claimPixelBytes (600));
+        }
+
+        EXPECT_FALSE (claimPixelBytes (401));
+        EXPECT_TRUE (claimPixelBytes (400));
+    }
+
+    EXPECT_EQ (pixelBytesPerReadLimit(), maxPixelBytesPerRead);
+
+    // 64 x 64 pixels in three components are 48 KiB of decoder planes.
+    const auto j2k = writeJpeg2000 (makeGradientPicture (64, 64, false), false, true);
+    const auto decode = [&j2k] { return decodeJpeg2000 (static_cast<const std::uint8_t*> (j2k.getData()), j2k.getSize()).status; };
+
+    {
+        const ScopedPixelBudget read;
+        EXPECT_EQ (decode(), PictureReadStatus::decoded);
+    }
+    {
+        const ScopedPixelBudget read (40 * 1024);
+        EXPECT_EQ (decode(), PictureReadStatus::notAPicture);
+    }
 }
 
 TEST (PictureLimits, ATiffClaimingThousandsOfSamplesAPixelIsRefusedBeforeReadingRows)
