@@ -12,6 +12,7 @@
 #include "core/layers/LayerManager.h"
 #include "core/propertyset/SxPropertySet.h"
 #include "framework/app/GenericAppComponent.h"
+#include "tools/SxFunStuffPlacementTool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,18 +120,6 @@ SxPoint GlintwoodEffect::getWorkingPictureSize()
 //==============================================================================
 bool GlintwoodEffect::isArtworkLayer()                              { return false; }
 
-std::vector<SxFunItem*>& GlintwoodEffect::getItems (SxFunStuffPlacementTool*)
-{
-    return items;
-}
-
-std::vector<SxPlacement*> GlintwoodEffect::getPlacements (SxPlacementTool*)
-{
-    return { photoItem };
-}
-
-void GlintwoodEffect::placementChanged (SxPlacementTool*, SxPlacement*, const SxPlacement&, bool) {}
-
 SxImageRgbaBytes* GlintwoodEffect::getLayerImage()                  { return outputImage; }
 
 HolidayPhotoMat::Spec* GlintwoodEffect::getMatSpec()                { return &matSpec; }
@@ -201,11 +190,7 @@ void GlintwoodEffect::applyPhotoTilt (float degrees)
     photoItem->updateCorners();
 }
 
-void GlintwoodEffect::itemPlacementChanged (SxFunStuffPlacementTool*, SxFunItem*, const SxPlacement*, SxRect*, bool) {}
-void GlintwoodEffect::itemSelected (SxFunStuffPlacementTool*, SxFunItem*)   {}
-void GlintwoodEffect::removeItem (SxFunItem*)                       {}
 void* GlintwoodEffect::reservedHook112()                            { return nullptr; }
-void GlintwoodEffect::resetItem (SxFunItem*)                        {}
 
 bool GlintwoodEffect::addItemFromPropertySet (SxPropertySet& set, PropertySetFlags* flags)
 {
@@ -244,7 +229,6 @@ bool GlintwoodEffect::addItemFromPropertySet (SxPropertySet& set, PropertySetFla
     return true;
 }
 
-std::vector<SxFunItem*> GlintwoodEffect::getSelectedItems()         { return {}; }
 void GlintwoodEffect::reservedHook116 (LayerRenderRequest&)         {}
 void GlintwoodEffect::reservedHook117()                             {}
 

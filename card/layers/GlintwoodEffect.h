@@ -61,13 +61,15 @@ public:
     /** False here; the artwork layer answers true. Every branch between card and artwork behaviour asks it. */
     virtual bool isArtworkLayer();
 
-    /** The items list (for now also for the card's photo tool). */
+    /** items itself. Asked by the card layer's photoTool, photoItem is first put at index 0 (moved there or
+        inserted), after the render gate; every other caller gets the list as it is, and never waits.
+    */
     std::vector<SxFunItem*>& getItems (SxFunStuffPlacementTool* tool) override;
 
     /** photoItem alone. */
     std::vector<SxPlacement*> getPlacements (SxPlacementTool* tool) override;
 
-    /** Nothing for now. */
+    /** When finished: an undo state and a whole-picture change (after the render gate); nothing before. */
     void placementChanged (SxPlacementTool* tool, SxPlacement* placement, const SxPlacement& before,
                            bool finished) override;
 
@@ -86,20 +88,28 @@ public:
     */
     void applyPhotoTilt (float degrees) override;
 
-    /** Nothing for now. */
+    /** When a gesture finished and the item's centre, size or orientation differs from before: the layer
+        and the dependent layers above are invalidated (no render is asked for; the tool renders), then an
+        undo state. changedArea is not looked at.
+    */
     void itemPlacementChanged (SxFunStuffPlacementTool* tool, SxFunItem* item, const SxPlacement* before,
                                SxRect* changedArea, bool finished) override;
 
-    /** Nothing for now. */
+    /** With an artwork item, objectStrokeSize and objectStrokeColor take its stroke. */
     void itemSelected (SxFunStuffPlacementTool* tool, SxFunItem* item) override;
 
-    /** Nothing for now: the item stays. */
+    /** Deletes an item of items (never photoItem; an item the layer does not hold changes nothing) after the
+        render gate; the photo tool then selects the first item, the item's old bounds are rendered, an undo
+        state is recorded and the photo tool's canvas repainted.
+    */
     void removeItem (SxFunItem* item) override;
 
     /** Null; nothing calls it. */
     virtual void* reservedHook112();
 
-    /** Nothing for now. */
+    /** Whatever the item, puts photoItem back over the whole working picture (centre, size, orientation 0)
+        after the render gate, then an undo state and a whole-picture change. Nothing without a picture.
+    */
     void resetItem (SxFunItem* item) override;
 
     /** Adds the artwork item a saved set describes ("fileName" and the item's own keys): its shape found in
@@ -108,7 +118,9 @@ public:
     */
     virtual bool addItemFromPropertySet (SxPropertySet& set, PropertySetFlags* flags);
 
-    /** Empty for now. */
+    /** In items order: an artwork layer's every item while the layer is selected (none otherwise); the card
+        layer's items whose isSelected is set.
+    */
     virtual std::vector<SxFunItem*> getSelectedItems();
 
     /** Called with the render request at the start of a render and of an item draw; does nothing. */
@@ -208,6 +220,39 @@ public:
     void imageListItemChosen (GenericImageList* list, int index) override;
 
     //==============================================================================
+    // The items
+
+    /** Artwork layer: tells itemSelected the first item (null without one); the card layer's photo tool is
+        made with the item tool. Any parameter objects make their tools first.
+    */
+    juce::Component* createTools() override;
+
+    /** Artwork and text layers remove themselves on Delete and Backspace, through the layers panel's
+        "removeLayerButton" (true, even without a panel to press). The layer may be deleted when this
+        returns. Any other key, and any key on the card layer: false.
+    */
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    /** Appends an artwork item holding picture (taken over; nothing and null for a null or empty picture):
+        the picture fitted into 1200 x 1200, the item centred on the working picture at a random size (two
+        draws, both always made) of 200 to 340 units high for a tall picture, else 350 to 500 units wide, in
+        units of the canvas's scale unit. Passes the render gate first. Returns the new item.
+    */
+    DuskmoorItem* addArtworkItem (SxImageRgbaBytes* picture, const juce::String& path);
+
+    /** The selected items (getSelectedItems) moved, in turn, to the top of the list, or to the bottom (the
+        last of them ends first); then one render of the whole working picture and one undo state. Nothing
+        without a selection. Passes the render gate first.
+    */
+    void bringSelectedItemsToFront();
+    void sendSelectedItemsToBack();
+
+    /** Toggles each selected artwork item's horizontal (or vertical) flip and mirrors its picture in place.
+        Neither renders nor records an undo state: the control handler does. Passes the render gate first.
+    */
+    void flipSelectedItems (bool horizontally);
+
+    //==============================================================================
     /** Copies the mat settings into matSpec and, under matLock, into renderMatSpec. */
     void setMatSpec (const HolidayPhotoMat::Spec& spec);
 
@@ -248,7 +293,7 @@ public:
     SxPixel objectStrokeColor = makeSxPixel (255, 255, 255, 255);
 
     /** The card's photo tool "positionPhoto", owned through the layer's tool list; null until made. */
-    SxTool* photoTool = nullptr;
+    SxFunStuffPlacementTool* photoTool = nullptr;
 
     /** The photo's placement on the card; owned for the layer's whole life. */
     DuskmoorItem* photoItem = nullptr;
