@@ -271,21 +271,24 @@ TEST_F (LayerItemTest, TheNameIsEditableOnlyWhileSelectedAndAnEditIsStoredWithou
         SCOPED_TRACE (c.typed);
         renders.renders = 0;
         const auto undoBefore = undoStates();
+        auto& editing = *row->centreItem->label;
+        ASSERT_TRUE (editing.isEditableOnSingleClick());
 
-        label.showEditor();
-        auto* editor = label.getCurrentTextEditor();
+        editing.showEditor();
+        auto* editor = editing.getCurrentTextEditor();
         ASSERT_NE (editor, nullptr);
         editor->setText (c.typed, false);
         appComponent().grabKeyboardFocus();
         pumpFor (30);
 
-        EXPECT_EQ (label.getCurrentTextEditor(), nullptr);
+        EXPECT_EQ (editing.getCurrentTextEditor(), nullptr);
         EXPECT_EQ (layer->name, c.stored);
         EXPECT_EQ (undoStates(), undoBefore);
         EXPECT_EQ (renders.renders, 0);
 
         auto& rebuilt = buildRow();
         EXPECT_EQ (rebuilt.centreItem->label->getText(), c.shownAfterRebuild);
+        rebuilt.update();
     }
 }
 
