@@ -61,6 +61,78 @@ namespace
         return size >= sizeof (signature) && std::memcmp (data, signature, sizeof (signature)) == 0;
     }
 
+    std::uint64_t be (const std::uint8_t* p, int n) noexcept
+    {
+        std::uint64_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v = v << 8 | p[i];
+        return v;
+    }
+
+    // Where the codestream begins: at 0, or inside the file's top-level "jp2c" box. size when there is none.
+    std::size_t codestreamStart (const std::uint8_t* data, std::size_t size) noexcept
+    {
+        if (! isJp2Box (data, size))
+            return 0;
+
+        std::size_t at = 0;
+
+        while (size - at >= 8)
+        {
+            std::uint64_t length = be (data + at, 4);
+            std::size_t header = 8;
+
+            if (length == 1)
+            {
+                if (size - at < 16)
+                    break;
+                length = be (data + at + 8, 8);
+                header = 16;
+            }
+
+            if (std::memcmp (data + at + 4, "jp2c", 4) == 0)
+                return at + header;
+
+            if (length == 0 || length < header || length > size - at)
+                break;
+
+            at += (std::size_t) length;
+        }
+
+        return size;
+    }
+
+    // openjpeg sets up the coding parameters of every tile and component while it reads the header, some
+    // kilobytes each, before any tile data: 300 bytes naming 32769 tiles of 24 x 16 pixels take 400 MB and
+    // seconds. Each tile's data needs a tile-part header (SOT and SOD, 14 bytes), so a codestream naming
+    // many tiles with room for the headers of fewer than a sixteenth of them cannot be a picture.
+    bool namesFarMoreTilesThanItCanHold (const std::uint8_t* data, std::size_t size) noexcept
+    {
+        constexpr std::uint64_t tileComponentsAlwaysAllowed = 4096, bytesPerTilePart = 14, minHeldShare = 16;
+
+        const auto start = codestreamStart (data, size);
+        if (start >= size || size - start < 42 || be (data + start, 4) != 0xff4fff51)
+            return false;  // openjpeg judges it
+
+        const auto* siz = data + start + 6;
+        const auto width = be (siz + 2, 4), height = be (siz + 6, 4);
+        const auto tileWidth = be (siz + 18, 4), tileHeight = be (siz + 22, 4);
+        const auto tileX = be (siz + 26, 4), tileY = be (siz + 30, 4);
+        const auto components = be (siz + 34, 2);
+
+        if (tileWidth == 0 || tileHeight == 0 || tileX >= width || tileY >= height)
+            return false;
+
+        // Each count is below 2^32; their product is held below 2^40 so that nothing below overflows.
+        const auto across = (width - tileX + tileWidth - 1) / tileWidth, down = (height - tileY + tileHeight - 1) / tileHeight;
+        constexpr std::uint64_t manyTiles = (std::uint64_t) 1 << 40;
+        const auto tiles = across > manyTiles / down ? manyTiles : across * down;
+        const auto heldTiles = (size - start) / bytesPerTilePart;
+
+        return tiles * std::max<std::uint64_t> (components, 1) > tileComponentsAlwaysAllowed
+            && heldTiles < tiles / minHeldShare;
+    }
+
     // One component's sample at (x, y) of the first component's grid, as 8 bits.
     struct ComponentReader
     {
@@ -166,6 +238,9 @@ namespace
 
 DecodeResult decodeJpeg2000 (const std::uint8_t* data, std::size_t size)
 {
+    if (namesFarMoreTilesThanItCanHold (data, size))
+        return DecodeResult::failure (PictureReadStatus::notAPicture);
+
     J2kMemory memory;
     memory.data = data;
     memory.size = size;

@@ -416,7 +416,7 @@ juce::MemoryBlock writeLabTiff (int width, int height, const LabSample& top, con
 }
 
 //==============================================================================
-juce::MemoryBlock writeJpeg2000 (const FixturePicture& picture, bool withAlpha, bool codestream)
+juce::MemoryBlock writeJpeg2000 (const FixturePicture& picture, bool withAlpha, bool codestream, int tileSide)
 {
     const int comps = withAlpha ? 4 : 3;
     std::vector<opj_image_cmptparm_t> params ((std::size_t) comps);
@@ -448,6 +448,11 @@ juce::MemoryBlock writeJpeg2000 (const FixturePicture& picture, bool withAlpha, 
     parameters.tcp_numlayers = 1;
     parameters.tcp_rates[0] = 0;  // lossless
     parameters.cp_disto_alloc = 1;
+    if (tileSide > 0)
+    {
+        parameters.tile_size_on = OPJ_TRUE;
+        parameters.cp_tdx = parameters.cp_tdy = tileSide;
+    }
 
     opj_codec_t* codec = opj_create_compress (codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2);
     opj_setup_encoder (codec, &parameters, image);

@@ -101,8 +101,10 @@ struct LabSample
 juce::MemoryBlock writeLabTiff (int width, int height, const LabSample& top, const LabSample& bottom);
 
 //==============================================================================
-/** A lossless JPEG 2000 file (JP2 box form, or the bare codestream when codestream is set). */
-juce::MemoryBlock writeJpeg2000 (const FixturePicture& picture, bool withAlpha, bool codestream = false);
+/** A lossless JPEG 2000 file (JP2 box form, or the bare codestream when codestream is set), in tiles of
+    tileSide x tileSide pixels when tileSide is above 0, else in one tile.
+*/
+juce::MemoryBlock writeJpeg2000 (const FixturePicture& picture, bool withAlpha, bool codestream = false, int tileSide = 0);
 
 /** A GIF of the picture's colours (at most 256 distinct; fully transparent pixels become the transparent
     index when any exist).

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -190,6 +191,36 @@ TEST (PictureLimits, AReadsBudgetMayBeSmallerAndHoldsTheJpeg2000DecodersPlanesTo
         const ScopedPixelBudget read (40 * 1024);
         EXPECT_EQ (decode(), PictureReadStatus::notAPicture);
     }
+}
+
+TEST (PictureLimits, AJpeg2000NamingFarMoreTilesThanItsBytesHoldIsRefusedBeforeItsHeaderIsSetUp)
+{
+    // 24 x 16 pixels in one tile, then stated as 24 x 524304: 32769 tiles of 24 x 16 in a few hundred
+    // bytes, for which openjpeg would set up 400 MB of tile parameters.
+    for (const bool codestream : { true, false })
+    {
+        auto bytes = writeJpeg2000 (makeGradientPicture (24, 16, false), false, codestream);
+        auto* b = static_cast<std::uint8_t*> (bytes.getData());
+        const std::uint8_t soc[] = { 0xff, 0x4f, 0xff, 0x51 };
+        const auto* at = std::search (b, b + bytes.getSize(), soc, soc + 4);
+        ASSERT_NE (at, b + bytes.getSize());
+
+        const auto siz = (std::size_t) (at - b);
+        EXPECT_EQ (decodeJpeg2000 (b, bytes.getSize()).status, PictureReadStatus::decoded) << codestream;
+
+        const std::uint8_t tallImage[] = { 0x00, 0x08, 0x00, 0x10 };
+        std::memcpy (b + siz + 12, tallImage, 4);
+
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ (decodeJpeg2000 (b, bytes.getSize()).status, PictureReadStatus::notAPicture) << codestream;
+        EXPECT_LT (secondsSince (start), 0.2) << codestream;
+    }
+
+    // A real file of 4096 small tiles holds their data and reads.
+    const auto picture = makeGradientPicture (256, 256, false);
+    const auto tiled = writeJpeg2000 (picture, false, true, 4);
+    EXPECT_EQ (decodeJpeg2000 (static_cast<const std::uint8_t*> (tiled.getData()), tiled.getSize()).status,
+               PictureReadStatus::decoded);
 }
 
 TEST (PictureLimits, ATiffClaimingThousandsOfSamplesAPixelIsRefusedBeforeReadingRows)
