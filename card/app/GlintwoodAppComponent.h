@@ -30,6 +30,10 @@ public:
     /** The maker's page of its other applications, opened by the products button and command. */
     static constexpr const char* productsUrl = "https://www.corvane.com/apps";
 
+    /** The maker's page on a social network, opened by the save menu's "Follow Us". */
+    static constexpr const char* socialUrl = "https://www.corvane.com/social";
+    juce::String getSocialPageUrl() override                { return socialUrl; }
+
     /** The help page and the products page, in the desktop's browser. */
     void showHelp() override                                { openAdvertisementURL (getHelpUrl()); }
     void showOtherProducts() override                       { openAdvertisementURL (productsUrl); }

@@ -1,11 +1,33 @@
 #include "framework/app/GenericAppComponentLayers.h"
 
+#include "framework/services/SxProShareController.h"
+#include "resources/pictures/InterfacePictures.h"
+#include "toolkit/controls/SxCallOutBox.h"
+
+namespace
+{
+    constexpr int shareListWidth = 280;
+    constexpr int shareListBuildHeight = 1640;
+    constexpr int shareListMaxHeight = 450;
+}
+
 GenericAppComponentLayers::GenericAppComponentLayers()
 {
     setGlobalAppComponent (this);
 }
 
-GenericAppComponentLayers::~GenericAppComponentLayers() = default;
+GenericAppComponentLayers::~GenericAppComponentLayers()
+{
+    // Going away with the menu open: the bubble is deleted quietly, telling nobody.
+    if (auto* box = std::exchange (shareCallOutBox, nullptr))
+    {
+        box->closeCallback = nullptr;
+        box->closing = true;
+        delete box;
+    }
+
+    shareController.reset();
+}
 
 void GenericAppComponentLayers::appHasStarted()
 {
@@ -27,4 +49,157 @@ void GenericAppComponentLayers::timerCallback (int timerID)
     }
 
     GenericAppComponent::timerCallback (timerID);
+}
+
+//==============================================================================
+void GenericAppComponentLayers::controlChanged (juce::Component* sender)
+{
+    if (sender != nullptr && sender == shareCallOutBox)
+    {
+        // The bubble closed itself (a press outside it, Escape, a file drop): finish the closing here.
+        closeShareMenu();
+        return;
+    }
+
+    if (sender != nullptr && sender->getName() == "savePhotoButton" && ! isPluginSession())
+    {
+        openShareMenu (*sender);
+        return;
+    }
+
+    GenericAppComponent::controlChanged (sender);
+}
+
+void GenericAppComponentLayers::createShareController()
+{
+    if (shareController != nullptr)
+        return;
+
+    shareController = std::make_unique<SxProShareController> (this);
+    shareController->setBounds (0, 0, shareListWidth, shareListBuildHeight);
+    shareController->stopsTargetRefresh = true;
+}
+
+void GenericAppComponentLayers::openShareMenu (juce::Component& saveButton)
+{
+    if (shareCallOutBox != nullptr)
+        return;
+
+    if (shareController == nullptr)
+        createShareController();
+
+    auto& list = *shareController;
+
+    if (! list.built)
+        fillShareMenu (list);
+
+    list.setSize (shareListWidth, juce::jmin (list.runningY, shareListMaxHeight));
+
+    auto* window = getTopLevelComponent();
+    const auto area = window->getLocalArea (&saveButton, saveButton.getLocalBounds());
+
+    auto* box = new SxCallOutBox (list, area, window);
+    box->boxAlpha = 1.0f;
+    box->documentPassthrough = false;
+    box->closeCallback = this;
+    shareCallOutBox = box;
+    showModalOverlay (box, false);
+}
+
+void GenericAppComponentLayers::fillShareMenu (SxProShareController& list)
+{
+    list.buildInterface();
+
+    const auto savePicture = InterfacePictures::get ("share_save");
+
+    list.addShareButton ("Save");
+    list.addShareTarget ("Save", savePicture, 0);
+
+    if (canOpenProjectFiles())
+        list.addShareTarget ("Save Project", savePicture, 1);
+
+    list.addShareTarget ("Save Preset", InterfacePictures::get ("share_preset"), 2);
+    addExtraSaveMenuItems (list);
+
+    list.addShareButton ("Social");
+    list.addShareTarget ("Follow Us", InterfacePictures::get ("share_social"), 8);
+}
+
+void GenericAppComponentLayers::closeShareMenu()
+{
+    if (shareController != nullptr)
+        shareController->layoutButtons();
+
+    if (auto* box = std::exchange (shareCallOutBox, nullptr))
+    {
+        // Closing it here ends the modal overlay; when the bubble closed itself this does nothing more.
+        box->closeCallback = nullptr;
+        box->dismiss();
+        delete box;
+    }
+    else if (shareController != nullptr && shareController->getParentComponent() == this)
+    {
+        removeChildComponent (shareController.get());
+    }
+}
+
+void GenericAppComponentLayers::shareDialogClosed()
+{
+    closeShareMenu();
+}
+
+void GenericAppComponentLayers::shareMenuItemChosen (int id)
+{
+    shareDialogClosed();
+
+    switch (id)
+    {
+        case 0:     saveOrApplyImage(); break;
+        case 1:     showSaveProjectPanel (false); break;
+        case 2:     showSavePresetDialog(); break;
+        case 3:     extraSaveMenuItemChosen (id); break;
+        case 4:     showHelp(); break;
+        case 5:     showOtherProducts(); break;
+        case 8:     openAdvertisementURL (getSocialPageUrl()); break;
+        default:    break;
+    }
+}
+
+//==============================================================================
+bool GenericAppComponentLayers::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    if (isHost (1))
+        return false;
+
+    const auto projectExtension = getProjectFileExtension();
+
+    if (projectExtension.isNotEmpty())
+        for (const auto& path : files)
+            if (path.endsWithIgnoreCase (projectExtension))
+                return true;
+
+    return GenericAppComponent::isInterestedInFileDrag (files);
+}
+
+void GenericAppComponentLayers::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    if (files.isEmpty())
+        return;
+
+    const auto path = files[0];
+    const auto projectExtension = getProjectFileExtension();
+
+    if (canOpenProjectFiles() && projectExtension.isNotEmpty() && path.endsWithIgnoreCase (projectExtension))
+    {
+        const juce::File project (path);
+
+        if (project.existsAsFile())
+            openProject (project);
+
+        return;
+    }
+
+    // The framework's drop: an open panel dialog is dismissed first, and the picture opens only once a
+    // running full-size render has ended.
+    GenericAppComponent::filesDropped ({ path }, x, y);
 }

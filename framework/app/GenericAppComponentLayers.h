@@ -1,15 +1,23 @@
 #pragma once
 
 #include "framework/app/GenericAppComponent.h"
-#include "framework/app/SxProShareDialogCallback.h"
+#include "framework/services/SxProShareDialogCallback.h"
 #include "toolkit/controls/SxPopoverComboBoxCallback.h"
 
+#include <memory>
+
 class SxCallOutBox;
+class SxProShareController;
+class SxProShareSendToAppController;
 
 //==============================================================================
 /**
     The application component of layer-mode products: the framework's component with the layer-mode top
-    bar (pop-over menus, the share menu, file drop and project handling). Message thread.
+    bar (pop-over menus, the save-and-share menu, file drop and project handling). Message thread.
+
+    The save-and-share menu: in a standalone session the save button opens the share list in a call-out
+    bubble under it, built afresh each time. However it closes (a choice, Escape, a press outside, a file
+    drop) the list is torn down, the bubble deleted and shareCallOutBox cleared.
 
     Its constructor makes it the global application component again. Its appHasStarted only schedules the
     framework's first step (timer 1000 at 100 ms); its timerCallback stops every id first and passes the
@@ -51,21 +59,75 @@ public:
 
     /** Asks to save the project before another picture is opened. */
     virtual bool asksToSaveBeforeOpen()                     { return false; }
+
+    /** Runs before the table of top-bar tooltips is set; empty. */
     virtual void setupExtraTooltips()                       {}
-    virtual void createShareController()                    {}
-    void shareMenuItemChosen (int id) override              { (void) id; }
-    virtual void addExtraSaveMenuItems (juce::StringArray& items)                   { (void) items; }
-    void shareDialogClosed() override                       {}
-    virtual void extraSaveMenuItemChosen (int index)        { (void) index; }
+
+    /** Creates shareController once: at (0, 0), 280 x 1640, its own target refresh off. */
+    virtual void createShareController();
+
+    /** Closes the menu first, then: 0 saveOrApplyImage, 1 showSaveProjectPanel (false), 2
+        showSavePresetDialog, 3 extraSaveMenuItemChosen, 4 showHelp, 5 showOtherProducts, 8 the maker's social
+        page (getSocialPageUrl) in the browser. Other ids do nothing.
+    */
+    void shareMenuItemChosen (int id) override;
+
+    /** Entries a product adds to the "Save" section (id 3); none. */
+    virtual void addExtraSaveMenuItems (SxProShareController& list)                 { (void) list; }
+
+    /** Tears the list down and closes and deletes the bubble; without a bubble, takes the list out of this
+        component instead.
+    */
+    void shareDialogClosed() override;
+    virtual void extraSaveMenuItemChosen (int id)           { (void) id; }
+
+    /** The framework's table of top-bar tooltips, after setupExtraTooltips. Buttons a session leaves out
+        are skipped.
+    */
+    void setupTooltips() override;
+
+    /** False in a plug-in session; true when a path ends with the project extension; else the framework's
+        picture test.
+    */
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+
+    /** Only the first path counts. With project files on, a project path opens with openProject when the
+        file exists (else nothing); any other path goes the framework's way to openImage (path, 0).
+    */
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    /** The framework's: the prompt to save a project first belongs to project files, which are off. */
+    bool openImage (const juce::String& path, int flag) override       { return GenericAppComponent::openImage (path, flag); }
+
+    /** The save button opens the save-and-share menu in a standalone session; the bubble's closing report
+        tears the menu down. Everything else, and the save button of a plug-in session, goes to the
+        framework's handler.
+    */
+    void controlChanged (juce::Component* sender) override;
+
+    /** The address "Follow Us" opens; empty (nothing opens) in the framework. */
+    virtual juce::String getSocialPageUrl()                 { return {}; }
 
     //==============================================================================
-    /** The share menu's controller and the call-out showing it; null until the share menu exists. */
-    juce::Component* shareController = nullptr;
+    /** The save-and-share list (made by createShareController) and the bubble showing it while the menu is
+        open, else null. Both owned.
+    */
+    std::unique_ptr<SxProShareController> shareController;
     SxCallOutBox* shareCallOutBox = nullptr;
+
+    /** The "Send To..." back end that finds applications to hand the picture to; null: none is made. */
+    SxProShareSendToAppController* sendToAppController = nullptr;
 
     /** The project file being saved. */
     juce::String projectPath;
 
 private:
+    /** Builds the list when needed and shows it in a bubble pointing at the button. */
+    void openShareMenu (juce::Component& saveButton);
+    void fillShareMenu (SxProShareController& list);
+
+    /** The one way the menu closes: list torn down, bubble closed, forgotten and deleted. */
+    void closeShareMenu();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenericAppComponentLayers)
 };

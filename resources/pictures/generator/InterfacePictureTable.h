@@ -145,6 +145,12 @@ void drawCanvasShadowBottom (juce::Graphics&, int width, int height);
 void drawCanvasShadowBottomRight (juce::Graphics&, int width, int height);
 void drawCanvasStartPicture (juce::Graphics&, int width, int height);
 
+// framework/services: the save-and-share menu's entry icons (SharePictures.cpp)
+void drawSharePlaceholderIcon (juce::Graphics&, int width, int height);
+void drawShareSave (juce::Graphics&, int width, int height);
+void drawSharePreset (juce::Graphics&, int width, int height);
+void drawShareSocial (juce::Graphics&, int width, int height);
+
 // the layers panel's rows (CoreLayersPictures.cpp)
 void drawLayerRowCompositeSelected (juce::Graphics&, int width, int height);
 void drawLayerRowComposite (juce::Graphics&, int width, int height);
