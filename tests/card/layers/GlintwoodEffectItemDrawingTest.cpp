@@ -7,6 +7,7 @@
 #include "core/archive/ContentArchiveFormat.h"
 #include "core/archive/ScopedContentArchiveOverride.h"
 #include "core/image/SxImageFilters.h"
+#include "core/image/SxParallelRows.h"
 #include "core/image/SxPixelMath.h"
 #include "framework/render/StaticImageLayer.h"
 #include "tests/card/layers/CardLayerTestSupport.h"
@@ -690,5 +691,78 @@ namespace
             // The shape was drawn at full size before the reload.
             EXPECT_EQ (card.outputImage->getPixel (30, 60), c.left);
         }
+    }
+}
+
+namespace
+{
+    //==============================================================================
+    /** The stack's owner: the render scale of the base layer's picture. */
+    struct ScaleOwner : public LayerManagerCallback
+    {
+        float getRenderScale() override
+        {
+            return base != nullptr && base->image != nullptr ? (float) std::max (base->image->width, base->image->height) / 1024.0f
+                                                             : 1.0f;
+        }
+
+        StaticImageLayer* base = nullptr;
+    };
+
+    TEST (GlintwoodRenderItems, TheStackWithItemsAndArtworkGivesTheSameBytesWhateverTheRowSplit)
+    {
+        TempDataFolder data;
+        CardTestAppComponent app;
+        const auto path = firstLibraryShapePath();
+        ASSERT_TRUE (path.isNotEmpty());
+
+        juce::Random random (12);
+        auto photo = randomPicture (300, 200, random);
+
+        ScaleOwner owner;
+        LayerManager stack;
+        stack.callback = &owner;
+        owner.base = new StaticImageLayer();
+        owner.base->image = photo.get();
+        stack.addLayer (owner.base);
+
+        auto* card = new GlintwoodEffect();
+        stack.addLayer (card);
+        card->workingImageChanged (photo.get(), false);
+        card->snowFileName = {};
+        card->paperStrength = 0.5f;
+        card->renderShadows = true;
+        card->shadowDirection = 2;
+        addPlacedItem (*card, path, 70.0f, 60.0f, 80.0f, 60.0f)->strokeSize = 0.6f;
+        addPlacedItem (*card, path, 220.0f, 140.0f, 60.0f, 90.0f)->orientation = 0.7;
+
+        for (const int direction : { 1, 2 })
+        {
+            auto* artwork = new HolidayArtworkLayer();
+            stack.addLayer (artwork);
+            artwork->renderShadows = true;
+            artwork->shadowDirection = direction;
+            artwork->opacity = direction == 1 ? 1.0f : 0.5f;
+            auto* item = addPlacedItem (*artwork, path, 100.0f * direction, 90.0f, 90.0f, 70.0f);
+            item->flipHorizontal = direction == 2;
+            item->strokeSize = 0.4f;
+        }
+
+        Picture first;
+
+        for (const int bands : { 1, 7 })
+        {
+            const ScopedRowBandCount split (bands);
+            stack.invalidateAllLayers();
+            auto* result = stack.renderLayers (nullptr, false, false);
+            ASSERT_NE (result, nullptr);
+
+            if (first == nullptr)
+                first = copyOf (*result);
+            else
+                EXPECT_EQ (firstDifference (*result, *first), "") << bands << " bands";
+        }
+
+        owner.base->image = nullptr;
     }
 }
