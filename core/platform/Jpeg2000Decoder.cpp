@@ -103,12 +103,13 @@ namespace
     }
 
     // openjpeg sets up the coding parameters of every tile and component while it reads the header, some
-    // kilobytes each, before any tile data: 300 bytes naming 32769 tiles of 24 x 16 pixels take 400 MB and
-    // seconds. Each tile's data needs a tile-part header (SOT and SOD, 14 bytes), so a codestream naming
-    // many tiles with room for the headers of fewer than a sixteenth of them cannot be a picture.
+    // kilobytes and up to a tenth of a millisecond each, before any tile data: 169 bytes naming 32769 tiles
+    // of 24 x 16 pixels take 400 MB and seconds. Each tile's data needs a tile-part header (SOT and SOD,
+    // 14 bytes), so a codestream naming more than a few tiles with room for the headers of fewer than a
+    // sixteenth of them cannot be a picture.
     bool namesFarMoreTilesThanItCanHold (const std::uint8_t* data, std::size_t size) noexcept
     {
-        constexpr std::uint64_t tileComponentsAlwaysAllowed = 4096, bytesPerTilePart = 14, minHeldShare = 16;
+        constexpr std::uint64_t tileComponentsAlwaysAllowed = 256, bytesPerTilePart = 14, minHeldShare = 16;
 
         const auto start = codestreamStart (data, size);
         if (start >= size || size - start < 42 || be (data + start, 4) != 0xff4fff51)

@@ -196,9 +196,14 @@ TEST (PictureLimits, AReadsBudgetMayBeSmallerAndHoldsTheJpeg2000DecodersPlanesTo
 TEST (PictureLimits, AJpeg2000NamingFarMoreTilesThanItsBytesHoldIsRefusedBeforeItsHeaderIsSetUp)
 {
     // 24 x 16 pixels in one tile, then stated as 24 x 524304: 32769 tiles of 24 x 16 in a few hundred
-    // bytes, for which openjpeg would set up 400 MB of tile parameters.
-    for (const bool codestream : { true, false })
+    // bytes, for which openjpeg would set up 400 MB of tile parameters; or as 24 x 20080, 1255 tiles.
+    struct Case { bool codestream; std::uint8_t height[4]; };
+    const Case cases[] = { { true, { 0x00, 0x08, 0x00, 0x10 } }, { false, { 0x00, 0x08, 0x00, 0x10 } },
+                           { true, { 0x00, 0x00, 0x4e, 0x70 } } };
+
+    for (const auto& c : cases)
     {
+        const bool codestream = c.codestream;
         auto bytes = writeJpeg2000 (makeGradientPicture (24, 16, false), false, codestream);
         auto* b = static_cast<std::uint8_t*> (bytes.getData());
         const std::uint8_t soc[] = { 0xff, 0x4f, 0xff, 0x51 };
@@ -208,8 +213,7 @@ TEST (PictureLimits, AJpeg2000NamingFarMoreTilesThanItsBytesHoldIsRefusedBeforeI
         const auto siz = (std::size_t) (at - b);
         EXPECT_EQ (decodeJpeg2000 (b, bytes.getSize()).status, PictureReadStatus::decoded) << codestream;
 
-        const std::uint8_t tallImage[] = { 0x00, 0x08, 0x00, 0x10 };
-        std::memcpy (b + siz + 12, tallImage, 4);
+        std::memcpy (b + siz + 12, c.height, 4);
 
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ (decodeJpeg2000 (b, bytes.getSize()).status, PictureReadStatus::notAPicture) << codestream;
