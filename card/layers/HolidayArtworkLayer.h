@@ -8,7 +8,8 @@
     with its own drop shadow, stroke, flips and opacity. A card layer whose isArtworkLayer answers true; that
     answer switches the inherited behaviour (name, panels, keys) to the artwork's.
 
-    Message thread. Declared at global namespace scope: the class name is saved.
+    Message thread, except getRenderedImage (render thread). Declared at global namespace scope: the class
+    name is saved.
 */
 class HolidayArtworkLayer : public GlintwoodEffect
 {
@@ -27,6 +28,14 @@ public:
 
     /** True. */
     bool isArtworkLayer() override;
+
+    /** The picture below with the artwork drawn over it: only the first item, its rendered copy rebuilt
+        (with this layer's shadow) when the layer is dirty, the buffer was made anew, the render is at full
+        size or there is no copy yet; drawn with the layer's opacity inside the item's bounds grown by twice
+        the copy's border, so stroke and shadow show. The copy is dropped after a full-size render. Without
+        an item the picture below is returned as it is. Render thread.
+    */
+    SxImageRgbaBytes* getRenderedImage (LayerRenderRequest& request) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HolidayArtworkLayer)
