@@ -1,5 +1,7 @@
 #include "card/app/GlintwoodAppComponent.h"
 
+#include "panels/layers/LayerController.h"
+
 namespace
 {
     // The framework's and an older product's project files: this product opens neither.
@@ -35,6 +37,14 @@ GlintwoodAppComponent::~GlintwoodAppComponent() = default;
 juce::String GlintwoodAppComponent::getShareHashtag()
 {
     return "#" + getAppName().removeCharacters (" \t").toUpperCase();
+}
+
+void GlintwoodAppComponent::buildInterface()
+{
+    GenericAppComponentLayers::buildInterface();
+
+    if (layerController != nullptr)
+        layerController->extendedSelectionMode = true;
 }
 
 void GlintwoodAppComponent::setupTooltips()

@@ -57,6 +57,11 @@ public:
     void showProductTips() override                         {}
 
     //==============================================================================
+    /** The framework's window content, then the layers panel's extended selection mode (the card layer is
+        only selected alone, Select All skips it and hidden layers, Shift-click selects a range).
+    */
+    void buildInterface() override;
+
     /** The base's tooltips, then the product's own for the top bar's open and save buttons. */
     void setupTooltips() override;
 

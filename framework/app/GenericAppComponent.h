@@ -41,6 +41,7 @@ class SxImageRgbaBytes;
 class SxMainLookAndFeel;
 class SxMainTabController;
 class SxPluginAlertComponent;
+class SxPopoverComboBox;
 class SxPropertySet;
 class SxTabSegmentController;
 class SxTool;
@@ -572,8 +573,16 @@ public:
     {
         (void) index; (void) store; (void) notify;
     }
-    void fillAddLayerMenu (juce::PopupMenu& menu) override  { (void) menu; }
-    void addLayerMenuItemChosen (int itemId) override       { (void) itemId; }
+
+    /** The add-layer list (GenericAppComponentAddLayerMenu.cpp): with several categories each starts with
+        its name as a header; then its style groups (the name and " >") and its effects' display names.
+    */
+    void fillAddLayerMenu (SxPopoverComboBox* box) override;
+
+    /** An effect's name adds a new layer of it above the selection (LayerController::addLayerRow) and
+        renders; a group's name opens a second list of its effects at the add button. Other text: nothing.
+    */
+    void addLayerMenuItemChosen (SxPopoverComboBox* box, int index) override;
 
     // Effects and the effect panel (GenericAppComponentEffects.cpp).
 

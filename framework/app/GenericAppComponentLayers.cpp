@@ -1,6 +1,7 @@
 #include "framework/app/GenericAppComponentLayers.h"
 
 #include "framework/services/SxProShareController.h"
+#include "panels/layers/LayerController.h"
 #include "resources/pictures/InterfacePictures.h"
 #include "toolkit/controls/SxCallOutBox.h"
 
@@ -202,4 +203,12 @@ void GenericAppComponentLayers::filesDropped (const juce::StringArray& files, in
     // The framework's drop: an open panel dialog is dismissed first, and the picture opens only once a
     // running full-size render has ended.
     GenericAppComponent::filesDropped ({ path }, x, y);
+}
+
+void GenericAppComponentLayers::selectAll()
+{
+    if (usesLayers() && layerController != nullptr)
+        layerController->selectAll();
+    else
+        GenericAppComponent::selectAll();
 }

@@ -46,6 +46,9 @@ public:
     */
     void timerCallback (int timerID) override;
 
+    /** In layer mode the layers panel's Select All (LayerController::selectAll); otherwise the framework's. */
+    void selectAll() override;
+
     /** 303: writes the project to projectPath behind a "Saving Project..." activity window. */
     virtual void saveProjectInBackground()                  {}
 

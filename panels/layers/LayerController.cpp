@@ -1,8 +1,60 @@
 #include "panels/layers/LayerController.h"
 
 #include "core/app/GlobalAppComponent.h"
+#include "core/layers/Layer.h"
+#include "core/layers/LayerManager.h"
+#include "core/layers/LayerRegistry.h"
 #include "framework/app/GenericAppComponent.h"
+#include "framework/document/GenericAppDocument.h"
+#include "panels/layers/LayerChangedDelegate.h"
+#include "panels/layers/LayerControllerDelegate.h"
+#include "panels/layers/LayerItem.h"
+#include "panels/layers/LayerRows.h"
+#include "resources/pictures/InterfacePictures.h"
 #include "toolkit/base/SxLabel.h"
+#include "toolkit/controls/SxCallOutBox.h"
+#include "toolkit/controls/SxImageButton.h"
+#include "toolkit/controls/SxPopoverComboBox.h"
+#include "toolkit/controls/SxScroller.h"
+
+namespace
+{
+    // The panel's multi-timer: 100 arms a row drag, 150 fades new rows in, 1000 renders after a drop.
+    constexpr int dragArmTimer = 100;
+    constexpr int fadeInTimer = 150;
+    constexpr int dropRenderTimer = 1000;
+
+    constexpr int rowMoveMilliseconds = 150;
+    constexpr int fadeInDelayMilliseconds = 175;
+    constexpr int scrollBarThickness = 10;
+    constexpr int titleBarHeight = 30;
+
+    const juce::Colour popoverTextColour (250, 250, 250);
+
+    const juce::String duplicateEntry ("Duplicate Layer");
+    const juce::String resetEntry ("Reset Layers");
+    const juce::String savePresetEntry ("Save Layer Preset");
+    const juce::String saveDefaultsEntry ("Save Layers as Defaults");
+
+    /** A title-bar button: its picture and the pressed one, scaled into the button with proportions kept. */
+    SxImageButton* makePanelButton (const juce::String& name, const char* picture, const char* pressedPicture)
+    {
+        const auto normal = InterfacePictures::get (picture);
+        const auto pressed = InterfacePictures::get (pressedPicture);
+        const auto none = juce::Colours::transparentBlack;
+
+        auto* button = new SxImageButton (name);
+        button->imageName = picture;
+        button->alternateImageName = pressedPicture;
+        button->setImages (false, true, true, normal, 1.0f, none, normal, 1.0f, none, pressed, 1.0f, none);
+        return button;
+    }
+
+    bool isSelectedLayerOf (LayerItem* row)
+    {
+        return row != nullptr && row->layer != nullptr && row->layer->isSelected();
+    }
+}
 
 LayerController::LayerController()
 {
@@ -12,16 +64,32 @@ LayerController::LayerController()
 
     if (auto* app = getGlobalAppComponent())
         maxLayerCount = app->getMaxLayerCount();
+
+    // Layers make their rows through the process-wide factory; the panel is the first to need one.
+    installLayerRowFactory();
 }
 
 LayerController::~LayerController()
 {
-    for (int id : { 100, 150, 1000 })
+    for (int id : { dragArmTimer, fadeInTimer, dropRenderTimer })
         stopTimer (id);
 
+    animator.cancelAllAnimations (false);
+    addLayerPopover.reset();
+    duplicatePopover.reset();
+    retiredPopovers.clear();
+
+    if (addEffectCallOut != nullptr)
+    {
+        addEffectCallOut->closeCallback = nullptr;
+        delete std::exchange (addEffectCallOut, nullptr);
+    }
+
+    rows.clear();
     deleteAllChildren();
 }
 
+//==============================================================================
 void LayerController::update()
 {
     if (! built)
@@ -48,11 +116,306 @@ void LayerController::buildInterface()
     addAndMakeVisible (titleLabel);
     titleLabel->setBounds ("4, 1, 95, top + 30");
 
+    struct ButtonSpec { SxImageButton*& field; const char* name; const char* picture; const char* pressed;
+                        const char* bounds; const char* tooltip; };
+    const ButtonSpec buttons[] = {
+        { addSubLayerButton, "addSubLayerButton", "layers_add_effect", "layers_add_effect_pressed",
+          "parent.width - 150, -6, left + 35, top + 44", "Add an effect to the selected layer source" },
+        { addLayerButton, "addLayerButton", "layers_add", "layers_add_pressed",
+          "parent.width - 115, -6, left + 35, top + 44", "Add a layer using one of the included layer styles" },
+        { removeButton, "removeLayerButton", "layers_remove", "layers_remove_pressed",
+          "parent.width - 80, -6, left + 35, top + 44", "Delete the selected layer" },
+        { duplicateButton, "duplicateLayerButton", "layers_duplicate", "layers_duplicate_pressed",
+          "parent.width - 45, -6, left + 35, top + 44", "Duplicate the chosen layer or reset layers to default" },
+    };
+
+    for (const auto& spec : buttons)
+    {
+        spec.field = makePanelButton (spec.name, spec.picture, spec.pressed);
+        spec.field->addListener (this);
+        spec.field->setTooltip (spec.tooltip);
+        addAndMakeVisible (spec.field);
+        spec.field->setBounds (spec.bounds);
+    }
+
     rowBackground = new SxColorComponent();
     rowBackground->setName ("layerColorComponent");
     rowBackground->colour = makeSxPixel (255, 77, 77, 77);
     addAndMakeVisible (rowBackground);
     rowBackground->setBounds ("1, titleBar.bottom, parent.width-1, parent.height-1");
+
+    rowContainer = new SxComponent ("layerContainer");
+    rowContainer->setComponentID ("layerContainer");
+    rowContainer->setSize (juce::jmax (1, getWidth()), 1000);
+
+    scroller = new SxScroller ("ImageListScroller");
+    scroller->setComponentID ("scrollerComponent");
+    scroller->horizontal = false;
+    scroller->setInterceptsMouseClicks (true, true);
+    scroller->setScrollBarsShown (true, false);
+    scroller->setScrollBarThickness (scrollBarThickness);
+    scroller->setViewedComponent (rowContainer, true);
+    addAndMakeVisible (scroller);
+    scroller->setBounds ("1, titleBar.bottom, parent.width-1, parent.height-1");
+
+    // Presses and drags anywhere on the rows reach the panel (row reordering) and the list (scrolling).
+    scroller->addMouseListener (this, true);
+    rowContainer->addMouseListener (scroller, true);
+
+    updateAddSubLayerButton();
+}
+
+void LayerController::resized()
+{
+    if (scroller == nullptr)
+        return;
+
+    // The list's own expression follows the panel's size only after this call; the rows need it now.
+    scroller->setBounds (1, titleBarHeight, juce::jmax (0, getWidth() - 2), juce::jmax (0, getHeight() - titleBarHeight - 1));
+
+    int total = 0;
+
+    for (auto* row : rows)
+        total += getTotalHeight (*row) + 1;
+
+    if (total < scroller->getHeight())
+        rowContainer->setBounds (0, 0, scroller->getWidth(), scroller->getHeight());
+    else
+        rowContainer->setBounds (0, 0, juce::jmax (0, scroller->getWidth() - scrollBarThickness), total);
+}
+
+//==============================================================================
+int LayerController::getTotalHeight (LayerItem& row)
+{
+    return row.getRowHeight();
+}
+
+bool LayerController::isCardRow (LayerItem* row)
+{
+    return row != nullptr && row->layer != nullptr && row->layer->isBackgroundLayer();
+}
+
+bool LayerController::hasWorkingPicture()
+{
+    auto* app = getGlobalAppComponent();
+    return app != nullptr && app->getSourceImage() != nullptr;
+}
+
+void LayerController::passRenderGate()
+{
+    if (auto* app = getGlobalAppComponent())
+        app->waitForPreviewRender();
+}
+
+void LayerController::pushUndoState()
+{
+    if (auto* app = getGlobalAppComponent())
+        app->addUndoState();
+}
+
+LayerItem* LayerController::makeRow (Layer& layer)
+{
+    auto* row = layer.createLayerItem();
+
+    if (row == nullptr)
+        return nullptr;
+
+    row->setName ("Layer" + juce::String (rows.size() - 1));
+    rowContainer->addAndMakeVisible (row);
+    row->setBounds ("0, 1, left + parent.width, top + " + juce::String (row->getRowHeight()));
+    row->buildRow();
+    row->setAlpha (0.0f);
+    return row;
+}
+
+void LayerController::refreshRows()
+{
+    for (auto* row : rows)
+        row->update();
+}
+
+void LayerController::updateFromModel()
+{
+    refreshRows();
+    updateAddSubLayerButton();
+}
+
+void LayerController::tellListeners (Layer* layer)
+{
+    // A listener may remove itself while it is told.
+    const auto listeners = selectionListeners;
+
+    for (auto* listener : listeners)
+        if (selectionListeners.contains (listener))
+            listener->selectedLayerChanged (layer);
+}
+
+void LayerController::bringRowsToFrontTopDown()
+{
+    // Lower rows end in front of upper ones while they move.
+    for (int i = rows.size(); --i >= 0;)
+        rows.getUnchecked (i)->toFront (false);
+}
+
+void LayerController::updateRemoveButton()
+{
+    if (removeButton == nullptr)
+        return;
+
+    bool onlyCard = false;
+
+    if (layerManager != nullptr)
+    {
+        const auto selection = layerManager->getSelectedLayers();
+        onlyCard = ! selection.isEmpty();
+
+        for (auto* layer : selection)
+            onlyCard = onlyCard && layer->isBackgroundLayer();
+    }
+
+    removeButton->setEnabled (! onlyCard);
+}
+
+void LayerController::forgetAnchorIfGone()
+{
+    if (anchorLayer != nullptr && (layerManager == nullptr || ! layerManager->layers.contains (anchorLayer)))
+        anchorLayer = nullptr;
+}
+
+//==============================================================================
+void LayerController::rebuildRows()
+{
+    if (rowContainer == nullptr)
+        return;
+
+    animator.cancelAllAnimations (false);
+
+    for (int id : { dragArmTimer, fadeInTimer, dropRenderTimer })
+        stopTimer (id);
+
+    if (multiDragComponent != nullptr)
+        delete std::exchange (multiDragComponent, nullptr);
+
+    dragShadow = nullptr;
+    draggedRow = nullptr;
+    draggedSubRow = nullptr;
+    draggedSubRowParent = nullptr;
+
+    rows.clear();
+    rowContainer->deleteAllChildren();
+    forgetAnchorIfGone();
+
+    int y = 0;
+
+    if (layerManager != nullptr)
+    {
+        const auto layers = layerManager->getLayers();
+
+        for (int i = layers.size(); --i >= 1;)
+        {
+            auto* row = layers.getUnchecked (i)->createLayerItem();
+
+            if (row == nullptr)
+                continue;
+
+            row->setName ("Layer" + juce::String (i - 1));
+            const int height = getTotalHeight (*row);
+            rowContainer->addAndMakeVisible (row);
+            row->setBounds ("0, " + juce::String (y) + ", left + parent.width, top + " + juce::String (height));
+            row->buildRow();
+            row->update();
+            rows.insert (0, row);
+            y += getTotalHeight (*row) + 1;
+        }
+    }
+
+    resized();
+    updateRemoveButton();
+
+    if (rows.isEmpty())
+        scroller->setViewPosition (0, 0);
+    else
+        scrollToSelected();
+
+    updateAddSubLayerButton();
+}
+
+void LayerController::layoutRows()
+{
+    int y = 0;
+
+    for (int i = rows.size(); --i >= 0;)
+    {
+        auto* row = rows.getUnchecked (i);
+        const int height = getTotalHeight (*row);
+
+        row->setPositioner (nullptr);
+        animator.animateComponent (row, { 0, y, row->getWidth(), height }, row->getAlpha(),
+                                   rowMoveMilliseconds, false, 0, 0.5, 0.5);
+        y += height + 1;
+    }
+
+    startTimer (fadeInTimer, fadeInDelayMilliseconds);
+}
+
+void LayerController::timerCallback (int timerID)
+{
+    stopTimer (timerID);
+
+    if (timerID == fadeInTimer)
+        for (auto* row : rows)
+            if (row->getAlpha() < 1.0f)
+                animator.fadeIn (row, rowMoveMilliseconds);
+}
+
+void LayerController::scrollToSelected()
+{
+    if (scroller == nullptr)
+        return;
+
+    auto* row = getSelectedItem();
+
+    if (row == nullptr)
+        return;
+
+    const auto r = rowContainer->getLocalArea (row->getParentComponent(), row->getBounds());
+    const int viewTop = scroller->getViewPositionY();
+    const int viewHeight = scroller->getViewHeight();
+
+    if (r.getY() < viewTop)
+        scroller->setViewPosition (scroller->getViewPositionX(), r.getY());
+    else if (r.getBottom() > viewTop + viewHeight)
+        scroller->setViewPosition (scroller->getViewPositionX(), juce::jmax (0, r.getBottom() - viewHeight));
+}
+
+//==============================================================================
+LayerItem* LayerController::getSelectedItem()
+{
+    for (auto* row : rows)
+    {
+        if (row->layer != nullptr)
+            for (auto* sub : row->layer->subLayers)
+                if (sub->isSelected())
+                    if (auto* subRow = findItemForLayer (sub))
+                        return subRow;
+
+        if (isSelectedLayerOf (row))
+            return row;
+    }
+
+    return nullptr;
+}
+
+LayerItem* LayerController::findItemForLayer (Layer* layer)
+{
+    if (layer == nullptr)
+        return nullptr;
+
+    for (auto* row : rows)
+        if (row->layer == layer)
+            return row;
+
+    return nullptr;
 }
 
 void LayerController::addSelectionListener (LayerChangedDelegate* listener)
@@ -67,4 +430,606 @@ void LayerController::addSelectionListener (LayerChangedDelegate* listener)
 void LayerController::removeSelectionListener (LayerChangedDelegate* listener)
 {
     selectionListeners.removeAllInstancesOf (listener);
+}
+
+//==============================================================================
+void LayerController::selectNoLayer()
+{
+    selectLayer (nullptr, false);
+}
+
+void LayerController::selectLayer (Layer* layer, bool extend)
+{
+    if (layer == nullptr)
+    {
+        selectItem (nullptr, extend, false);
+        return;
+    }
+
+    if (auto* row = findItemForLayer (layer))
+        selectItem (row, extend, false);
+}
+
+void LayerController::selectItem (LayerItem* row, bool extend, bool noScroll)
+{
+    if (layerManager == nullptr)
+        return;
+
+    if (row == nullptr)
+    {
+        anchorLayer = nullptr;
+        layerManager->selectLayer (nullptr, true);
+
+        if (delegate != nullptr)
+            delegate->showLayerControls (nullptr);
+
+        refreshRows();
+        updateRemoveButton();
+        updateAddSubLayerButton();
+        return;
+    }
+
+    auto* layer = row->layer;
+    anchorLayer = layer;
+
+    if (extendedSelectionMode)
+    {
+        // The card layer is only ever selected on its own.
+        if (isCardRow (row))
+            extend = false;
+        else if (extend)
+            for (auto* other : rows)
+                if (isCardRow (other) && isSelectedLayerOf (other))
+                    other->layer->setSelected (false);
+    }
+
+    auto* current = layerManager->getSelectedLayer();
+    const bool currentIsSubLayer = current != nullptr && current->parent != nullptr;
+
+    if (layer->parent != nullptr)
+    {
+        // A sub-row: its parent shows its sub-rows first, then the click selects as a plain one.
+        if (! layer->parent->subLayersShown)
+        {
+            layer->parent->subLayersShown = true;
+            layoutRows();
+            resized();
+        }
+
+        extend = false;
+    }
+
+    if (extend && ! currentIsSubLayer)
+    {
+        if (layer->isSelected())
+            layerManager->deselectLayers (layer, false);
+        else
+            layerManager->selectLayer (layer, false);
+
+        const auto selection = layerManager->getSelectedLayers();
+
+        if (delegate != nullptr)
+            delegate->showLayerControls (selection.size() == 1 ? selection.getFirst() : nullptr);
+
+        refreshRows();
+        updateRemoveButton();
+    }
+    else
+    {
+        const auto selection = layerManager->getSelectedLayers();
+
+        if (selection.size() == 1 && selection.getFirst() == layer)
+            return;
+
+        layerManager->selectLayer (layer, true);
+
+        if (delegate != nullptr)
+            delegate->showLayerControls (layer);
+
+        refreshRows();
+        updateRemoveButton();
+    }
+
+    tellListeners (layer);
+    updateAddSubLayerButton();
+
+    if (! noScroll)
+        scrollToSelected();
+}
+
+void LayerController::selectRange (LayerItem* clickedRow)
+{
+    if (clickedRow == nullptr || layerManager == nullptr)
+        return;
+
+    const int a = rows.indexOf (clickedRow);
+    int b = rows.indexOf (findItemForLayer (anchorLayer));
+
+    if (b < 0)
+        for (int i = 0; i < rows.size() && b < 0; ++i)
+            if (isSelectedLayerOf (rows.getUnchecked (i)))
+                b = i;
+
+    if (a < 0 || b < 0 || isCardRow (clickedRow) || isCardRow (rows[b]))
+    {
+        selectItem (clickedRow, false, true);
+        return;
+    }
+
+    auto* anchorRowLayer = rows.getUnchecked (b)->layer;
+    layerManager->selectLayer (anchorRowLayer, true);
+
+    for (int i = juce::jmin (a, b); i <= juce::jmax (a, b); ++i)
+        if (! isCardRow (rows.getUnchecked (i)))
+            layerManager->selectLayer (rows.getUnchecked (i)->layer, false);
+
+    anchorLayer = anchorRowLayer;
+
+    const auto selection = layerManager->getSelectedLayers();
+
+    if (delegate != nullptr)
+        delegate->showLayerControls (selection.size() == 1 ? selection.getFirst() : nullptr);
+
+    refreshRows();
+
+    if (removeButton != nullptr)
+        removeButton->setEnabled (true);
+
+    tellListeners (clickedRow->layer);
+    updateAddSubLayerButton();
+}
+
+void LayerController::selectAll()
+{
+    if (layerManager == nullptr)
+        return;
+
+    layerManager->selectLayer (nullptr, true);
+
+    for (auto* row : rows)
+    {
+        if (extendedSelectionMode && (isCardRow (row) || ! row->layer->isVisible()))
+            continue;
+
+        layerManager->selectLayer (row->layer, false);
+
+        if (delegate != nullptr)
+            delegate->showLayerControls (nullptr);
+
+        row->update();
+    }
+
+    updateRemoveButton();
+    tellListeners (rows.isEmpty() ? nullptr : rows.getFirst()->layer);
+    updateAddSubLayerButton();
+}
+
+//==============================================================================
+LayerItem* LayerController::addLayerRow (Layer* layer, int index)
+{
+    if (layer == nullptr || layerManager == nullptr)
+        return nullptr;
+
+    if (layerManager->layers.contains (layer))
+        return findItemForLayer (layer);
+
+    if (! built)
+        update();
+
+    // The stack must not change under a running render.
+    passRenderGate();
+
+    auto* row = makeRow (*layer);
+
+    // Without a row the layer would be in the stack but out of the user's reach: it is not taken.
+    if (row == nullptr)
+        return nullptr;
+
+    if (index == -1)
+    {
+        layerManager->insertLayerAboveSelection (layer);
+
+        int below = -1;
+
+        for (int i = 0; i < rows.size() && below < 0; ++i)
+        {
+            auto* candidate = rows.getUnchecked (i);
+            bool selectedSubRow = false;
+
+            for (auto* sub : candidate->layer->subLayers)
+                selectedSubRow = selectedSubRow || sub->isSelected();
+
+            if (isSelectedLayerOf (candidate) || selectedSubRow)
+                below = i;
+        }
+
+        if (below >= 0)
+        {
+            row->setBounds ("0, " + juce::String (rows.getUnchecked (below)->getY())
+                            + ", left + parent.width, top + " + juce::String (row->getRowHeight()));
+            rows.insert (below + 1, row);
+        }
+        else
+        {
+            rows.add (row);
+        }
+    }
+    else
+    {
+        layerManager->addLayer (layer);
+        rows.add (row);
+    }
+
+    bringRowsToFrontTopDown();
+    layoutRows();
+    selectItem (row, false, false);
+    resized();
+    tellListeners (layer);
+
+    if (maxLayerCount >= 0 && rows.size() >= maxLayerCount && addLayerButton != nullptr)
+        addLayerButton->setEnabled (false);
+
+    pushUndoState();
+    return row;
+}
+
+//==============================================================================
+void LayerController::removeItemAt (int index)
+{
+    if (juce::isPositiveAndBelow (index, rows.size()))
+        removeItem (rows.getUnchecked (index));
+}
+
+void LayerController::removeLayer (Layer* layer)
+{
+    if (auto* row = findItemForLayer (layer))
+        removeItem (row);
+}
+
+void LayerController::removeItem (LayerItem* row)
+{
+    const int position = rows.indexOf (row);
+
+    // The card layer keeps stack index 1: no road removes it.
+    if (position < 0 || layerManager == nullptr || isCardRow (row))
+        return;
+
+    passRenderGate();
+
+    auto* layer = row->layer;
+    layer->destroyControls();
+
+    rows.remove (position);
+    animator.cancelAnimation (row, false);
+    delete row;
+
+    layerManager->removeLayer (layer, true);
+    forgetAnchorIfGone();
+
+    LayerItem* next = nullptr;
+
+    if (! rows.isEmpty())
+        next = position > 0 ? rows[juce::jmin (position - 1, rows.size() - 1)] : rows.getFirst();
+
+    selectItem (next, false, false);
+    layerManager->notifyLayersChanged (nullptr);
+    update();
+    tellListeners (nullptr);
+}
+
+void LayerController::removeSelectedLayers()
+{
+    if (! rows.isEmpty() && layerManager != nullptr)
+    {
+        juce::Array<LayerItem*> doomed;
+
+        for (auto* row : rows)
+            if (isSelectedLayerOf (row) && ! isCardRow (row))
+                doomed.add (row);
+
+        if (doomed.size() >= 2)
+        {
+            passRenderGate();
+
+            for (auto* row : doomed)
+            {
+                auto* layer = row->layer;
+                layer->destroyControls();
+                rows.removeFirstMatchingValue (row);
+                animator.cancelAnimation (row, false);
+                delete row;
+                layerManager->removeLayer (layer, true);
+            }
+
+            forgetAnchorIfGone();
+            selectItem (rows.isEmpty() ? nullptr : rows.getLast(), false, false);
+            layerManager->notifyLayersChanged (nullptr);
+            update();
+            tellListeners (nullptr);
+        }
+        else if (doomed.size() == 1)
+        {
+            removeItem (doomed.getFirst());
+        }
+    }
+
+    resized();
+
+    if (maxLayerCount >= 0 && rows.size() < maxLayerCount && addLayerButton != nullptr)
+        addLayerButton->setEnabled (true);
+
+    pushUndoState();
+}
+
+//==============================================================================
+void LayerController::duplicateSelectedLayers()
+{
+    if (layerManager == nullptr)
+        return;
+
+    const bool limitReached = maxLayerCount >= 0 && rows.size() >= maxLayerCount;
+
+    if (layerManager->getSelectedLayers().size() >= 2)
+    {
+        juce::Array<Layer*> originals;
+
+        for (auto* row : rows)
+            if (isSelectedLayerOf (row) && ! isCardRow (row))
+                originals.add (row->layer);
+
+        for (auto* original : originals)
+            layerManager->deselectLayers (original, false);
+
+        for (auto* original : originals)
+        {
+            auto* copy = original->clone();
+            copy->copySettingsFrom (original);
+            copy->name = copy->getName() + " copy";
+
+            if (addLayerRow (copy, -1) == nullptr)
+                delete copy;
+        }
+
+        if (! originals.isEmpty())
+            layerManager->updateLayersAbove (originals.getFirst(), true);
+    }
+    else
+    {
+        auto* selectedRow = getSelectedItem();
+
+        if (selectedRow == nullptr || isCardRow (selectedRow) || limitReached)
+            return;
+
+        int position = -1;
+
+        for (int i = 0; i < rows.size() && position < 0; ++i)
+            if (isSelectedLayerOf (rows.getUnchecked (i)))
+                position = i;
+
+        if (position >= 0)
+        {
+            passRenderGate();
+
+            auto* original = rows.getUnchecked (position)->layer;
+            auto* copy = original->clone();
+            copy->copySettingsFrom (original);
+            copy->name = copy->getName() + " copy";
+
+            auto* row = makeRow (*copy);
+
+            if (row == nullptr)
+            {
+                delete copy;
+                return;
+            }
+
+            layerManager->insertLayerAfter (copy, position + 1);
+            rows.insert (position + 1, row);
+            bringRowsToFrontTopDown();
+            layoutRows();
+            selectItem (row, false, false);
+            resized();
+            copy->layerChanged (nullptr);
+        }
+    }
+
+    if (maxLayerCount >= 0 && rows.size() >= maxLayerCount && addLayerButton != nullptr)
+        addLayerButton->setEnabled (false);
+
+    pushUndoState();
+
+    if (auto* app = getGlobalAppComponent(); app != nullptr && app->document != nullptr)
+        app->document->grabKeyboardFocus();
+}
+
+//==============================================================================
+void LayerController::updateAddLayerButton()
+{
+    if (maxLayerCount >= 0 && duplicateButton != nullptr && removeButton != nullptr && addLayerButton != nullptr)
+        addLayerButton->setEnabled (rows.size() < maxLayerCount);
+}
+
+LayerItem* LayerController::getSubLayerTargetRow()
+{
+    if (layerManager == nullptr)
+        return nullptr;
+
+    // Exactly one row or sub-row selected.
+    Layer* selected = nullptr;
+    int count = 0;
+
+    for (auto* layer : layerManager->layers)
+    {
+        if (layer->isSelected())
+            selected = layer, ++count;
+
+        for (auto* sub : layer->subLayers)
+            if (sub->isSelected())
+                selected = sub, ++count;
+    }
+
+    if (count != 1)
+        return nullptr;
+
+    auto* target = selected->parent != nullptr ? selected->parent : selected;
+    auto* row = findItemForLayer (target);
+
+    if (row == nullptr || ! target->canHaveSubLayers()
+         || ! (target->acceptsBeforeEffects() || target->acceptsAfterEffects()))
+        return nullptr;
+
+    return row;
+}
+
+void LayerController::updateAddSubLayerButton()
+{
+    if (addSubLayerButton == nullptr)
+        return;
+
+    addSubLayerButton->setVisible (! getSubLayerEffectRegistry().empty());
+    addSubLayerButton->setEnabled (getSubLayerTargetRow() != nullptr);
+}
+
+//==============================================================================
+void LayerController::controlChanged (juce::Component* sender)
+{
+    if (sender == nullptr || ! hasWorkingPicture())
+        return;
+
+    const auto name = sender->getName();
+
+    if (name == "removeLayerButton")
+        removeSelectedLayers();
+    else if (name == "duplicateLayerButton")
+        showDuplicatePopover();
+    else if (name == "addLayerButton")
+        showAddLayerMenu();
+}
+
+void LayerController::retire (std::unique_ptr<SxPopoverComboBox>& box)
+{
+    if (box != nullptr)
+        retiredPopovers.add (box.release());
+}
+
+void LayerController::showAddLayerMenu()
+{
+    retiredPopovers.clear();
+    retire (addLayerPopover);
+
+    addLayerPopover = std::make_unique<SxPopoverComboBox> ("addLayerButtonComboBox", 125, 500, 1);
+    addLayerPopover->callback = this;
+
+    if (delegate != nullptr)
+        delegate->fillAddLayerMenu (addLayerPopover.get());
+
+    addLayerPopover->showPopover (addLayerButton);
+}
+
+void LayerController::showAddLayerPopover (std::unique_ptr<SxPopoverComboBox> box)
+{
+    if (box == nullptr)
+        return;
+
+    // The list that chose the group may still be on the call stack.
+    retire (addLayerPopover);
+    addLayerPopover = std::move (box);
+    addLayerPopover->callback = this;
+    addLayerPopover->showPopover (addLayerButton);
+}
+
+void LayerController::showDuplicatePopover()
+{
+    retiredPopovers.clear();
+    retire (duplicatePopover);
+
+    auto* app = getGlobalAppComponent();
+    const auto extras = delegate != nullptr ? delegate->getExtraMenuItems() : juce::StringArray();
+
+    duplicatePopover = std::make_unique<SxPopoverComboBox> ("duplicateLayerPopoverBox", 150, 150 + 35 * extras.size(), 0);
+    auto& box = *duplicatePopover;
+    box.callback = this;
+
+    bool anyNonCard = false;
+
+    if (layerManager != nullptr)
+        for (auto* layer : layerManager->getSelectedLayers())
+            anyNonCard = anyNonCard || ! layer->isBackgroundLayer();
+
+    auto* selected = getSelectedItem();
+    const bool subRowSelected = selected != nullptr && selected->layer->parent != nullptr;
+    const bool limitReached = maxLayerCount >= 0 && rows.size() >= maxLayerCount;
+    const bool copyable = subRowSelected ? getSubLayerTargetRow() != nullptr : anyNonCard && ! limitReached;
+
+    box.addTextItem (duplicateEntry, 14, popoverTextColour);
+    box.addTextItem (resetEntry, 14, popoverTextColour);
+    box.addTextItem (savePresetEntry, 14, popoverTextColour);
+
+    if (app != nullptr && app->usesStartupLayerSettings())
+        box.addTextItem (saveDefaultsEntry, 14, popoverTextColour);
+
+    for (auto& extra : extras)
+        box.addTextItem (extra, 14, popoverTextColour);
+
+    box.setItemEnabled (duplicateEntry, copyable);
+    box.setItemEnabled (savePresetEntry, subRowSelected ? copyable : anyNonCard);
+
+    for (auto& extra : extras)
+        box.setItemEnabled (extra, delegate->isExtraMenuItemEnabled (extra));
+
+    box.showPopover (duplicateButton);
+}
+
+void LayerController::popoverItemSelected (SxPopoverComboBox* box, int index)
+{
+    if (box == nullptr)
+        return;
+
+    if (box->getName() == "addLayerButtonComboBox")
+    {
+        if (delegate != nullptr)
+            delegate->addLayerMenuItemChosen (box, index);
+
+        return;
+    }
+
+    if (box->getName() != "duplicateLayerPopoverBox")
+        return;
+
+    if (delegate != nullptr && juce::isPositiveAndBelow (index, box->items.size()))
+    {
+        const auto text = box->getItemText (index);
+
+        if (delegate->getExtraMenuItems().contains (text))
+        {
+            delegate->extraMenuItemChosen (text);
+            return;
+        }
+    }
+
+    switch (index)
+    {
+        case 0: duplicateSelectedLayers(); break;
+        case 1: confirmResetLayers(); break;
+        case 2: if (delegate != nullptr) delegate->showSaveLayerPresetDialog(); break;
+        case 3: if (auto* app = getGlobalAppComponent()) app->storeStartupSettings(); break;
+        default: break;
+    }
+}
+
+void LayerController::confirmResetLayers()
+{
+    juce::Component::SafePointer<LayerController> self (this);
+
+    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::NoIcon, "Reset Layers?",
+                                        "This will clear your layers and set them to the defaults", "OK", "Cancel",
+                                        this,
+                                        juce::ModalCallbackFunction::create ([self] (int result)
+                                        {
+                                            if (result == 0 || self == nullptr)
+                                                return;
+
+                                            if (auto* app = getGlobalAppComponent())
+                                                app->setNewImage (true);
+                                        }));
 }

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class Layer;
+class SxPopoverComboBox;
 
 //==============================================================================
 /**
@@ -26,9 +27,9 @@ public:
     /** The selection changed: the one selected layer, or null for none or several. */
     virtual void showLayerControls (Layer* layer)                                   { (void) layer; }
 
-    /** The add-layer pop-over's entries, and the entry the user chose (its item id). */
-    virtual void fillAddLayerMenu (juce::PopupMenu& menu)                           { (void) menu; }
-    virtual void addLayerMenuItemChosen (int itemId)                                { (void) itemId; }
+    /** Fills the add button's pop-over list, and handles the entry the user chose (its index in the box). */
+    virtual void fillAddLayerMenu (SxPopoverComboBox* box)                          { (void) box; }
+    virtual void addLayerMenuItemChosen (SxPopoverComboBox* box, int index)         { (void) box; (void) index; }
 
     virtual void showSaveLayerPresetDialog()                                        {}
 

@@ -159,6 +159,14 @@ const std::vector<InterfacePictureSpec>& getInterfacePictureTable()
         { "pan_tool_normal",   48, 48, drawPanToolNormal },
         { "pan_tool_over",     48, 48, drawPanToolOver },
         { "pan_tool_down",     48, 48, drawPanToolDown },
+        { "layers_add",                70, 88, drawLayersAdd },
+        { "layers_add_pressed",        70, 88, drawLayersAddPressed },
+        { "layers_add_effect",         70, 88, drawLayersAddEffect },
+        { "layers_add_effect_pressed", 70, 88, drawLayersAddEffectPressed },
+        { "layers_remove",             70, 88, drawLayersRemove },
+        { "layers_remove_pressed",     70, 88, drawLayersRemovePressed },
+        { "layers_duplicate",          70, 88, drawLayersDuplicate },
+        { "layers_duplicate_pressed",  70, 88, drawLayersDuplicatePressed },
     };
 
     return table;

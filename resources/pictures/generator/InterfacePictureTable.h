@@ -183,3 +183,13 @@ void drawColumnArrowShow (juce::Graphics&, int width, int height);
 void drawPanToolNormal (juce::Graphics&, int width, int height);
 void drawPanToolOver (juce::Graphics&, int width, int height);
 void drawPanToolDown (juce::Graphics&, int width, int height);
+
+// the layers panel's title-bar buttons, at rest and pressed (LayerPanelPictures.cpp)
+void drawLayersAdd (juce::Graphics&, int width, int height);
+void drawLayersAddPressed (juce::Graphics&, int width, int height);
+void drawLayersAddEffect (juce::Graphics&, int width, int height);
+void drawLayersAddEffectPressed (juce::Graphics&, int width, int height);
+void drawLayersRemove (juce::Graphics&, int width, int height);
+void drawLayersRemovePressed (juce::Graphics&, int width, int height);
+void drawLayersDuplicate (juce::Graphics&, int width, int height);
+void drawLayersDuplicatePressed (juce::Graphics&, int width, int height);

@@ -3,6 +3,7 @@
 #include "framework/app/QuilMainWindow.h"
 #include "framework/document/GenericAppDocument.h"
 #include "framework/platform/DesktopLauncher.h"
+#include "panels/layers/LayerController.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/gui/CanvasLooks.h"
 #include "tests/support/gui/GuiAppFixture.h"
@@ -61,6 +62,10 @@ TEST_F (GlintwoodWindowTest, TheWindowIsGlintwoodsWithTheProductsComponent)
     EXPECT_NE (dynamic_cast<GlintwoodAppComponent*> (&appComponent()), nullptr);
     EXPECT_EQ (window().getName(), "Glintwood");
     EXPECT_EQ (appComponent().getSettingsFile(), dataFolder().getDataHome().getChildFile ("Glintwood/Glintwood.plist"));
+
+    // The product's layers panel keeps the card on its own and ranges with Shift.
+    ASSERT_NE (appComponent().layerController, nullptr);
+    EXPECT_TRUE (appComponent().layerController->extendedSelectionMode);
 
     // The main window asks once; every call makes a new component.
     std::unique_ptr<GenericAppComponent> another (application().createAppComponent());

@@ -2,6 +2,7 @@
 #include "framework/app/QuilMainWindow.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/gui/OperationTable.h"
+#include "toolkit/controls/SxPopoverComboBox.h"
 
 #include <gtest/gtest.h>
 
@@ -88,12 +89,13 @@ namespace
             { "LayerControllerDelegate::getExtraMenuItems", [] { LayerPanelOwner o; return juce::var (o.getExtraMenuItems().size()); },   0 },
             { "LayerControllerDelegate::isExtraMenuItemEnabled", [] { LayerPanelOwner o; return juce::var (o.isExtraMenuItemEnabled ("x")); }, true },
             { "LayerControllerDelegate::createLayer",   [] { LayerPanelOwner o; return juce::var (o.createLayer (nullptr) == nullptr); },       true },
-            { "LayerControllerDelegate notifications",  [] { LayerPanelOwner o; juce::PopupMenu menu;
+            { "LayerControllerDelegate notifications",  [] { LayerPanelOwner o; SxPopoverComboBox box ("addLayerButtonComboBox", 125, 500, 1);
                                                              return ran ([&] { o.extraMenuItemChosen ("x"); o.showLayerControls (nullptr);
-                                                                               o.fillAddLayerMenu (menu); o.addLayerMenuItemChosen (1);
+                                                                               o.fillAddLayerMenu (&box); o.addLayerMenuItemChosen (&box, 1);
                                                                                o.showSaveLayerPresetDialog(); }); },                   "done" },
-            { "LayerControllerDelegate::fillAddLayerMenu adds nothing", [] { LayerPanelOwner o; juce::PopupMenu menu; o.fillAddLayerMenu (menu);
-                                                                             return juce::var (menu.getNumItems()); },                 0 },
+            { "LayerControllerDelegate::fillAddLayerMenu adds nothing", [] { LayerPanelOwner o; SxPopoverComboBox box ("addLayerButtonComboBox", 125, 500, 1);
+                                                                             o.fillAddLayerMenu (&box);
+                                                                             return juce::var (box.items.size()); },                   0 },
             { "SxAdvertisementCallback::canShowAdvertisements", [] { Advertised o; return juce::var (o.canShowAdvertisements()); },      true },
             { "SxProShareDialogCallback::shareDialogOpened", [] { ShareOwner o; return ran ([&] { o.shareDialogOpened(); o.shareMenuItemChosen (1);
                                                                                                   o.shareDialogClosed(); }); },        "done" },
