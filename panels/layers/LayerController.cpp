@@ -10,6 +10,7 @@
 #include "panels/layers/LayerControllerDelegate.h"
 #include "panels/layers/LayerItem.h"
 #include "panels/layers/LayerRows.h"
+#include "panels/layers/SubLayerItem.h"
 #include "resources/pictures/InterfacePictures.h"
 #include "toolkit/base/SxLabel.h"
 #include "toolkit/controls/SxCallOutBox.h"
@@ -187,12 +188,12 @@ void LayerController::resized()
 //==============================================================================
 int LayerController::getTotalHeight (LayerItem& row)
 {
-    return row.getRowHeight();
+    return row.getTotalHeight();
 }
 
 bool LayerController::isCardRow (LayerItem* row)
 {
-    return row != nullptr && row->layer != nullptr && row->layer->isBackgroundLayer();
+    return row != nullptr && row->isBackground;
 }
 
 bool LayerController::hasWorkingPicture()
@@ -220,6 +221,7 @@ LayerItem* LayerController::makeRow (Layer& layer)
     if (row == nullptr)
         return nullptr;
 
+    row->controller = this;
     row->setName ("Layer" + juce::String (rows.size() - 1));
     rowContainer->addAndMakeVisible (row);
     row->setBounds ("0, 1, left + parent.width, top + " + juce::String (row->getRowHeight()));
@@ -318,6 +320,7 @@ void LayerController::rebuildRows()
             if (row == nullptr)
                 continue;
 
+            row->controller = this;
             row->setName ("Layer" + juce::String (i - 1));
             const int height = getTotalHeight (*row);
             rowContainer->addAndMakeVisible (row);
@@ -347,6 +350,7 @@ void LayerController::layoutRows()
     for (int i = rows.size(); --i >= 0;)
     {
         auto* row = rows.getUnchecked (i);
+        row->layoutSubLayerRows();
         const int height = getTotalHeight (*row);
 
         row->setPositioner (nullptr);
@@ -393,11 +397,9 @@ LayerItem* LayerController::getSelectedItem()
 {
     for (auto* row : rows)
     {
-        if (row->layer != nullptr)
-            for (auto* sub : row->layer->subLayers)
-                if (sub->isSelected())
-                    if (auto* subRow = findItemForLayer (sub))
-                        return subRow;
+        for (auto* subRow : row->subLayerRows)
+            if (isSelectedLayerOf (subRow))
+                return subRow;
 
         if (isSelectedLayerOf (row))
             return row;
@@ -412,8 +414,14 @@ LayerItem* LayerController::findItemForLayer (Layer* layer)
         return nullptr;
 
     for (auto* row : rows)
+    {
         if (row->layer == layer)
             return row;
+
+        for (auto* subRow : row->subLayerRows)
+            if (subRow->layer == layer)
+                return subRow;
+    }
 
     return nullptr;
 }
@@ -492,6 +500,10 @@ void LayerController::selectItem (LayerItem* row, bool extend, bool noScroll)
         if (! layer->parent->subLayersShown)
         {
             layer->parent->subLayersShown = true;
+
+            if (auto* parentRow = findItemForLayer (layer->parent))
+                parentRow->update();
+
             layoutRows();
             resized();
         }
