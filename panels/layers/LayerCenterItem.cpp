@@ -56,6 +56,8 @@ void LayerCenterItem::mouseUp (const juce::MouseEvent& e)
     // renaming takes a second click.
     if (row == nullptr || row->movedByDrag || row->controller == nullptr || row->layer->isSelected())
         return;
+
+    row->controller->selectItem (row, false, false);
 }
 
 void LayerCenterItem::styleLabel (juce::Colour textColour)

@@ -85,12 +85,15 @@ void LayerItem::controlChanged (juce::Component* sender)
 
     if (senderName == "subLayerDisclosureButton")
     {
+        if (layer->subLayersShown && hasSelectedSubLayer() && controller != nullptr)
+            controller->selectItem (this, false, true);
 
         layer->subLayersShown = ! layer->subLayersShown;
         refreshDisclosure();
 
         if (controller != nullptr)
         {
+            controller->layoutRows();
             controller->resized();
         }
 
@@ -366,7 +369,12 @@ void LayerItem::mouseUp (const juce::MouseEvent& e)
     if (movedByDrag || controller == nullptr)
         return;
 
-    (void) e;
+    const auto& mods = e.mods;
+
+    if (controller->extendedSelectionMode && mods.isShiftDown() && ! mods.isCommandDown())
+        controller->selectRange (this);
+    else
+        controller->selectItem (this, mods.isCommandDown(), true);
 }
 
 //==============================================================================

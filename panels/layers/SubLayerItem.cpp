@@ -116,4 +116,6 @@ void SubLayerItem::mouseUp (const juce::MouseEvent& e)
 
 void SubLayerItem::selectInPanel()
 {
+    if (! movedByDrag && controller != nullptr)
+        controller->selectItem (this, false, true);
 }
