@@ -30,13 +30,6 @@ namespace
     constexpr int scrollBarThickness = 10;
     constexpr int titleBarHeight = 30;
 
-    const juce::Colour popoverTextColour (250, 250, 250);
-
-    const juce::String duplicateEntry ("Duplicate Layer");
-    const juce::String resetEntry ("Reset Layers");
-    const juce::String savePresetEntry ("Save Layer Preset");
-    const juce::String saveDefaultsEntry ("Save Layers as Defaults");
-
     /** A title-bar button: its picture and the pressed one, scaled into the button with proportions kept. */
     SxImageButton* makePanelButton (const juce::String& name, const char* picture, const char* pressedPicture)
     {
@@ -49,11 +42,6 @@ namespace
         button->alternateImageName = pressedPicture;
         button->setImages (false, true, true, normal, 1.0f, none, normal, 1.0f, none, pressed, 1.0f, none);
         return button;
-    }
-
-    bool isSelectedLayerOf (LayerItem* row)
-    {
-        return row != nullptr && row->layer != nullptr && row->layer->isSelected();
     }
 }
 
@@ -196,6 +184,11 @@ bool LayerController::isCardRow (LayerItem* row)
     return row != nullptr && row->isBackground;
 }
 
+bool LayerController::isSelectedRow (LayerItem* row)
+{
+    return row != nullptr && row->layer != nullptr && row->layer->isSelected();
+}
+
 bool LayerController::hasWorkingPicture()
 {
     auto* app = getGlobalAppComponent();
@@ -280,8 +273,15 @@ void LayerController::updateRemoveButton()
 
 void LayerController::forgetAnchorIfGone()
 {
-    if (anchorLayer != nullptr && (layerManager == nullptr || ! layerManager->layers.contains (anchorLayer)))
-        anchorLayer = nullptr;
+    if (anchorLayer == nullptr)
+        return;
+
+    if (layerManager != nullptr)
+        for (auto* layer : layerManager->layers)
+            if (layer == anchorLayer || layer->subLayers.contains (anchorLayer))
+                return;
+
+    anchorLayer = nullptr;
 }
 
 //==============================================================================
@@ -398,10 +398,10 @@ LayerItem* LayerController::getSelectedItem()
     for (auto* row : rows)
     {
         for (auto* subRow : row->subLayerRows)
-            if (isSelectedLayerOf (subRow))
+            if (isSelectedRow (subRow))
                 return subRow;
 
-        if (isSelectedLayerOf (row))
+        if (isSelectedRow (row))
             return row;
     }
 
@@ -487,7 +487,7 @@ void LayerController::selectItem (LayerItem* row, bool extend, bool noScroll)
             extend = false;
         else if (extend)
             for (auto* other : rows)
-                if (isCardRow (other) && isSelectedLayerOf (other))
+                if (isCardRow (other) && isSelectedRow (other))
                     other->layer->setSelected (false);
     }
 
@@ -559,7 +559,7 @@ void LayerController::selectRange (LayerItem* clickedRow)
 
     if (b < 0)
         for (int i = 0; i < rows.size() && b < 0; ++i)
-            if (isSelectedLayerOf (rows.getUnchecked (i)))
+            if (isSelectedRow (rows.getUnchecked (i)))
                 b = i;
 
     if (a < 0 || b < 0 || isCardRow (clickedRow) || isCardRow (rows[b]))
@@ -617,244 +617,6 @@ void LayerController::selectAll()
 }
 
 //==============================================================================
-LayerItem* LayerController::addLayerRow (Layer* layer, int index)
-{
-    if (layer == nullptr || layerManager == nullptr)
-        return nullptr;
-
-    if (layerManager->layers.contains (layer))
-        return findItemForLayer (layer);
-
-    if (! built)
-        update();
-
-    // The stack must not change under a running render.
-    passRenderGate();
-
-    auto* row = makeRow (*layer);
-
-    // Without a row the layer would be in the stack but out of the user's reach: it is not taken.
-    if (row == nullptr)
-        return nullptr;
-
-    if (index == -1)
-    {
-        layerManager->insertLayerAboveSelection (layer);
-
-        int below = -1;
-
-        for (int i = 0; i < rows.size() && below < 0; ++i)
-        {
-            auto* candidate = rows.getUnchecked (i);
-            bool selectedSubRow = false;
-
-            for (auto* sub : candidate->layer->subLayers)
-                selectedSubRow = selectedSubRow || sub->isSelected();
-
-            if (isSelectedLayerOf (candidate) || selectedSubRow)
-                below = i;
-        }
-
-        if (below >= 0)
-        {
-            row->setBounds ("0, " + juce::String (rows.getUnchecked (below)->getY())
-                            + ", left + parent.width, top + " + juce::String (row->getRowHeight()));
-            rows.insert (below + 1, row);
-        }
-        else
-        {
-            rows.add (row);
-        }
-    }
-    else
-    {
-        layerManager->addLayer (layer);
-        rows.add (row);
-    }
-
-    bringRowsToFrontTopDown();
-    layoutRows();
-    selectItem (row, false, false);
-    resized();
-    tellListeners (layer);
-
-    if (maxLayerCount >= 0 && rows.size() >= maxLayerCount && addLayerButton != nullptr)
-        addLayerButton->setEnabled (false);
-
-    pushUndoState();
-    return row;
-}
-
-//==============================================================================
-void LayerController::removeItemAt (int index)
-{
-    if (juce::isPositiveAndBelow (index, rows.size()))
-        removeItem (rows.getUnchecked (index));
-}
-
-void LayerController::removeLayer (Layer* layer)
-{
-    if (auto* row = findItemForLayer (layer))
-        removeItem (row);
-}
-
-void LayerController::removeItem (LayerItem* row)
-{
-    const int position = rows.indexOf (row);
-
-    // The card layer keeps stack index 1: no road removes it.
-    if (position < 0 || layerManager == nullptr || isCardRow (row))
-        return;
-
-    passRenderGate();
-
-    auto* layer = row->layer;
-    layer->destroyControls();
-
-    rows.remove (position);
-    animator.cancelAnimation (row, false);
-    delete row;
-
-    layerManager->removeLayer (layer, true);
-    forgetAnchorIfGone();
-
-    LayerItem* next = nullptr;
-
-    if (! rows.isEmpty())
-        next = position > 0 ? rows[juce::jmin (position - 1, rows.size() - 1)] : rows.getFirst();
-
-    selectItem (next, false, false);
-    layerManager->notifyLayersChanged (nullptr);
-    update();
-    tellListeners (nullptr);
-}
-
-void LayerController::removeSelectedLayers()
-{
-    if (! rows.isEmpty() && layerManager != nullptr)
-    {
-        juce::Array<LayerItem*> doomed;
-
-        for (auto* row : rows)
-            if (isSelectedLayerOf (row) && ! isCardRow (row))
-                doomed.add (row);
-
-        if (doomed.size() >= 2)
-        {
-            passRenderGate();
-
-            for (auto* row : doomed)
-            {
-                auto* layer = row->layer;
-                layer->destroyControls();
-                rows.removeFirstMatchingValue (row);
-                animator.cancelAnimation (row, false);
-                delete row;
-                layerManager->removeLayer (layer, true);
-            }
-
-            forgetAnchorIfGone();
-            selectItem (rows.isEmpty() ? nullptr : rows.getLast(), false, false);
-            layerManager->notifyLayersChanged (nullptr);
-            update();
-            tellListeners (nullptr);
-        }
-        else if (doomed.size() == 1)
-        {
-            removeItem (doomed.getFirst());
-        }
-    }
-
-    resized();
-
-    if (maxLayerCount >= 0 && rows.size() < maxLayerCount && addLayerButton != nullptr)
-        addLayerButton->setEnabled (true);
-
-    pushUndoState();
-}
-
-//==============================================================================
-void LayerController::duplicateSelectedLayers()
-{
-    if (layerManager == nullptr)
-        return;
-
-    const bool limitReached = maxLayerCount >= 0 && rows.size() >= maxLayerCount;
-
-    if (layerManager->getSelectedLayers().size() >= 2)
-    {
-        juce::Array<Layer*> originals;
-
-        for (auto* row : rows)
-            if (isSelectedLayerOf (row) && ! isCardRow (row))
-                originals.add (row->layer);
-
-        for (auto* original : originals)
-            layerManager->deselectLayers (original, false);
-
-        for (auto* original : originals)
-        {
-            auto* copy = original->clone();
-            copy->copySettingsFrom (original);
-            copy->name = copy->getName() + " copy";
-
-            if (addLayerRow (copy, -1) == nullptr)
-                delete copy;
-        }
-
-        if (! originals.isEmpty())
-            layerManager->updateLayersAbove (originals.getFirst(), true);
-    }
-    else
-    {
-        auto* selectedRow = getSelectedItem();
-
-        if (selectedRow == nullptr || isCardRow (selectedRow) || limitReached)
-            return;
-
-        int position = -1;
-
-        for (int i = 0; i < rows.size() && position < 0; ++i)
-            if (isSelectedLayerOf (rows.getUnchecked (i)))
-                position = i;
-
-        if (position >= 0)
-        {
-            passRenderGate();
-
-            auto* original = rows.getUnchecked (position)->layer;
-            auto* copy = original->clone();
-            copy->copySettingsFrom (original);
-            copy->name = copy->getName() + " copy";
-
-            auto* row = makeRow (*copy);
-
-            if (row == nullptr)
-            {
-                delete copy;
-                return;
-            }
-
-            layerManager->insertLayerAfter (copy, position + 1);
-            rows.insert (position + 1, row);
-            bringRowsToFrontTopDown();
-            layoutRows();
-            selectItem (row, false, false);
-            resized();
-            copy->layerChanged (nullptr);
-        }
-    }
-
-    if (maxLayerCount >= 0 && rows.size() >= maxLayerCount && addLayerButton != nullptr)
-        addLayerButton->setEnabled (false);
-
-    pushUndoState();
-
-    if (auto* app = getGlobalAppComponent(); app != nullptr && app->document != nullptr)
-        app->document->grabKeyboardFocus();
-}
-
-//==============================================================================
 void LayerController::updateAddLayerButton()
 {
     if (maxLayerCount >= 0 && duplicateButton != nullptr && removeButton != nullptr && addLayerButton != nullptr)
@@ -900,148 +662,4 @@ void LayerController::updateAddSubLayerButton()
 
     addSubLayerButton->setVisible (! getSubLayerEffectRegistry().empty());
     addSubLayerButton->setEnabled (getSubLayerTargetRow() != nullptr);
-}
-
-//==============================================================================
-void LayerController::controlChanged (juce::Component* sender)
-{
-    if (sender == nullptr || ! hasWorkingPicture())
-        return;
-
-    const auto name = sender->getName();
-
-    if (name == "removeLayerButton")
-        removeSelectedLayers();
-    else if (name == "duplicateLayerButton")
-        showDuplicatePopover();
-    else if (name == "addLayerButton")
-        showAddLayerMenu();
-}
-
-void LayerController::retire (std::unique_ptr<SxPopoverComboBox>& box)
-{
-    if (box != nullptr)
-        retiredPopovers.add (box.release());
-}
-
-void LayerController::showAddLayerMenu()
-{
-    retiredPopovers.clear();
-    retire (addLayerPopover);
-
-    addLayerPopover = std::make_unique<SxPopoverComboBox> ("addLayerButtonComboBox", 125, 500, 1);
-    addLayerPopover->callback = this;
-
-    if (delegate != nullptr)
-        delegate->fillAddLayerMenu (addLayerPopover.get());
-
-    addLayerPopover->showPopover (addLayerButton);
-}
-
-void LayerController::showAddLayerPopover (std::unique_ptr<SxPopoverComboBox> box)
-{
-    if (box == nullptr)
-        return;
-
-    // The list that chose the group may still be on the call stack.
-    retire (addLayerPopover);
-    addLayerPopover = std::move (box);
-    addLayerPopover->callback = this;
-    addLayerPopover->showPopover (addLayerButton);
-}
-
-void LayerController::showDuplicatePopover()
-{
-    retiredPopovers.clear();
-    retire (duplicatePopover);
-
-    auto* app = getGlobalAppComponent();
-    const auto extras = delegate != nullptr ? delegate->getExtraMenuItems() : juce::StringArray();
-
-    duplicatePopover = std::make_unique<SxPopoverComboBox> ("duplicateLayerPopoverBox", 150, 150 + 35 * extras.size(), 0);
-    auto& box = *duplicatePopover;
-    box.callback = this;
-
-    bool anyNonCard = false;
-
-    if (layerManager != nullptr)
-        for (auto* layer : layerManager->getSelectedLayers())
-            anyNonCard = anyNonCard || ! layer->isBackgroundLayer();
-
-    auto* selected = getSelectedItem();
-    const bool subRowSelected = selected != nullptr && selected->layer->parent != nullptr;
-    const bool limitReached = maxLayerCount >= 0 && rows.size() >= maxLayerCount;
-    const bool copyable = subRowSelected ? getSubLayerTargetRow() != nullptr : anyNonCard && ! limitReached;
-
-    box.addTextItem (duplicateEntry, 14, popoverTextColour);
-    box.addTextItem (resetEntry, 14, popoverTextColour);
-    box.addTextItem (savePresetEntry, 14, popoverTextColour);
-
-    if (app != nullptr && app->usesStartupLayerSettings())
-        box.addTextItem (saveDefaultsEntry, 14, popoverTextColour);
-
-    for (auto& extra : extras)
-        box.addTextItem (extra, 14, popoverTextColour);
-
-    box.setItemEnabled (duplicateEntry, copyable);
-    box.setItemEnabled (savePresetEntry, subRowSelected ? copyable : anyNonCard);
-
-    for (auto& extra : extras)
-        box.setItemEnabled (extra, delegate->isExtraMenuItemEnabled (extra));
-
-    box.showPopover (duplicateButton);
-}
-
-void LayerController::popoverItemSelected (SxPopoverComboBox* box, int index)
-{
-    if (box == nullptr)
-        return;
-
-    if (box->getName() == "addLayerButtonComboBox")
-    {
-        if (delegate != nullptr)
-            delegate->addLayerMenuItemChosen (box, index);
-
-        return;
-    }
-
-    if (box->getName() != "duplicateLayerPopoverBox")
-        return;
-
-    if (delegate != nullptr && juce::isPositiveAndBelow (index, box->items.size()))
-    {
-        const auto text = box->getItemText (index);
-
-        if (delegate->getExtraMenuItems().contains (text))
-        {
-            delegate->extraMenuItemChosen (text);
-            return;
-        }
-    }
-
-    switch (index)
-    {
-        case 0: duplicateSelectedLayers(); break;
-        case 1: confirmResetLayers(); break;
-        case 2: if (delegate != nullptr) delegate->showSaveLayerPresetDialog(); break;
-        case 3: if (auto* app = getGlobalAppComponent()) app->storeStartupSettings(); break;
-        default: break;
-    }
-}
-
-void LayerController::confirmResetLayers()
-{
-    juce::Component::SafePointer<LayerController> self (this);
-
-    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::NoIcon, "Reset Layers?",
-                                        "This will clear your layers and set them to the defaults", "OK", "Cancel",
-                                        this,
-                                        juce::ModalCallbackFunction::create ([self] (int result)
-                                        {
-                                            if (result == 0 || self == nullptr)
-                                                return;
-
-                                            if (auto* app = getGlobalAppComponent())
-                                                app->setNewImage (true);
-                                        }));
 }

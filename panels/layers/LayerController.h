@@ -18,6 +18,7 @@ class SxImageButton;
 class SxLabel;
 class SxPopoverComboBox;
 class SxScroller;
+class SubLayerItem;
 
 //==============================================================================
 /**
@@ -232,6 +233,9 @@ private:
     /** The row for a layer, named, placed at the top of the list, built and transparent (it fades in). */
     LayerItem* makeRow (Layer& layer);
 
+    /** Takes a sub-layer effect out of its parent layer, deletes it and selects a sibling or the parent. */
+    void removeSubRow (SubLayerItem& subRow);
+
     /** The total height of a row and its shown sub-rows. */
     static int getTotalHeight (LayerItem& row);
 
@@ -249,6 +253,7 @@ private:
     static void passRenderGate();
 
     static bool isCardRow (LayerItem* row);
+    static bool isSelectedRow (LayerItem* row);
     static bool hasWorkingPicture();
 
     /** Lists replaced while one of them may still be on the call stack; deleted at the next opening. */

@@ -541,3 +541,71 @@ TEST_F (LayerControllerTest, StackChangesWaitForARunningRender)
         finishRenders();
     }
 }
+
+//==============================================================================
+TEST_F (LayerControllerTest, TheWindowShowsTheStackInTheLayersPanel)
+{
+    openCardWith ({ "Hidden layer", "Selected layer", "A layer with a rather long name for its row" });
+    layerNamed ("Hidden layer")->setVisible (false);
+    panel().update();
+    panel().selectItem (rowNamed ("Selected layer"), false, false);
+    effectControlComponent();
+    pumpFor (400);
+
+    const auto shot = paintToImage (appComponent());
+    const auto panelShot = paintToImage (panel());
+
+    // Set GLINTWOOD_LOOK_DIR to keep the pictures for looking at them.
+    const auto lookDir = juce::SystemStats::getEnvironmentVariable ("GLINTWOOD_LOOK_DIR", {});
+    if (lookDir.isNotEmpty())
+    {
+        writePng (shot, juce::File (lookDir).getChildFile ("layers-window.png"));
+        writePng (panelShot, juce::File (lookDir).getChildFile ("layers-panel.png"));
+    }
+
+    // The selected row is drawn in the selection colour, an unselected one in grey.
+    const auto selectedRow = panel().getLocalArea (rowNamed ("Selected layer"), rowNamed ("Selected layer")->getLocalBounds());
+    const auto otherRow = panel().getLocalArea (rowNamed ("Card"), rowNamed ("Card")->getLocalBounds());
+    const auto at = [&panelShot] (juce::Rectangle<int> r) { return panelShot.getPixelAt (r.getX() + 60, r.getY() + 4); };
+    EXPECT_GT (at (selectedRow).getBlue(), at (selectedRow).getRed() + 60) << at (selectedRow).toDisplayString (true);
+    EXPECT_LT (std::abs (at (otherRow).getBlue() - at (otherRow).getRed()), 20) << at (otherRow).toDisplayString (true);
+}
+
+TEST_F (LayerControllerTest, ASelectedSubRowIsRemovedAloneAndTheSelectionMovesToASiblingThenItsParent)
+{
+    openCardWith ({ "Taker", "Above" });
+    auto* taker = dynamic_cast<ControllerTestLayer*> (layerNamed ("Taker"));
+    taker->takesEffects = true;
+
+    for (auto* name : { "Fx one", "Fx two" })
+    {
+        auto* effect = new ControllerTestLayer();
+        effect->name = name;
+        taker->addSubLayer (effect);
+    }
+
+    panel().update();
+    auto* parentRow = rowNamed ("Taker");
+    ASSERT_EQ (parentRow->subLayerRows.size(), 2);
+    LayerItem* second = parentRow->subLayerRows[1];
+    ASSERT_EQ (panel().findItemForLayer (second->layer), second);
+
+    panel().selectItem (second, false, false);
+    EXPECT_TRUE (second->layer->isSelected());
+    EXPECT_EQ (panel().getSelectedItem(), second);
+
+    component().undoStates = 0;
+    panel().buttonClicked (panel().removeButton);
+
+    ASSERT_EQ (taker->subLayers.size(), 1);
+    EXPECT_EQ (taker->subLayers[0]->getName(), "Fx one");
+    EXPECT_TRUE (taker->subLayers[0]->isSelected()) << "the sibling takes the selection";
+    EXPECT_EQ (stackNames(), juce::StringArray ({ "Card", "Taker", "Above" })) << "only the effect went";
+    EXPECT_EQ (component().undoStates, 1);
+    finishRenders();
+
+    panel().buttonClicked (panel().removeButton);
+    EXPECT_TRUE (taker->subLayers.isEmpty());
+    EXPECT_EQ (selectedNames(), juce::StringArray ({ "Taker" })) << "no sibling left: the parent";
+    EXPECT_EQ (stackNames(), juce::StringArray ({ "Card", "Taker", "Above" }));
+}

@@ -12,6 +12,7 @@
 #include "panels/layers/LayerChangedDelegate.h"
 #include "panels/layers/LayerController.h"
 #include "panels/layers/LayerItem.h"
+#include "panels/layers/SubLayerItem.h"
 #include "tests/support/gui/GuiAppFixture.h"
 
 #include <atomic>
