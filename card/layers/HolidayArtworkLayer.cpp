@@ -1,7 +1,11 @@
 #include "card/layers/HolidayArtworkLayer.h"
 
+#include "core/app/GlobalAppComponent.h"
+#include "core/archive/ShapeFileLookup.h"
 #include "core/image/SxImageRgbaBytes.h"
 #include "core/items/DuskmoorItem.h"
+#include "framework/app/GenericAppComponent.h"
+#include "panels/layers/LayerController.h"
 
 namespace
 {
@@ -70,4 +74,41 @@ SxImageRgbaBytes* HolidayArtworkLayer::getRenderedImage (LayerRenderRequest& req
         releaseRenderedCopy (*artwork);
 
     return outputImage;
+}
+
+//==============================================================================
+HolidayArtworkLayer* addArtworkFromLibrary (const juce::String& path)
+{
+    auto* app = getGlobalAppComponent();
+
+    if (app == nullptr || app->getSourceImage() == nullptr || app->isRendering() || path.isEmpty())
+        return nullptr;
+
+    // The panel is the one road into the stack; without it the layer would have nowhere to go.
+    auto* panel = app->layerController;
+
+    if (panel == nullptr || app->layerManager == nullptr)
+        return nullptr;
+
+    auto* picture = findShapeFile (path);
+
+    if (picture == nullptr)
+        return nullptr;
+
+    auto* layer = new HolidayArtworkLayer();
+    layer->renderShadows = false;
+    layer->setLayerManager (app->layerManager);
+    layer->setLayerCallback (app);
+
+    const auto fileName = path.fromLastOccurrenceOf ("/", false, false);
+    layer->name = fileName.containsChar ('.') ? fileName.upToLastOccurrenceOf (".", false, false) : fileName;
+
+    if (layer->addArtworkItem (picture, path) == nullptr || panel->addLayerRow (layer, -1) == nullptr)
+    {
+        delete layer;
+        return nullptr;
+    }
+
+    layer->layerChanged (nullptr);
+    return layer;
 }

@@ -40,3 +40,13 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HolidayArtworkLayer)
 };
+
+//==============================================================================
+/** What the library shelf does with a chosen shape: a new artwork layer named after the shape (the path's
+    last part without its extension), without drop shadow, holding the shape as its one item, put into the
+    stack through the layers panel directly above the selected layer (on top without a selection), then
+    rendered. Null, adding nothing, without an application component, its stack or layers panel, without a
+    working picture, while a render runs, for an empty path or a shape the library does not hold, or when
+    the panel does not take the layer. Message thread.
+*/
+HolidayArtworkLayer* addArtworkFromLibrary (const juce::String& path);
