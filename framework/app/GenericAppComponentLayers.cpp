@@ -3,6 +3,7 @@
 #include "framework/services/SxProShareController.h"
 #include "panels/layers/LayerController.h"
 #include "resources/pictures/InterfacePictures.h"
+#include "toolkit/base/SxColorComponent.h"
 #include "toolkit/controls/SxCallOutBox.h"
 
 namespace
@@ -94,7 +95,10 @@ void GenericAppComponentLayers::openShareMenu (juce::Component& saveButton)
     if (! list.built)
         fillShareMenu (list);
 
-    list.setSize (shareListWidth, juce::jmin (list.runningY, shareListMaxHeight));
+    // As high as the content, which ends 5 px below the running y: a list only as high as the running y
+    // would scroll by those 5 px and show a scroll bar on every menu.
+    const int contentHeight = list.content != nullptr ? list.content->getHeight() : list.runningY;
+    list.setSize (shareListWidth, juce::jmin (contentHeight, shareListMaxHeight));
 
     auto* window = getTopLevelComponent();
     const auto area = window->getLocalArea (&saveButton, saveButton.getLocalBounds());

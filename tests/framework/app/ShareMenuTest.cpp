@@ -10,6 +10,7 @@
 #include "toolkit/base/SxLabel.h"
 #include "toolkit/controls/SxCallOutBox.h"
 #include "toolkit/controls/SxImageButton.h"
+#include "toolkit/controls/SxScroller.h"
 #include "tools/SxTool.h"
 #include "tests/support/gui/ChildrenOfType.h"
 #include "tests/support/gui/GuiAppFixture.h"
@@ -27,6 +28,13 @@ namespace
         void showSavePresetDialog() override                    { ++presetDialogs; }
         void showSaveProjectPanel (bool) override               { ++projectPanels; }
         juce::String getSocialPageUrl() override                { return socialPage; }
+        void extraSaveMenuItemChosen (int id) override          { extraChoices.add (id); }
+
+        void addExtraSaveMenuItems (SxProShareController& list) override
+        {
+            for (int i = 0; i < extraEntries; ++i)
+                list.addShareTarget ("Extra " + juce::String (i), {}, 3);
+        }
 
         bool openImage (const juce::String& path, int flag) override
         {
@@ -34,7 +42,8 @@ namespace
             return GenericAppComponentLayers::openImage (path, flag);
         }
 
-        int saves = 0, presetDialogs = 0, projectPanels = 0;
+        int saves = 0, presetDialogs = 0, projectPanels = 0, extraEntries = 0;
+        juce::Array<int> extraChoices;
         juce::StringArray openRequests;
     };
 
@@ -163,7 +172,8 @@ TEST_F (ShareMenuTest, TheSaveButtonOpensTheMenuUnderItWithTheFixedEntries)
         EXPECT_EQ (list.entries.size(), 3);
 
         EXPECT_EQ (list.getWidth(), 280);
-        EXPECT_EQ (list.getHeight(), juce::jmin (list.runningY, 450));
+        EXPECT_EQ (list.getHeight(), 193) << "the content's height: the last row's y 188 and 5 below it";
+        EXPECT_FALSE (list.scroller->getVerticalScrollBar().isVisible()) << "everything fits";
         EXPECT_EQ (list.getParentComponent(), box);
         EXPECT_EQ (box->getParentComponent(), &window());
         EXPECT_EQ (box->getTargetArea(), window().getLocalArea (probe().savePhotoButton,
@@ -219,6 +229,28 @@ TEST_F (ShareMenuTest, EveryWayOfClosingLeavesNoBubbleNoModalStateAndTheControls
 
     EXPECT_EQ (opened, juce::StringArray (socialPage));
     EXPECT_EQ (probe().projectPanels, 0);
+}
+
+TEST_F (ShareMenuTest, AProductsExtraEntriesJoinTheSaveSectionAndALongMenuStopsAt450)
+{
+    openPictureOnDesktop();
+    probe().extraEntries = 10;
+    clickSave();
+    ASSERT_NE (probe().shareCallOutBox, nullptr);
+
+    auto& list = *probe().shareController;
+    const auto rows = describeRows (list);
+    ASSERT_EQ (rows.size(), 15);
+    EXPECT_EQ (rows[3], "Extra 0 (3)");
+    EXPECT_EQ (rows[12], "Extra 9 (3)");
+    EXPECT_EQ (rows[13], "heading Social");
+
+    EXPECT_EQ (list.getHeight(), 450);
+    EXPECT_TRUE (list.scroller->getVerticalScrollBar().isVisible());
+
+    chooseEntry (3);
+    expectClosed ("an extra entry");
+    EXPECT_EQ (probe().extraChoices, juce::Array<int> (3));
 }
 
 TEST_F (ShareMenuTest, ChoicesOffTheMenuRunTheirOperationsAndUnknownIdsNothing)
