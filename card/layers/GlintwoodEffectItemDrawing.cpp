@@ -5,6 +5,7 @@
 #include "core/archive/ShapeFileLookup.h"
 #include "core/image/SxImageFilters.h"
 #include "core/image/SxImageRgbaBytes.h"
+#include "core/image/SxParallelRows.h"
 #include "core/image/SxPixelMath.h"
 #include "core/items/DuskmoorItem.h"
 #include "core/layers/LayerManager.h"
@@ -337,8 +338,13 @@ void GlintwoodEffect::drawItem (SxImageRgbaBytes* target, SxFunItem* item, Layer
         draw.texture = relief.get();
     }
 
-    for (int y = area.top; y <= area.bottom; ++y)
-        drawItemRow (*target, *item, draw, y, area.left, area.right);
+    // Every pixel depends on its own position alone, so the rows may spread over the cores; the bytes are
+    // those of one thread drawing them in order.
+    forEachRowBand (area.top, area.bottom + 1, area.right - area.left + 1, [&] (int first, int end)
+    {
+        for (int y = first; y < end; ++y)
+            drawItemRow (*target, *item, draw, y, area.left, area.right);
+    });
 }
 
 //==============================================================================

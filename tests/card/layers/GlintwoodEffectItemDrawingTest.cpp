@@ -195,8 +195,12 @@ namespace
             auto target = randomPicture (width, height, random);
             auto expected = copyOf (*target);
 
+            // The rows may spread over several bands: the bytes must not depend on it.
             auto request = requestAt (scale, fullSize, region);
-            layer->drawItem (target.get(), item.get(), request, clip);
+            {
+                const ScopedRowBandCount split (1 + round % 7);
+                layer->drawItem (target.get(), item.get(), request, clip);
+            }
 
             Area area = areaOf (clip);
             if (! artwork)
