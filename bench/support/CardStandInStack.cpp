@@ -1,6 +1,7 @@
 #include "bench/support/CardStandInStack.h"
 
 #include "card/layers/GlintwoodEffect.h"
+#include "card/layers/HolidayArtworkLayer.h"
 #include "card/layers/ItemPictureFit.h"
 #include "card/mats/HolidayPhotoMat.h"
 #include "core/archive/ShapeFileLookup.h"
@@ -9,7 +10,6 @@
 #include "framework/render/RenderHiResActivityThread.h"
 #include "framework/render/StaticImageLayer.h"
 
-#include <juce_graphics/juce_graphics.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,51 +19,39 @@
 
 namespace
 {
-    void releaseImage (SxImageRgbaBytes*& image)
+    /** The library's shape at path fitted into side pixels, or null (reported on stderr). */
+    SxImageRgbaBytes* loadFittedShape (const char* path, int side)
     {
-        if (image != nullptr)
-            image->release();
+        auto* shape = findShapeFile (path);
 
-        image = nullptr;
-    }
-
-    /** A picture of the request's current size, kept while the size stays. */
-    void ensureSize (SxImageRgbaBytes*& image, const SxImageRgbaBytes& like)
-    {
-        if (image != nullptr && image->width == like.width && image->height == like.height)
-            return;
-
-        releaseImage (image);
-        image = new SxImageRgbaBytes (like.width, like.height);
-    }
-
-    /** A six-pointed star covering most of the picture, antialiased. */
-    std::unique_ptr<SxImageAlphaByte> drawStarMask (int width, int height)
-    {
-        juce::Image drawn (juce::Image::SingleChannel, width, height, true, juce::SoftwareImageType());
-
+        if (shape == nullptr)
         {
-            juce::Graphics g (drawn);
-            const float side = (float) std::min (width, height);
-            juce::Path star;
-            star.addStar ({ (float) width * 0.62f, (float) height * 0.4f }, 6, side * 0.16f, side * 0.34f, 0.2f);
-            g.setColour (juce::Colours::white);
-            g.fillPath (star);
+            std::fprintf (stderr, "The shape library has no \"%s\": the benchmark draws one item fewer.\n", path);
+            return nullptr;
         }
 
-        auto mask = std::make_unique<SxImageAlphaByte> (width, height);
-        const juce::Image::BitmapData bits (drawn, juce::Image::BitmapData::readOnly);
+        fitItemPicture (*shape, side);
+        return shape;
+    }
 
-        for (int y = 0; y < height; ++y)
-        {
-            const std::uint8_t* from = bits.getLinePointer (y);
-            std::uint8_t* to = mask->pixels + (size_t) y * (size_t) width;
-
-            for (int x = 0; x < width; ++x)
-                to[x] = from[x * bits.pixelStride];
-        }
-
-        return mask;
+    /** An item of layer showing shape (taken over), centred at (x, y) of the picture, width wide. */
+    DuskmoorItem* placeItem (GlintwoodEffect& layer, SxImageRgbaBytes* shape, const char* path,
+                             const SxImageRgbaBytes& picture, float x, float y, float width)
+    {
+        auto* item = new DuskmoorItem();
+        item->owner = &layer;
+        item->ownerLayer = &layer;
+        item->picturePath = item->placementImageFileName = path;
+        item->image = shape;
+        item->ownsImage = true;
+        item->center.x = (float) picture.width * x;
+        item->center.y = (float) picture.height * y;
+        item->scale.x = (float) picture.width * width;
+        item->scale.y = item->scale.x * (float) shape->height / (float) shape->width;
+        item->strokeColor = makeSxPixel (255, 250, 240, 200);
+        item->updateCorners();
+        layer.items.push_back (item);
+        return item;
     }
 }
 
@@ -105,63 +93,33 @@ void addBenchCardItems (GlintwoodEffect& card, const SxImageRgbaBytes& picture)
     const Placement placements[] = { { "Shapes/Stars/Gold Star", 0.25f, 0.25f, 0.26f, 0.0, 0.0f },
                                      { "Shapes/Snowflakes/Lace Flake", 0.72f, 0.7f, 0.24f, -0.3, 0.6f } };
 
-    for (const auto& placement : placements)
+    for (const auto& p : placements)
     {
-        auto* shape = findShapeFile (placement.path);
-
-        if (shape == nullptr)
+        if (auto* shape = loadFittedShape (p.path, 900))
         {
-            std::fprintf (stderr, "The shape library has no \"%s\": the card draws one item fewer.\n", placement.path);
-            continue;
+            auto* item = placeItem (card, shape, p.path, picture, p.x, p.y, p.width);
+            item->orientation = p.orientation;
+            item->strokeSize = p.stroke;
+            item->updateCorners();
         }
-
-        fitItemPicture (*shape, 900);
-
-        auto* item = new DuskmoorItem();
-        item->owner = &card;
-        item->ownerLayer = &card;
-        item->picturePath = item->placementImageFileName = placement.path;
-        item->image = shape;
-        item->ownsImage = true;
-        item->center.x = (float) picture.width * placement.x;
-        item->center.y = (float) picture.height * placement.y;
-        item->scale.x = (float) picture.width * placement.width;
-        item->scale.y = item->scale.x * (float) shape->height / (float) shape->width;
-        item->orientation = placement.orientation;
-        item->strokeSize = placement.stroke;
-        item->strokeColor = makeSxPixel (255, 250, 240, 200);
-        item->updateCorners();
-        card.items.push_back (item);
     }
 }
 
-//==============================================================================
-BenchShapeLayer::BenchShapeLayer()                  { compositeMode = 2; }   // Multiply
-BenchShapeLayer::~BenchShapeLayer()                 { releaseImage (shape); }
-
-void BenchShapeLayer::releaseRenderCache()
+HolidayArtworkLayer* addBenchArtworkLayer (LayerManager& stack, const SxImageRgbaBytes& picture, const char* path,
+                                           float x, float y, float width, int direction)
 {
-    releaseImage (shape);
-    shapeMask.reset();
-    Layer::releaseRenderCache();
-}
+    auto* layer = new HolidayArtworkLayer();
+    layer->renderShadows = true;
+    layer->shadowDirection = direction;
+    layer->shadowOpacity = 0.6f;
+    layer->shadowSoftness = 0.5f;
+    layer->shadowDistance = 0.6f;
+    stack.addLayer (layer);
 
-void BenchShapeLayer::render (LayerRenderRequest& request)
-{
-    Layer::render (request);
+    if (auto* shape = loadFittedShape (path, 1200))
+        placeItem (*layer, shape, path, picture, x, y, width)->strokeSize = 0.5f;
 
-    if (outputImage == nullptr)
-        return;
-
-    ensureSize (shape, *outputImage);
-
-    if (shapeMask == nullptr || shapeMask->width != shape->width || shapeMask->height != shape->height)
-        shapeMask = drawStarMask (shape->width, shape->height);
-
-    shape->clear();
-    SxRect region = request.region;
-    shape->fillColorThroughMask (makeSxPixel (255, 236, 132, 72), *shapeMask, &region);
-    composite (request, shape, outputImage);
+    return layer;
 }
 
 //==============================================================================
@@ -185,7 +143,7 @@ CardStandInStack::CardStandInStack (SxImageRgbaBytes* picture)
 
     stack.addLayer (card = new GlintwoodEffect());
     setUpBenchCard (*card, *picture, false);
-    stack.addLayer (shape = new BenchShapeLayer());
+    artwork = addBenchArtworkLayer (stack, *picture, "Shapes/Stars/Shooting Star", 0.6f, 0.45f, 0.4f, 2);
 }
 
 CardStandInStack::~CardStandInStack() = default;

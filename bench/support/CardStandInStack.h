@@ -1,10 +1,9 @@
 // The card's layer stack as the render benchmarks see it: the base photo, the real card layer (paper, photo,
-// shadow, snow, tone and texture) and a shape multiplied in, which stands in for an artwork layer until those
-// exist. Every render benchmark builds its stack here, so a stand-in is replaced in this one place.
+// shadow, snow, tone, texture and two placed items) and an artwork layer above it. Every render benchmark
+// builds its stack here.
 // Bench programs only.
 #pragma once
 
-#include "core/image/SxImageAlphaByte.h"
 #include "core/image/SxImageRgbaBytes.h"
 #include "core/layers/Layer.h"
 #include "core/layers/LayerManager.h"
@@ -14,6 +13,7 @@
 #include <memory>
 
 class GlintwoodEffect;
+class HolidayArtworkLayer;
 class StaticImageLayer;
 
 //==============================================================================
@@ -36,23 +36,13 @@ void addBenchCardItems (GlintwoodEffect& card, const SxImageRgbaBytes& picture);
 constexpr int benchMatStyle = 12;
 
 //==============================================================================
-/** A filled shape (a six-pointed star) in a warm colour, laid over the stack below in Multiply. The shape's
-    mask is drawn once per picture size.
+/** An artwork layer as the library adds one, at the stack's top: the shape at path (2048 pixels on its larger
+    side in the library) fitted into 1200 pixels, centred at (x, y) and width wide (fractions of the picture's
+    width), outlined, with the layer's drop shadow in direction (0 centred, 1 down, 2 down-right). Without
+    the shape (reported on stderr) the layer holds no item and passes the picture below through.
 */
-class BenchShapeLayer : public Layer
-{
-public:
-    BenchShapeLayer();
-    ~BenchShapeLayer() override;
-
-    Layer* clone() override                     { return new BenchShapeLayer(); }
-    void render (LayerRenderRequest& request) override;
-    void releaseRenderCache() override;
-
-private:
-    std::unique_ptr<SxImageAlphaByte> shapeMask;
-    SxImageRgbaBytes* shape = nullptr;
-};
+HolidayArtworkLayer* addBenchArtworkLayer (LayerManager& stack, const SxImageRgbaBytes& picture, const char* path,
+                                           float x, float y, float width, int direction);
 
 //==============================================================================
 /** Owner of a benchmark stack: the render scale of its base picture, nothing else. */
@@ -69,7 +59,9 @@ public:
 /** The original scaled so that its width is the working side, as opening fits a photo. */
 std::unique_ptr<SxImageRgbaBytes> makeWorkingPicture (const SxImageRgbaBytes& original, int workingSide);
 
-/** A stack of the base photo layer (showing picture, borrowed), the card layer and the shape above it. */
+/** A stack of the base photo layer (showing picture, borrowed), the card layer and an artwork layer (a
+    shooting star, outlined, shadow down-right) above it.
+*/
 struct CardStandInStack
 {
     explicit CardStandInStack (SxImageRgbaBytes* picture);
@@ -92,7 +84,7 @@ struct CardStandInStack
     BenchStackOwner owner;
     StaticImageLayer* base = nullptr;
     GlintwoodEffect* card = nullptr;
-    BenchShapeLayer* shape = nullptr;
+    HolidayArtworkLayer* artwork = nullptr;
 };
 
 //==============================================================================
