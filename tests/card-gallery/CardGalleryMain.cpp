@@ -1,8 +1,9 @@
 // card_gallery <output folder>: the synthetic photo made into cards, one PNG sheet per topic: colour
 // backgrounds, every paper of the archive, shadows, the photo border, snow, paper texture, saturation and
-// exposure, tone, one card at full size, and the photo mats. Exits 1 when a sheet cannot be written or a card on
-// it is blank.
+// exposure, tone, one card at full size, the photo mats, and the placed items with artwork layers. Exits 1
+// when a sheet cannot be written or a card on it is blank.
 
+#include "CardGalleryArtwork.h"
 #include "CardGalleryCards.h"
 #include "CardGalleryMats.h"
 #include "CardGallerySheet.h"
@@ -236,7 +237,8 @@ int main (int argc, char** argv)
                               { "03-shadows.png", shadows }, { "04-border.png", borders }, { "05-snow.png", snow },
                               { "06-texture.png", texture }, { "07-saturation-exposure.png", adjustments },
                               { "08-tone.png", tones }, { "09-full-size.png", fullSize },
-                              { "10-mat-styles.png", matStyles }, { "11-mat-options.png", matOptions } };
+                              { "10-mat-styles.png", matStyles }, { "11-mat-options.png", matOptions },
+                              { "12-artwork.png", artworkSheet } };
 
     bool good = true;
     for (const auto& entry : entries)
