@@ -258,7 +258,8 @@ DecodeResult decodeJpeg2000 (const std::uint8_t* data, std::size_t size)
     if (! opj_setup_decoder (parts.codec, &parameters))
         return DecodeResult::failure (PictureReadStatus::notAPicture);
 
-    parts.stream = opj_stream_create (OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
+    // The bytes are all in memory: a read buffer larger than they are only costs a megabyte a picture.
+    parts.stream = opj_stream_create (std::clamp<std::size_t> (size, 4096, OPJ_J2K_STREAM_CHUNK_SIZE), OPJ_TRUE);
     if (parts.stream == nullptr)
         return DecodeResult::failure (PictureReadStatus::outOfMemory);
 
