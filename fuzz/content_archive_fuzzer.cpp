@@ -3,7 +3,13 @@
 #include "core/archive/ContentArchive.h"
 #include "core/image/SxImageAlphaByte.h"
 #include "core/image/SxImageRgbaBytes.h"
+#include "core/platform/PictureLimits.h"
 #include "fuzz/FuzzSupport.h"
+
+// Each picture load is held to 2 MiB of pixels (a quarter megapixel in colour and its copy): a few hundred
+// bytes may rightly describe a megapixel canvas, and filling and converting it four times a run would take
+// the run's time from the archive's own parsing. The decoders' full limits are fuzzed by their harnesses.
+constexpr std::int64_t harnessPixelBudget = 2 * 1024 * 1024;
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
@@ -21,11 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
             juce::MemoryBlock block;
             archive.readItemBlock (category, names[i], block);
 
-            if (auto* rgba = archive.loadImageRgba (category, names[i]))
-                rgba->release();
-
-            if (auto* mask = archive.loadImageAlpha (category, names[i]))
-                mask->release();
+            {
+                const ScopedPixelBudget budget (harnessPixelBudget);
+                if (auto* rgba = archive.loadImageRgba (category, names[i]))
+                    rgba->release();
+            }
+            {
+                const ScopedPixelBudget budget (harnessPixelBudget);
+                if (auto* mask = archive.loadImageAlpha (category, names[i]))
+                    mask->release();
+            }
 
             archive.getItemOption (category, names[i]);
         }
