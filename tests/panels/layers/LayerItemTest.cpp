@@ -12,6 +12,7 @@
 #include "toolkit/controls/SxImageButton.h"
 #include "toolkit/controls/SxImageComponent.h"
 #include "toolkit/controls/SxSliderBase.h"
+#include "tools/SxTool.h"
 
 #include <memory>
 
@@ -426,4 +427,21 @@ TEST_F (LayerItemTest, MovingASubRowKeepsBeforeEffectsAheadOfAfterEffects)
         for (int i = 0; i < c.order.size(); ++i)
             EXPECT_EQ (built.subLayerRows[i]->layer, c.order[i]) << i;
     }
+}
+
+TEST_F (LayerItemTest, TheSourceButtonPutsTheCurrentToolAwayAndStaysWithTheRow)
+{
+    layer->blendModeControlShown = true;
+    auto& built = buildRow();
+    ASSERT_NE (built.sourceButton, nullptr);
+
+    SxTool tool ("someTool");
+    appComponent().setCurrentTool (&tool);
+    ASSERT_EQ (appComponent().currentTool, &tool);
+
+    built.controlChanged (built.sourceButton);
+
+    EXPECT_EQ (appComponent().currentTool, nullptr);
+    EXPECT_TRUE (layer->senders.isEmpty());
+    EXPECT_EQ (undoStates(), 0);
 }
