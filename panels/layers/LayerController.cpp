@@ -71,8 +71,12 @@ LayerController::~LayerController()
     if (addEffectCallOut != nullptr)
     {
         addEffectCallOut->closeCallback = nullptr;
+        addEffectCallOut->dismiss();
         delete std::exchange (addEffectCallOut, nullptr);
     }
+
+    retiredCallOuts.clear();
+    addEffectList.reset();
 
     rows.clear();
     deleteAllChildren();

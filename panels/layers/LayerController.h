@@ -193,8 +193,9 @@ public:
     /** Told of every selection change, in this order; not owned. */
     juce::Array<LayerChangedDelegate*> selectionListeners;
 
-    /** The open sub-layer effect call-out; null while none is open. */
+    /** The open sub-layer effect call-out and the list it shows (owned here); null while none is open. */
     SxCallOutBox* addEffectCallOut = nullptr;
+    std::unique_ptr<SxComponent> addEffectList;
 
     /** The title bar's buttons (children, owned through the component); null before the first update. */
     SxImageButton* addSubLayerButton = nullptr;
@@ -244,6 +245,11 @@ private:
     void bringRowsToFrontTopDown();
     void updateRemoveButton();
     void showDuplicatePopover();
+    void showAddEffectCallOut();
+    void closeAddEffectCallOut();
+
+    /** The registered sub-layer effect at index, cloned under the target row's layer, selected and rendered. */
+    void addSubLayerEffect (int index);
     void showAddLayerMenu();
     void confirmResetLayers();
     void forgetAnchorIfGone();
@@ -258,6 +264,7 @@ private:
 
     /** Lists replaced while one of them may still be on the call stack; deleted at the next opening. */
     juce::OwnedArray<SxPopoverComboBox> retiredPopovers;
+    juce::OwnedArray<SxCallOutBox> retiredCallOuts;
     void retire (std::unique_ptr<SxPopoverComboBox>& box);
 
     bool built = false;

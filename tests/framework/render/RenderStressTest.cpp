@@ -8,6 +8,7 @@
 #include "framework/document/GenericAppDocument.h"
 #include "framework/render/RenderThread.h"
 #include "framework/render/StaticImageLayer.h"
+#include "panels/layers/LayerController.h"
 #include "tests/support/gui/GuiAppFixture.h"
 
 #include <atomic>
@@ -210,11 +211,30 @@ TEST_F (RenderStressThreads, ThousandEditsEndOnTheSingleThreadedPicture)
     auto& app = appComponent();
     QuietLogger quiet;
     std::mt19937 random (26);
-    int fullSizeRenders = 0, deferredChanges = 0;
+    int fullSizeRenders = 0, deferredChanges = 0, panelEdits = 0;
+
+    // The layers panel's roads: a layer added above the selection and removed again by the remove action.
+    LayerController panel;
+    panel.layerManager = stack;
+    panel.update();
+    juce::TextButton removeStandIn ("removeLayerButton");
 
     for (int cycle = 1; cycle <= cycles; ++cycle)
     {
         changeLayer ((int) (random() % layers.size()), (int) (random() % 200));
+
+        if (cycle % 10 == 5)
+        {
+            auto* added = new StressLayer (4);
+            added->setting = cycle % 31;
+            ASSERT_NE (panel.addLayerRow (added, -1), nullptr) << "cycle " << cycle;
+            added->layerChanged (nullptr);
+        }
+        else if (cycle % 10 == 7)
+        {
+            panel.controlChanged (&removeStandIn);
+            ++panelEdits;
+        }
 
         // Drags while the worker may still run: skipped then, rendered on this thread once it is done.
         for (int attempt = 0; attempt < 3; ++attempt)
@@ -260,6 +280,8 @@ TEST_F (RenderStressThreads, ThousandEditsEndOnTheSingleThreadedPicture)
     ASSERT_TRUE (pumpUntil ([&] { return gRenderThread == nullptr && ! app.isRendering(); }, 10000));
 
     EXPECT_EQ (fullSizeRenders, cycles / 50);
+    EXPECT_EQ (panelEdits, cycles / 10);
+    ASSERT_EQ (stack->getLayers().size(), (int) layers.size() + 1) << "every layer the panel added went again";
     EXPECT_EQ (stack->mostAtOnce.load(), 1) << "two threads were inside renderLayers at once";
 
     // The same stack rendered on this thread alone, from scratch.

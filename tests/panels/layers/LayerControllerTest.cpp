@@ -496,6 +496,31 @@ TEST_F (LayerControllerTest, TheAddEffectButtonShowsOnlyWithRegisteredSubLayerEf
         EXPECT_EQ (panel().addSubLayerButton->isEnabled(), c.enabled);
     }
 
+    // Its call-out lists the registered effects; choosing one puts a copy under the layer, selected.
+    panel().selectItem (rowNamed ("Taker"), false, true);
+    component().undoStates = 0;
+    panel().buttonClicked (panel().addSubLayerButton);
+    ASSERT_NE (panel().addEffectCallOut, nullptr);
+    ASSERT_NE (panel().addEffectList, nullptr);
+    auto* entry = dynamic_cast<juce::Button*> (panel().addEffectList->getChildComponent (0));
+    ASSERT_NE (entry, nullptr);
+    EXPECT_EQ (entry->getName(), "gSubLayerEffectRegistry0");
+    EXPECT_TRUE (entry->isEnabled());
+    EXPECT_EQ (panel().addEffectList->getWidth(), 230);
+    auto* label = dynamic_cast<juce::Label*> (entry->getChildComponent (0));
+    ASSERT_NE (label, nullptr);
+    EXPECT_EQ (label->getText(), "Test Tint");
+
+    panel().buttonClicked (entry);
+    EXPECT_EQ (panel().addEffectCallOut, nullptr) << "the call-out closed";
+    auto* taker = layerNamed ("Taker");
+    ASSERT_EQ (taker->subLayers.size(), 1);
+    EXPECT_NE (taker->subLayers[0], &effect) << "a copy of the registered effect";
+    EXPECT_TRUE (taker->subLayers[0]->isSelected());
+    EXPECT_EQ (panel().getSelectedItem(), panel().findItemForLayer (taker->subLayers[0]));
+    EXPECT_EQ (component().undoStates, 1);
+    finishRenders();
+
     registry.erase (std::find (registry.begin(), registry.end(), &effect));
     panel().updateAddSubLayerButton();
     EXPECT_FALSE (panel().addSubLayerButton->isVisible());
