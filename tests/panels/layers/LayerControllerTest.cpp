@@ -588,6 +588,17 @@ TEST_F (LayerControllerTest, TheWindowShowsTheStackInTheLayersPanel)
         writePng (panelShot, juce::File (lookDir).getChildFile ("layers-panel.png"));
     }
 
+    // The duplicate button's list, open over the window.
+    panel().buttonClicked (panel().duplicateButton);
+    ASSERT_NE (panel().duplicatePopover, nullptr);
+    ASSERT_NE (panel().duplicatePopover->callOutBox, nullptr);
+    pumpFor (300);
+
+    if (lookDir.isNotEmpty())
+        writePng (paintToImage (window()), juce::File (lookDir).getChildFile ("layers-duplicate-list.png"));
+
+    panel().duplicatePopover.reset();
+
     // The selected row is drawn in the selection colour, an unselected one in grey.
     const auto selectedRow = panel().getLocalArea (rowNamed ("Selected layer"), rowNamed ("Selected layer")->getLocalBounds());
     const auto otherRow = panel().getLocalArea (rowNamed ("Card"), rowNamed ("Card")->getLocalBounds());
