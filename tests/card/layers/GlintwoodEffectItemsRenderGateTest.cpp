@@ -142,6 +142,29 @@ namespace
         }
     }
 
+    TEST (CardItemsRenderGate, ANewArtworkItemWaitsForTheRunningRenderToo)
+    {
+        CardStage stage;
+        CapturingLogger logger;
+
+        // Fewer rounds: each new item's picture is fitted up to 1200 pixels.
+        for (int round = 0; round < 10; ++round)
+        {
+            SCOPED_TRACE (round);
+            stage.startHeldRender();
+            ASSERT_TRUE (stage.waitForWorker());
+
+            ASSERT_NE (stage.card->addArtworkItem (new SxImageRgbaBytes (8, 6), "x"), nullptr);
+
+            EXPECT_TRUE (renderEnded (stage));
+            stage.layer->hold = false;
+            stage.layer->releaseHold();
+            ASSERT_TRUE (stage.finishRenders());
+        }
+
+        EXPECT_EQ (stage.card->items.size(), 10u);
+    }
+
     TEST (CardItemsRenderGate, AskingForTheItemsNeverWaitsWhenThePhotoIsAlreadyFirst)
     {
         CardStage stage;
