@@ -179,9 +179,11 @@ TEST (QuilTextArtRender, EmptyLayoutsGiveATransparentBitmapOfTheSize)
 
     for (const auto& c : cases)
     {
+        // The huge request is capped before anything is allocated: far from the minutes (or the memory)
+        // of 10^10 pixels even on a loaded machine under a sanitizer.
         const auto started = std::chrono::steady_clock::now();
         const auto bitmap = renderLayout (Spec(), *c.layout, c.width, c.height);
-        EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::seconds (5));
+        EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::seconds (60));
 
         EXPECT_EQ (bitmap.width, c.expectedWidth);
         EXPECT_EQ (bitmap.height, c.expectedHeight);

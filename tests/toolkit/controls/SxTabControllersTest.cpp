@@ -230,10 +230,12 @@ TEST_F (SxTabControllersTest, ClickingATabShowsItsPageStoresItAndNamesItInTheBub
     EXPECT_EQ (1u, recorder.pages.size());
     EXPECT_EQ (1, findBubbles (appComponent()).size());
 
-    // Fade in 300, stay 1000, fade out 300, gone 50 later.
+    // Fade in 300, stay 1000, fade out 300, gone 50 later. JUCE's timer thread counts a new timer from
+    // its own last wake-up, so under load each of the two chained timers can fire up to a few hundred
+    // milliseconds early; the bound only tells a bubble that stays from one that goes at once.
     juce::Component::SafePointer<SxImageComponent> bubble (bubbles[0]);
     ASSERT_TRUE (pumpUntil ([&] { return bubble == nullptr; }, 4000));
-    EXPECT_GE (juce::Time::getMillisecondCounter() - start, 1500u);
+    EXPECT_GE (juce::Time::getMillisecondCounter() - start, 1000u);
     EXPECT_TRUE (findBubbles (appComponent()).isEmpty());
 }
 

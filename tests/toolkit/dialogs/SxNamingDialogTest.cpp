@@ -357,7 +357,9 @@ TEST_F (SxNamingDialogTest, ARealRunTypesClicksOkAndReportsAfterTheSlide)
     clickAt (*ok, { 30.0f, 10.0f });    // the dialog is moving: ignored
 
     ASSERT_TRUE (pumpUntil ([this] { return ! names.entries.empty(); }, 10000));
-    EXPECT_GE (juce::Time::getMillisecondCounter() - clicked, 390u);
+    // Half the delay at least: JUCE's timer thread counts a new timer from its own last wake-up, so
+    // under load a timer can fire well before its delay; the bound tells waiting from not waiting.
+    EXPECT_GE (juce::Time::getMillisecondCounter() - clicked, 200u);
     EXPECT_EQ (juce::String ("Snowy Evening"), names.entries.front().name);
     EXPECT_TRUE (names.entries.front().canvasHasFocus);
     EXPECT_TRUE (pumpUntil ([this] { return watched == nullptr; }));

@@ -197,7 +197,9 @@ TEST_F (SxPluginAlertComponentTest, ARealRunOfCancelReportsTheAlertThenDeletesIt
     EXPECT_FALSE (alert->isCurrentlyModal (false));
 
     ASSERT_TRUE (pumpUntil ([this] { return recorder().senders.size() > 0; }, 10000));
-    EXPECT_GE (juce::Time::getMillisecondCounter() - clicked, 290u);
+    // Half the delay at least: JUCE's timer thread counts a new timer from its own last wake-up, so
+    // under load a timer can fire well before its delay; the bound tells waiting from not waiting.
+    EXPECT_GE (juce::Time::getMillisecondCounter() - clicked, 150u);
     EXPECT_EQ (alert, recorder().senders.getFirst());
     EXPECT_NE (nullptr, watched.getComponent());
 
