@@ -193,7 +193,9 @@ namespace
         if (item.renderedImage != nullptr)
             item.renderedImage->release();
 
+        // A copy cloned from the bare picture before the next render has no border.
         item.renderedImage = nullptr;
+        item.imageBorder = 0;
 
         const auto& path = item.picturePath.isNotEmpty() ? item.picturePath : item.placementImageFileName;
         auto* picture = path.isNotEmpty() ? findShapeFile (path) : nullptr;

@@ -673,6 +673,7 @@ namespace
             card.renderItems (fullSize);
 
             EXPECT_EQ (item->renderedImage, nullptr) << c.path;
+            EXPECT_EQ (item->imageBorder, 0);   // a copy cloned from the bare picture has no border
 
             if (! c.found)
             {
