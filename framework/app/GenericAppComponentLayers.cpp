@@ -28,6 +28,7 @@ GenericAppComponentLayers::~GenericAppComponentLayers()
         delete box;
     }
 
+    closedShareCallOutBox.reset();
     shareController.reset();
 }
 
@@ -59,7 +60,7 @@ void GenericAppComponentLayers::controlChanged (juce::Component* sender)
     if (sender != nullptr && sender == shareCallOutBox)
     {
         // The bubble closed itself (a press outside it, Escape, a file drop): finish the closing here.
-        closeShareMenu();
+        closeShareMenu (true);
         return;
     }
 
@@ -130,27 +131,47 @@ void GenericAppComponentLayers::fillShareMenu (SxProShareController& list)
     list.addShareTarget ("Follow Us", InterfacePictures::get ("share_social"), 8);
 }
 
-void GenericAppComponentLayers::closeShareMenu()
+void GenericAppComponentLayers::closeShareMenu (bool boxClosedItself)
 {
     if (shareController != nullptr)
         shareController->layoutButtons();
 
-    if (auto* box = std::exchange (shareCallOutBox, nullptr))
+    auto* box = std::exchange (shareCallOutBox, nullptr);
+
+    if (box == nullptr)
     {
-        // Closing it here ends the modal overlay; when the bubble closed itself this does nothing more.
-        box->closeCallback = nullptr;
-        box->dismiss();
+        if (shareController != nullptr && shareController->getParentComponent() == this)
+            removeChildComponent (shareController.get());
+
+        return;
+    }
+
+    // Closing it here ends the modal overlay; when the bubble closed itself this does nothing more.
+    box->closeCallback = nullptr;
+    box->dismiss();
+
+    if (! boxClosedItself)
+    {
         delete box;
+        return;
     }
-    else if (shareController != nullptr && shareController->getParentComponent() == this)
+
+    // The bubble is still inside its own call (a key, a press, a drop or its watcher of the window, which
+    // writes to it once the report returns): it is deleted as soon as that call has unwound. An earlier one
+    // kept here has long left its call.
+    closedShareCallOutBox.reset (box);
+    juce::Component::SafePointer<GenericAppComponentLayers> self (this);
+
+    juce::MessageManager::callAsync ([self]
     {
-        removeChildComponent (shareController.get());
-    }
+        if (self != nullptr)
+            self->closedShareCallOutBox.reset();
+    });
 }
 
 void GenericAppComponentLayers::shareDialogClosed()
 {
-    closeShareMenu();
+    closeShareMenu (false);
 }
 
 void GenericAppComponentLayers::shareMenuItemChosen (int id)

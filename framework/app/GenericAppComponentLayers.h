@@ -129,8 +129,13 @@ private:
     void openShareMenu (juce::Component& saveButton);
     void fillShareMenu (SxProShareController& list);
 
-    /** The one way the menu closes: list torn down, bubble closed, forgotten and deleted. */
-    void closeShareMenu();
+    /** The one way the menu closes: list torn down, bubble closed, forgotten and deleted (once its own call
+        has unwound when it closed itself).
+    */
+    void closeShareMenu (bool boxClosedItself);
+
+    /** A bubble that closed itself, until its own call has unwound. */
+    std::unique_ptr<SxCallOutBox> closedShareCallOutBox;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenericAppComponentLayers)
 };

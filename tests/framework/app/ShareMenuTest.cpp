@@ -148,6 +148,9 @@ protected:
         EXPECT_EQ (probe().shareCallOutBox, nullptr);
         EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
         EXPECT_TRUE (probe().controlsEnabled);
+
+        // A bubble that closed itself is deleted once its own call has unwound.
+        pumpFor (10);
         EXPECT_TRUE (findChildrenOfType<SxCallOutBox> (window()).isEmpty()) << "the bubble is deleted";
         ASSERT_NE (probe().shareController, nullptr);
         EXPECT_FALSE (probe().shareController->built);
@@ -229,6 +232,24 @@ TEST_F (ShareMenuTest, EveryWayOfClosingLeavesNoBubbleNoModalStateAndTheControls
 
     EXPECT_EQ (opened, juce::StringArray (socialPage));
     EXPECT_EQ (probe().projectPanels, 0);
+}
+
+TEST_F (ShareMenuTest, TheMenuClosesCleanlyWhenTheBubbleIsTakenOffTheWindow)
+{
+    // The bubble's watcher of its parents reports the closing from inside its own call and writes to the
+    // bubble afterwards: a bubble deleted inside the report would be written to after it is gone.
+    openPictureOnDesktop();
+    clickSave();
+    auto* box = probe().shareCallOutBox;
+    ASSERT_NE (box, nullptr);
+
+    window().removeChildComponent (box);
+    EXPECT_EQ (probe().shareCallOutBox, nullptr);
+    EXPECT_FALSE (probe().shareController->built);
+    expectClosed ("the bubble was taken off the window");
+
+    clickSave();
+    EXPECT_EQ (describeRows (*probe().shareController), expectedRows);
 }
 
 TEST_F (ShareMenuTest, AProductsExtraEntriesJoinTheSaveSectionAndALongMenuStopsAt450)
