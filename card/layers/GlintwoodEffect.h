@@ -88,9 +88,9 @@ public:
     */
     void applyPhotoTilt (float degrees) override;
 
-    /** When a gesture finished and the item's centre, size or orientation differs from before: the layer
-        and the dependent layers above are invalidated (no render is asked for; the tool renders), then an
-        undo state. changedArea is not looked at.
+    /** When a gesture finished and the item's centre, size or orientation differs from before: after the
+        render gate, the layer and the dependent layers above are invalidated (no render is asked for; the
+        tool renders), then an undo state. changedArea is not looked at.
     */
     void itemPlacementChanged (SxFunStuffPlacementTool* tool, SxFunItem* item, const SxPlacement* before,
                                SxRect* changedArea, bool finished) override;

@@ -147,6 +147,9 @@ void GlintwoodEffect::itemPlacementChanged (SxFunStuffPlacementTool*, SxFunItem*
     if (! finished || item == nullptr || before == nullptr || samePlace (*item, *before))
         return;
 
+    // A render still running would clear the dirty flag set here when it finishes this layer.
+    passRenderGate (false);
+
     if (layerManager != nullptr)
         layerManager->invalidateFromLayer (this, false);
 

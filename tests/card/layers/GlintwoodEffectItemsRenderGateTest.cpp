@@ -142,7 +142,7 @@ namespace
         }
     }
 
-    TEST (CardItemsRenderGate, ANewArtworkItemWaitsForTheRunningRenderToo)
+    TEST (CardItemsRenderGate, ANewArtworkItemAndAFinishedGestureWaitForTheRunningRenderToo)
     {
         CardStage stage;
         CapturingLogger logger;
@@ -150,16 +150,31 @@ namespace
         // Fewer rounds: each new item's picture is fitted up to 1200 pixels.
         for (int round = 0; round < 10; ++round)
         {
-            SCOPED_TRACE (round);
-            stage.startHeldRender();
-            ASSERT_TRUE (stage.waitForWorker());
+            for (const bool gesture : { false, true })
+            {
+                SCOPED_TRACE (juce::String (gesture ? "gesture" : "new item") + ", round " + juce::String (round));
+                stage.startHeldRender();
+                ASSERT_TRUE (stage.waitForWorker());
 
-            ASSERT_NE (stage.card->addArtworkItem (new SxImageRgbaBytes (8, 6), "x"), nullptr);
+                if (gesture)
+                {
+                    auto* item = stage.card->items.back();
+                    const SxPlacement before = *item;
+                    item->center.x += 1.0f;
+                    item->updateCorners();
+                    stage.card->itemPlacementChanged (&stage.photoTool, item, &before, nullptr, true);
+                    EXPECT_TRUE (stage.card->dirty);
+                }
+                else
+                {
+                    ASSERT_NE (stage.card->addArtworkItem (new SxImageRgbaBytes (8, 6), "x"), nullptr);
+                }
 
-            EXPECT_TRUE (renderEnded (stage));
-            stage.layer->hold = false;
-            stage.layer->releaseHold();
-            ASSERT_TRUE (stage.finishRenders());
+                EXPECT_TRUE (renderEnded (stage));
+                stage.layer->hold = false;
+                stage.layer->releaseHold();
+                ASSERT_TRUE (stage.finishRenders());
+            }
         }
 
         EXPECT_EQ (stage.card->items.size(), 10u);
