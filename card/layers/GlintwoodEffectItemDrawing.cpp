@@ -2,6 +2,7 @@
 
 #include "card/layers/FunItemRenderThread.h"
 #include "card/layers/ItemPictureFit.h"
+#include "card/layers/PaperNoise.h"
 #include "core/archive/ShapeFileLookup.h"
 #include "core/image/SxImageFilters.h"
 #include "core/image/SxImageRgbaBytes.h"
@@ -78,25 +79,6 @@ namespace
             const float scaled = std::nearbyint ((float) alpha * opacity);
             table[alpha] = scaled > 0.0f ? (scaled < 255.0f ? (int) scaled : 255) : 0;
         }
-    }
-
-    /** c + (t - 128) x k for every t and channel c, its integer part clamped to 0..255. */
-    std::vector<std::uint8_t> makeTextureSteps (float k)
-    {
-        std::vector<std::uint8_t> steps (256 * 256);
-
-        for (int t = 0; t < 256; ++t)
-        {
-            const float step = (float) (t - 128) * k;
-
-            for (int c = 0; c < 256; ++c)
-            {
-                const float v = (float) c + step;
-                steps[(size_t) (t * 256 + c)] = (std::uint8_t) (v <= 0.0f ? 0 : (v >= 255.0f ? 255 : (int) v));
-            }
-        }
-
-        return steps;
     }
 
     /** Lays colour (straight alpha, memory order alpha, red, green, blue) with drawn alpha a > 0 over the
@@ -334,7 +316,7 @@ void GlintwoodEffect::drawItem (SxImageRgbaBytes* target, SxFunItem* item, Layer
 
     if (textured)
     {
-        steps = makeTextureSteps (k);
+        steps = makePaperTextureSteps (k);
         relief = std::make_unique<juce::Image::BitmapData> (texture, juce::Image::BitmapData::readOnly);
         draw.textureSteps = steps.data();
         draw.texture = relief.get();

@@ -1,6 +1,7 @@
 #include "card/layers/GlintwoodEffect.h"
 
 #include "card/layers/CardPictureCache.h"
+#include "card/layers/PaperNoise.h"
 #include "card/mats/HolidayPhotoMatRenderer.h"
 #include "core/archive/ContentArchive.h"
 #include "core/image/SxAlphaResample.h"
@@ -185,22 +186,11 @@ namespace
     //==============================================================================
     /** Adds (t - 128) x k to red, green and blue of every pixel of the region, t the texture byte there:
         each channel becomes the integer part of the sum, clamped to 0..255. The result depends only on the
-        channel and t, so it is tabled once per call, indexed [t][channel].
+        channel and t, so it is tabled once per call.
     */
     void applyPaperTexture (SxImageRgbaBytes& image, const juce::Image& texture, const SxRect& region, float k)
     {
-        std::vector<std::uint8_t> steps (256 * 256);
-
-        for (int t = 0; t < 256; ++t)
-        {
-            const float step = (float) (t - 128) * k;
-
-            for (int c = 0; c < 256; ++c)
-            {
-                const float v = (float) c + step;
-                steps[(size_t) (t * 256 + c)] = (std::uint8_t) (v <= 0.0f ? 0 : (v >= 255.0f ? 255 : (int) v));
-            }
-        }
+        const auto steps = makePaperTextureSteps (k);
 
         const int left = (int) region.left, right = (int) region.right;
         const juce::Image::BitmapData bits (texture, juce::Image::BitmapData::readOnly);

@@ -501,3 +501,21 @@ void generatePaperNoise (std::uint32_t seed, int width, int height, std::uint8_t
         }
     });
 }
+
+std::vector<std::uint8_t> makePaperTextureSteps (float k)
+{
+    std::vector<std::uint8_t> steps (256 * 256);
+
+    for (int t = 0; t < 256; ++t)
+    {
+        const float step = (float) (t - 128) * k;
+
+        for (int c = 0; c < 256; ++c)
+        {
+            const float v = (float) c + step;
+            steps[(size_t) (t * 256 + c)] = (std::uint8_t) (v <= 0.0f ? 0 : (v >= 255.0f ? 255 : (int) v));
+        }
+    }
+
+    return steps;
+}

@@ -41,6 +41,11 @@ int finestPaperNoiseLevel (double unitsPerPixel) noexcept;
 void generatePaperNoise (std::uint32_t seed, int width, int height, std::uint8_t* firstRow, int rowStride,
                          double sx, double sy);
 
+/** The paper texture's effect on a colour byte, tabled: entry [t x 256 + c] is c + (t - 128) x k for the
+    texture byte t and the channel value c, its integer part clamped to 0..255.
+*/
+std::vector<std::uint8_t> makePaperTextureSteps (float k);
+
 /** Writes the cubic B-spline refinement by two of coarse into fine's values (sized to fine's width x height):
     first along the rows, then down the columns. fine's extent must lie two coarse cells inside coarse's.
 */

@@ -45,5 +45,7 @@ TEST_F (GlintwoodWindowContentTest, TheStartBringsTheBrowserUpAndTheColumnIn)
     const auto folder = juce::SystemStats::getEnvironmentVariable ("GLINTWOOD_SCREENSHOT_DIR", {});
 
     if (folder.isNotEmpty())
+    {
         EXPECT_TRUE (writePng (shot, juce::File (folder).getChildFile ("glintwood-window.png")));
+    }
 }

@@ -252,7 +252,9 @@ namespace
             EXPECT_EQ (added[2]->isSelected, ! withPhotoTool);
 
             if (withPhotoTool)
+            {
                 EXPECT_EQ (photoTool.selectedIndex, 0);
+            }
 
             layer.photoTool = nullptr;
         }

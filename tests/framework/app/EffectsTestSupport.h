@@ -14,6 +14,7 @@
 #include "toolkit/controls/SxMainTabComponent.h"
 #include "tools/SxTool.h"
 #include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/gui/HeldRenders.h"
 
 #include <atomic>
 
@@ -21,7 +22,7 @@
 // Layer classes that are saved and rebuilt by class name live at global scope.
 
 /** Renders its "amount" into the red channel of every pixel of the region (green and blue from the
-    picture below). A held render on a worker thread (see rendersToHold) waits until its thread is asked to
+    picture below). A held render on a worker thread (see held) waits until its thread is asked to
     stop and then answers null, as a real layer does.
 */
 class EffectsTestLayer : public Layer
@@ -76,20 +77,8 @@ public:
 
     SxImageRgbaBytes* getRenderedImage (LayerRenderRequest& request) override
     {
-        // The next rendersToHold renders on a worker wait here until their thread is asked to stop.
-        if (! juce::MessageManager::getInstance()->isThisTheMessageThread()
-             && rendersToHold.load() > 0 && rendersToHold.fetch_sub (1) > 0)
-        {
-            ++rendersInside;
-            heldRenderArrived.signal();
-
-            while (! juce::Thread::currentThreadShouldExit())
-                juce::Thread::sleep (1);
-
-            ++stoppedRenders;
-            --rendersInside;
+        if (held.holdIfAsked())
             return nullptr;
-        }
 
         return Layer::getRenderedImage (request);
     }
@@ -118,8 +107,7 @@ public:
     int randomizeCalls = 0, destroyControlsCalls = 0, controlsShownCalls = 0, updateControlsCalls = 0;
     SxImageRgbaBytes* workingImageSeen = nullptr;
 
-    static inline std::atomic<int> rendersToHold { 0 }, rendersInside { 0 }, stoppedRenders { 0 };
-    static inline juce::WaitableEvent heldRenderArrived { false };
+    static inline HeldRenders held;
 };
 
 /** Keeps the red of the picture below (it draws on it) and sets the blue to its amount. */
@@ -192,15 +180,13 @@ namespace effectstest
         void SetUp() override
         {
             registerTestLayers();
-            EffectsTestLayer::rendersToHold = 0;
-            EffectsTestLayer::rendersInside = 0;
-            EffectsTestLayer::stoppedRenders = 0;
+            EffectsTestLayer::held.reset();
             GuiAppFixture::SetUp();
         }
 
         void TearDown() override
         {
-            EffectsTestLayer::rendersToHold = 0;
+            EffectsTestLayer::held.toHold = 0;
             finishRenders();
             GuiAppFixture::TearDown();
         }

@@ -261,15 +261,15 @@ TEST_F (UndoTest, UndoWaitsForTheRunningRenderAndTheRestoredStateIsRenderedAndSh
     EXPECT_EQ (redAt (component().renderedImage), 60);
 
     // The next edit's render is held inside a layer until its thread is asked to stop.
-    EffectsTestLayer::rendersToHold = 1;
+    EffectsTestLayer::held.toHold = 1;
     edit (*lower, 90);
     ASSERT_NE (gRenderThread, nullptr);
-    ASSERT_TRUE (EffectsTestLayer::heldRenderArrived.wait (5000));
+    ASSERT_TRUE (EffectsTestLayer::held.arrived.wait (5000));
 
     component().undo();
 
-    EXPECT_EQ (EffectsTestLayer::stoppedRenders.load(), 1) << "the held render was stopped";
-    EXPECT_EQ (EffectsTestLayer::rendersInside.load(), 0) << "and its worker left the stack before the restore";
+    EXPECT_EQ (EffectsTestLayer::held.stopped.load(), 1) << "the held render was stopped";
+    EXPECT_EQ (EffectsTestLayer::held.inside.load(), 0) << "and its worker left the stack before the restore";
     EXPECT_EQ (layerAt (1), lower) << "one layer reloaded";
     EXPECT_EQ (layerAt (2), upper);
     EXPECT_EQ (lower->amount, 60);

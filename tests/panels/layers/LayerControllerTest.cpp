@@ -547,21 +547,21 @@ TEST_F (LayerControllerTest, StackChangesWaitForARunningRender)
         SCOPED_TRACE (road.what);
         openCardWith ({ "Alpha", "Beta" });
         panel().selectItem (rowNamed ("Beta"), false, true);
-        ControllerTestLayer::stoppedRenders = 0;
-        ControllerTestLayer::heldRenderArrived.reset();
+        ControllerTestLayer::held.stopped = 0;
+        ControllerTestLayer::held.arrived.reset();
 
         // A render held on its worker while it reads the stack.
-        ControllerTestLayer::rendersToHold = 1;
+        ControllerTestLayer::held.toHold = 1;
         layerNamed ("Beta")->invalidate (true);
         stack().notifyLayersChanged (nullptr);
-        ASSERT_TRUE (ControllerTestLayer::heldRenderArrived.wait (5000));
-        ASSERT_EQ (ControllerTestLayer::rendersInside.load(), 1);
+        ASSERT_TRUE (ControllerTestLayer::held.arrived.wait (5000));
+        ASSERT_EQ (ControllerTestLayer::held.inside.load(), 1);
 
         road.run();
 
         // The render was stopped and its thread gone before the stack changed.
-        EXPECT_EQ (ControllerTestLayer::stoppedRenders.load(), 1);
-        EXPECT_EQ (ControllerTestLayer::rendersInside.load(), 0);
+        EXPECT_EQ (ControllerTestLayer::held.stopped.load(), 1);
+        EXPECT_EQ (ControllerTestLayer::held.inside.load(), 0);
         EXPECT_EQ (stackNames(), road.after);
         finishRenders();
     }

@@ -14,13 +14,14 @@
 #include "panels/layers/LayerItem.h"
 #include "panels/layers/SubLayerItem.h"
 #include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/gui/HeldRenders.h"
 
 #include <atomic>
 
 //==============================================================================
 // Layer classes that are saved and rebuilt by class name live at global scope.
 
-/** A user layer. A render on a worker can be held (rendersToHold) until its thread is asked to stop. */
+/** A user layer. A render on a worker can be held (held) until its thread is asked to stop. */
 class ControllerTestLayer : public Layer
 {
 public:
@@ -31,19 +32,8 @@ public:
 
     SxImageRgbaBytes* getRenderedImage (LayerRenderRequest& request) override
     {
-        if (! juce::MessageManager::getInstance()->isThisTheMessageThread()
-             && rendersToHold.load() > 0 && rendersToHold.fetch_sub (1) > 0)
-        {
-            ++rendersInside;
-            heldRenderArrived.signal();
-
-            while (! juce::Thread::currentThreadShouldExit())
-                juce::Thread::sleep (1);
-
-            ++stoppedRenders;
-            --rendersInside;
+        if (held.holdIfAsked())
             return nullptr;
-        }
 
         return Layer::getRenderedImage (request);
     }
@@ -56,8 +46,7 @@ public:
 
     bool takesEffects = false;
 
-    static inline std::atomic<int> rendersToHold { 0 }, rendersInside { 0 }, stoppedRenders { 0 };
-    static inline juce::WaitableEvent heldRenderArrived { false };
+    static inline HeldRenders held;
 };
 
 /** The card: the layer at stack index 1 that the panel never removes. */
@@ -134,9 +123,7 @@ namespace controllertest
         void SetUp() override
         {
             registerTestLayers();
-            ControllerTestLayer::rendersToHold = 0;
-            ControllerTestLayer::rendersInside = 0;
-            ControllerTestLayer::stoppedRenders = 0;
+            ControllerTestLayer::held.reset();
             GuiAppFixture::SetUp();
 
             // Effect 0 of the first category becomes the card of every fresh picture.
@@ -147,7 +134,7 @@ namespace controllertest
 
         void TearDown() override
         {
-            ControllerTestLayer::rendersToHold = 0;
+            ControllerTestLayer::held.toHold = 0;
             finishRenders();
 
             if (auto* modal = juce::Component::getCurrentlyModalComponent())

@@ -51,15 +51,15 @@ TEST_F (LayerItemRenderGate, TheEyeStopsARunningRenderBeforeItHidesTheLayer)
     row->buildRow();
 
     // An edit's render is held inside the layer, on its worker, until its thread is asked to stop.
-    EffectsTestLayer::rendersToHold = 1;
+    EffectsTestLayer::held.toHold = 1;
     edit (*layer, 90);
     ASSERT_NE (gRenderThread, nullptr);
-    ASSERT_TRUE (EffectsTestLayer::heldRenderArrived.wait (5000));
+    ASSERT_TRUE (EffectsTestLayer::held.arrived.wait (5000));
 
     row->controlChanged (row->visibilityCheckbox);
 
-    EXPECT_EQ (EffectsTestLayer::stoppedRenders.load(), 1) << "the held render was stopped";
-    EXPECT_EQ (EffectsTestLayer::rendersInside.load(), 0) << "and its worker left the stack first";
+    EXPECT_EQ (EffectsTestLayer::held.stopped.load(), 1) << "the held render was stopped";
+    EXPECT_EQ (EffectsTestLayer::held.inside.load(), 0) << "and its worker left the stack first";
     EXPECT_FALSE (layer->isVisible());
 
     // The render the eye asked for shows the picture without the layer: the red of the one below.
