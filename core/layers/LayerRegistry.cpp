@@ -32,7 +32,7 @@ namespace
         return registry;
     }
 
-    bool isPlainIdentifier (const juce::String& name)
+    [[maybe_unused]] bool isPlainIdentifier (const juce::String& name)     // checked by debug builds only
     {
         if (name.isEmpty() || juce::CharacterFunctions::isDigit (name[0]))
             return false;

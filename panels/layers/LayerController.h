@@ -255,6 +255,9 @@ private:
     void forgetAnchorIfGone();
     void pushUndoState();
 
+    /** Takes the row out of the panel and deletes it, then removes its layer from the stack (deleting it). */
+    void deleteRowAndItsLayer (LayerItem* row);
+
     /** Waits for a running preview render before the stack or a layer's flags change. */
     static void passRenderGate();
 

@@ -108,14 +108,7 @@ void LayerController::removeItem (LayerItem* row)
 
     passRenderGate();
 
-    auto* layer = row->layer;
-    layer->destroyControls();
-
-    rows.remove (position);
-    animator.cancelAnimation (row, false);
-    delete row;
-
-    layerManager->removeLayer (layer, true);
+    deleteRowAndItsLayer (row);
     forgetAnchorIfGone();
 
     LayerItem* next = nullptr;
@@ -193,14 +186,7 @@ void LayerController::removeSelectedLayers()
             passRenderGate();
 
             for (auto* row : doomed)
-            {
-                auto* layer = row->layer;
-                layer->destroyControls();
-                rows.removeFirstMatchingValue (row);
-                animator.cancelAnimation (row, false);
-                delete row;
-                layerManager->removeLayer (layer, true);
-            }
+                deleteRowAndItsLayer (row);
 
             forgetAnchorIfGone();
             selectItem (rows.isEmpty() ? nullptr : rows.getLast(), false, false);
@@ -301,4 +287,16 @@ void LayerController::duplicateSelectedLayers()
 
     if (auto* app = getGlobalAppComponent(); app != nullptr && app->document != nullptr)
         app->document->grabKeyboardFocus();
+}
+
+void LayerController::deleteRowAndItsLayer (LayerItem* row)
+{
+    auto* layer = row->layer;
+    layer->destroyControls();
+
+    rows.removeFirstMatchingValue (row);
+    animator.cancelAnimation (row, false);
+    delete row;
+
+    layerManager->removeLayer (layer, true);
 }

@@ -27,9 +27,7 @@ namespace
         }
 
         const auto file = folder.getChildFile (name);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (photo, out);
+        GuiAppFixture::writePng (photo, file);
         return file;
     }
 }

@@ -88,9 +88,7 @@ namespace
         juce::Graphics (picture).fillAll (colour);
 
         const auto file = folder.getChildFile (name);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (picture, out);
+        GuiAppFixture::writePng (picture, file);
         return file;
     }
 }

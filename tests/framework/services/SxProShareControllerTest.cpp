@@ -9,6 +9,7 @@
 #include "toolkit/controls/SxImageComponent.h"
 #include "toolkit/controls/SxScroller.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/gui/ChildrenOfType.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +25,6 @@ namespace
         juce::Array<int> chosen;
         int closings = 0;
     };
-
-    template <typename Type>
-    juce::Array<Type*> childrenOfType (juce::Component& parent)
-    {
-        juce::Array<Type*> found;
-
-        for (auto* child : parent.getChildren())
-            if (auto* typed = dynamic_cast<Type*> (child))
-                found.add (typed);
-
-        return found;
-    }
 
     juce::Image tinyIcon()
     {
@@ -102,7 +91,7 @@ TEST (SxProShareController, HeadingsAndEntriesAdvanceByTheirFixedSteps)
         if (row.heading != nullptr)
         {
             list.addShareButton (row.heading);
-            auto* label = childrenOfType<SxLabel> (b.content()).getLast();
+            auto* label = findChildrenOfType<SxLabel> (b.content()).getLast();
             ASSERT_NE (label, nullptr);
             const int top = row.yAfter - 15;      // where the heading's y stood once the space above was added
             EXPECT_EQ (label->getName(), "SxShareDialogButtonLabel");
@@ -111,20 +100,20 @@ TEST (SxProShareController, HeadingsAndEntriesAdvanceByTheirFixedSteps)
             EXPECT_EQ (label->getFont().getHeight(), 18.0f);
             EXPECT_EQ (label->findColour (juce::Label::textColourId), juce::Colour (250, 250, 250));
 
-            auto* divider = childrenOfType<SxImageComponent> (b.content()).getLast();
+            auto* divider = findChildrenOfType<SxImageComponent> (b.content()).getLast();
             ASSERT_NE (divider, nullptr);
             EXPECT_EQ (divider->getBounds(), juce::Rectangle<int> (10, top + 10, width - 20, 1));
         }
         else
         {
             list.addShareTarget (row.entry, tinyIcon(), row.id);
-            auto* button = childrenOfType<SxImageButton> (b.content()).getLast();
+            auto* button = findChildrenOfType<SxImageButton> (b.content()).getLast();
             ASSERT_NE (button, nullptr);
             EXPECT_EQ (button->getName(), juce::String (row.id));
             EXPECT_EQ (button->getBounds(), juce::Rectangle<int> (20, row.yBefore, width - 40, 32));
 
-            auto* icon = childrenOfType<SxImageComponent> (*button).getFirst();
-            auto* name = childrenOfType<SxLabel> (*button).getFirst();
+            auto* icon = findChildrenOfType<SxImageComponent> (*button).getFirst();
+            auto* name = findChildrenOfType<SxLabel> (*button).getFirst();
             ASSERT_NE (icon, nullptr);
             ASSERT_NE (name, nullptr);
             EXPECT_EQ (icon->getBounds(), juce::Rectangle<int> (5, 2, 28, 28));
@@ -136,7 +125,7 @@ TEST (SxProShareController, HeadingsAndEntriesAdvanceByTheirFixedSteps)
             icon->getInterceptsMouseClicks (self, children);
             EXPECT_FALSE (self) << "a click on the icon is the button's";
 
-            auto* divider = childrenOfType<SxImageComponent> (b.content()).getLast();
+            auto* divider = findChildrenOfType<SxImageComponent> (b.content()).getLast();
             EXPECT_EQ (divider->getBounds(), juce::Rectangle<int> (23, row.yBefore + 37, width - 33, 1));
         }
 
@@ -153,7 +142,7 @@ TEST (SxProShareController, TheEntryBarShowsOnlyUnderThePointer)
 {
     BuiltList b;
     b.list.addShareTarget ("Save", tinyIcon(), 0);
-    auto* button = childrenOfType<SxImageButton> (b.content()).getFirst();
+    auto* button = findChildrenOfType<SxImageButton> (b.content()).getFirst();
     ASSERT_NE (button, nullptr);
 
     EXPECT_EQ (button->getNormalImage().getBounds(), InterfacePictures::get ("popover_entry_highlight").getBounds());
@@ -173,7 +162,7 @@ TEST (SxProShareController, ClicksReportTheIdAndEscapeAsksToClose)
     b.list.addShareTarget ("Save Preset", tinyIcon(), 2);
     b.list.addShareTarget ("Follow Us", tinyIcon(), 8);
 
-    auto buttons = childrenOfType<SxImageButton> (b.content());
+    auto buttons = findChildrenOfType<SxImageButton> (b.content());
     ASSERT_EQ (buttons.size(), 2);
     buttons[0]->triggerClick();
     pumpMessagesFor (50);
@@ -224,7 +213,7 @@ TEST (SxProShareController, TearingDownEmptiesTheListAndTheNextBuildStartsAtTheT
 
     list.buildInterface();
     list.addShareButton ("Save");
-    auto* label = childrenOfType<SxLabel> (*list.content).getFirst();
+    auto* label = findChildrenOfType<SxLabel> (*list.content).getFirst();
     ASSERT_NE (label, nullptr);
     EXPECT_EQ (label->getY(), -2) << "the first heading again, with no space above";
     EXPECT_EQ (list.runningY, 23);
@@ -246,13 +235,13 @@ TEST (SxProShareController, RecommendedAppsTakeAllOfAFewCandidatesOrThreeDistinc
         ASSERT_EQ (b.list.picked.size(), expectedPicks);
         EXPECT_EQ (std::set<ProShareObject*> (b.list.picked.begin(), b.list.picked.end()).size(), (size_t) expectedPicks);
 
-        auto buttons = childrenOfType<SxImageButton> (b.content());
+        auto buttons = findChildrenOfType<SxImageButton> (b.content());
         ASSERT_EQ (buttons.size(), expectedPicks);
 
         for (int i = 0; i < expectedPicks; ++i)
             EXPECT_EQ (buttons[i]->getName(), juce::String (15050 + i));
 
-        EXPECT_EQ (childrenOfType<SxLabel> (b.content()).getFirst()->getText(), "Recommended Apps");
+        EXPECT_EQ (findChildrenOfType<SxLabel> (b.content()).getFirst()->getText(), "Recommended Apps");
     }
 }
 

@@ -127,7 +127,9 @@ TEST (SxUndo, SequencesOfPushesAndStepsTable)
             EXPECT_EQ (store.getNewest(), step.newest);
 
             if (step.answered != notAsked)
+            {
                 EXPECT_EQ (editOf (answer), step.answered);
+            }
         }
     }
 }

@@ -30,6 +30,12 @@ struct ApplicationWithComponent : public GenericApplication
 
 class GuiAppFixture : public ::testing::Test
 {
+public:
+    /** Writes the image as a PNG, replacing the file (for looking at what a test drew, and for pictures a
+        test opens). False when the file cannot be written.
+    */
+    static bool writePng (const juce::Image& image, const juce::File& file);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -85,9 +91,6 @@ protected:
 
     /** The component painted into an image, children included. */
     static juce::Image paintToImage (juce::Component& component);
-
-    /** Writes the image as a PNG (for looking at what a test drew). */
-    static bool writePng (const juce::Image& image, const juce::File& file);
 
     //==============================================================================
     /** The right-hand column of the window content (an SxColorComponent named, and with the ID,
