@@ -18,15 +18,6 @@ configure_and_build() # <build dir> <extra cmake args...>
   cmake --build "$1" -j "$JOBS"
 }
 
-with_display() # runs a command under a virtual X display unless one is already given
-{
-  if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
-    "$@"
-  else
-    xvfb-run -a -s "-screen 0 1280x800x24" "$@"
-  fi
-}
-
 # Runs ctest with one virtual X server per parallel job, handed to the tests as ctest resources ("displays"),
 # so GUI tests running side by side never take the keyboard focus or the clipboard from each other. Tests
 # that take no display (the galleries, the fuzz replays) share the first server.
