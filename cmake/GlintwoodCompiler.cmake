@@ -3,9 +3,12 @@
 find_program(GLINTWOOD_CCACHE ccache)
 if(GLINTWOOD_CCACHE)
   # juce_core stamps the compile date into an object; without sloppiness ccache never hits.
+  # Paths are taken relative to the source folder and the working folder is left out of the hash (it is
+  # hashed by default with -g), so a second clone in another folder hits the first clone's objects; the
+  # prefix maps below keep the cached debug information free of either clone's absolute paths.
   set(CMAKE_C_COMPILER_LAUNCHER
       ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
-      CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} ${GLINTWOOD_CCACHE})
+      CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${GLINTWOOD_CCACHE})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
 endif()
 
@@ -42,6 +45,9 @@ if(GLINTWOOD_FUZZ)
   endif()
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Objects name the source and build folders relatively, so they are the same bytes in every clone.
+add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=" "-ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
 
 # Exact float steps in the pixel code: no contraction into fused multiply-adds.
 add_compile_options(-ffp-contract=off)
