@@ -133,11 +133,6 @@ GenericAppComponent::~GenericAppComponent()
 }
 
 //==============================================================================
-std::unique_ptr<SxPropertySet> GenericAppComponent::propertySetFromXmlString (const juce::String&)
-{
-    return nullptr;
-}
-
 bool GenericAppComponent::isHost (int kind)
 {
     switch (kind)

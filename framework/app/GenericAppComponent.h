@@ -33,6 +33,7 @@ class PictureDecoders;
 class PresetManager;
 class PrinterDirectory;
 class SxActivityContainer;
+struct AtomicWriteFault;
 class SxColorComponent;
 class SxComponent;
 class SxLabel;
@@ -110,21 +111,38 @@ public:
 
     /** A property set read from an XML preset file; null when the file is missing or does not parse. */
     virtual std::unique_ptr<SxPropertySet> propertySetFromXmlString (const juce::String& path);
-    virtual juce::StringArray getPlainTextLines (const juce::String& text)      { (void) text; return {}; }
 
-    void presetChosen (const juce::String& path) override   { (void) path; }
-    void presetDeleted (const juce::String& path) override  { (void) path; }
+    /** The lines of the file at path when it is no XML; empty for XML or a file that cannot be read. */
+    virtual juce::StringArray getPlainTextLines (const juce::String& path);
+
+    /** A preset picked in the browser (GenericAppComponentPresets.cpp): dropped while a render runs or no
+        picture is open; otherwise remembered and loaded by timer 300 behind "Loading Preset".
+    */
+    void presetChosen (const juce::String& path) override;
+
+    /** The preview renderer stops and starts again 1000 ms later. */
+    void presetDeleted (const juce::String& path) override;
     virtual void presetLayersLoaded()                       {}
 
     /** Called by the stack loader before it reads a stack in XML form; products convert old documents. */
     virtual void upgradeLoadedPropertySet (SxPropertySet& set)  { (void) set; }
     virtual bool compressesPresetFiles()                    { return false; }
     virtual bool usesIntegerThumbnailFit()                  { return false; }
-    void effectChosen (int index) override                  { (void) index; }
-    void randomize() override                               {}
+    void effectChosen (int index) override;
+
+    /** The selected layer (the current effect) randomized, then an undo state. */
+    void randomize() override;
     virtual int getRandomEffectIndex()                      { return 0; }
-    virtual void randomizePreset()                          {}
-    virtual void loadRandomPresetFile()                     {}
+
+    /** Layer mode: loadRandomPresetFile; single-effect mode: a random effect of the current category,
+        randomized and rendered, with an undo state. Reached only from the automatic apply mode.
+    */
+    virtual void randomizePreset();
+
+    /** A uniformly random stock preset of the content archive (a random entry of getBundledPresetEntries,
+        then a random item of it whose name holds ".pre"), loaded as a chosen preset replaces the stack.
+    */
+    virtual void loadRandomPresetFile();
     virtual bool keepsRandomizeButtonWithLayers()           { return false; }
     virtual bool showsRandomizeHintGlow()                   { return false; }
 
@@ -136,8 +154,15 @@ public:
     virtual void randomizeSpecial()                         {}
     virtual bool hasNewRecipeButton()                       { return false; }
     virtual void newRecipe()                                {}
-    virtual void applyToStartupImage()                      {}
-    virtual void storeStartupSettings()                     {}
+    /** The automatic apply mode (autoApplyMode): opens currentImageFile, in single-effect mode applies a
+        random preset, then saves or applies the result. Nothing without the mode or a picture path.
+    */
+    virtual void applyToStartupImage();
+
+    /** With usesStartupLayerSettings on: the stack as XML under "startupLayerSettings" in the default layer
+        settings, then the "Default Settings" alert (timer 4001 at 200 ms).
+    */
+    virtual void storeStartupSettings();
 
     /** The set-up right after construction, in this order: host detection (only with
         detectsHostFromParentProcess on and skipsHostDetection off), the main settings file ("useImageLocation",
@@ -234,7 +259,7 @@ public:
     /** 300 (chosenPresetPath), when no preview or full-size render runs; a choice made during a render is
         dropped, not retried. Loads the preset file into the layer stack or the current effect.
     */
-    virtual void loadChosenPreset (const juce::String& path) { (void) path; }
+    virtual void loadChosenPreset (const juce::String& path);
 
     /** 301: a random effect without its defaults, every layer randomized and refreshed, a render, an undo
         state, and the preset previews 2000 ms later.
@@ -253,7 +278,7 @@ public:
     virtual void placeNamingDialog()                        {}
 
     /** 500: rebuilds the preset browser after a preset was written. */
-    virtual void rebuildPresetBrowser()                     {}
+    virtual void rebuildPresetBrowser();
 
     /** 601: ends the preferences dialog's modal state and deletes it once it has slid out. */
     virtual void closePreferencesDialog();
@@ -274,7 +299,10 @@ public:
 
     /** The preset file id 300 loads: presetChosen remembers it and restarts 300. */
     juce::String chosenPresetPath;
-    void nameEntered (const juce::String& name, SxNamingDialog* dialog) override   { (void) name; (void) dialog; }
+    /** The naming dialog's name: a preset of that name, after "Replace Preset?" when a card or layer preset
+        of the name exists. Names outside the dialog's own characters save nothing.
+    */
+    void nameEntered (const juce::String& name, SxNamingDialog* dialog) override;
 
     /** True from the start of a preview or full-size render until its completion. */
     virtual bool isRendering()                              { return renderBusy; }
@@ -522,10 +550,21 @@ public:
     */
     void openAdvertisementURL (const juce::String& url) override;
     virtual juce::String reservedTextC()                    { return {}; }
-    virtual void showSavePresetDialog()                     {}
-    void showSaveLayerPresetDialog() override               {}
-    virtual void savePreset (const juce::String& name, bool layerKind)             { (void) name; (void) layerKind; }
-    virtual void restoreStockPresets()                      {}
+    /** The naming dialogs for a whole-card preset ("PresetSaveDialog") and for the selected layers
+        ("PresetLayersSaveDialog"); each becomes the current naming dialog.
+    */
+    virtual void showSavePresetDialog();
+    void showSaveLayerPresetDialog() override;
+
+    /** Writes the preset name + ".pre" (or ".prel" for layerKind) into the browser's current folder: the
+        settings and target on the message thread, the render, thumbnail and file behind "Saving Preset..."
+        (layer mode) with the canvas on a copy, then the twin, the side picture and the browser's refresh
+        here again. A failure leaves every file as it was and shows "Preset Not Saved". True when written.
+    */
+    virtual bool savePreset (const juce::String& name, bool layerKind);
+
+    /** Re-installs the stock presets, then rebuilds the browser. */
+    virtual void restoreStockPresets();
 
     /** Deletes everything inside the application's own folder (<application support>/<getAppName()>), not
         the folder itself. Refuses, and logs, an application name that is empty, holds a path separator or
@@ -561,18 +600,14 @@ public:
     juce::Array<juce::Image> getAppIcons() override;
     juce::StringArray getAppNames() override;
     virtual juce::OwnedArray<AppCategory>& getAppCategories()   { return appCategories; }
-    void selectAppByName (const juce::String& name, int effectIndex, bool withDefaults) override
-    {
-        (void) name; (void) effectIndex; (void) withDefaults;
-    }
-    void appSelected (int index, int effectIndex, bool withDefaults) override
-    {
-        (void) index; (void) effectIndex; (void) withDefaults;
-    }
-    void presetCategorySelected (int index, bool store, bool notify) override
-    {
-        (void) index; (void) store; (void) notify;
-    }
+    /** The first category of that name (any case), or category 0, becomes current; the current one
+        again changes nothing.
+    */
+    void selectAppByName (const juce::String& name, int effectIndex, bool withDefaults) override;
+
+    /** Category index (clamped) becomes current: "LastCategory", the browser's title and tabs, the effect. */
+    void appSelected (int index, int effectIndex, bool withDefaults) override;
+    void presetCategorySelected (int index, bool store, bool notify) override;
 
     /** The add-layer list (GenericAppComponentAddLayerMenu.cpp): with several categories each starts with
         its name as a header; then its style groups (the name and " >") and its effects' display names.
@@ -878,6 +913,13 @@ public:
     int storedVersion = 0;
     int currentVersion = 0x10000;
 
+    /** The preset save's write fault; null in the program. Tests set their own. */
+    const AtomicWriteFault* presetWriteFault = nullptr;
+
+    /** The open preset naming dialog, and whether its name is for a layer preset. */
+    juce::Component::SafePointer<juce::Component> currentNamingDialog;
+    bool namingLayerPreset = false;
+
     /** Where the print panel finds its printers; null for the system's. Tests set their own. */
     PrinterDirectory* printerDirectory = nullptr;
 
@@ -935,6 +977,16 @@ private:
 
     /** The layer addLayer and selectEffect put into the stack for a prototype (not yet selected). */
     Layer* putPrototypeInStack (Layer* prototype, bool layerMode);
+
+    // The steps of loading a preset (GenericAppComponentPresets.cpp): the stack replaced by the settings, or
+    // their layers added above the selection; both end with the panel, the controls, an undo state and a
+    // render. False, with nothing changed, when the settings cannot be used.
+    bool replaceStackWithPreset (SxPropertySet& settings);
+    bool addPresetLayers (SxPropertySet& settings);
+    void finishPresetLoad();
+    void tearDownUserLayerControls();
+    void reportPresetSaveFailure (const juce::File& target, const juce::Result& result);
+    void askToReplacePreset (const juce::String& name, bool layerKind);
 
     /** Runs, in order, the jobs callAfterFullSizeRender put off. */
     void runJobsAfterFullSizeRender();

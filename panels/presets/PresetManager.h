@@ -51,6 +51,12 @@ public:
     virtual void selectEffectTabByName (const juce::String& name)                   { (void) name; }
     virtual void clearRenderedPreviews()                    {}
 
+    /** Drops the grid's rendered preview of the preset at path (a save replaced it); nothing yet. */
+    virtual void forgetRenderedPreview (const juce::String& path)                  { (void) path; }
+
+    /** Rebuilds the effect tabs for the current application category; nothing yet. */
+    virtual void buildEffectTabs()                          {}
+
     /** <application support>/<the application's data folder name>/EffectPresets, and Layer_Presets. */
     virtual juce::String getEffectPresetsFolder();
     virtual juce::String getLayerPresetsFolder();
