@@ -11,6 +11,8 @@
 #include "core/layers/LayerManager.h"
 #include "core/layers/LayerRegistry.h"
 #include "core/propertyset/SxPropertySet.h"
+#include "framework/presets/PresetContainerFile.h"
+#include "framework/presets/PresetThumbnail.h"
 #include "fuzz/FuzzSupport.h"
 #include "tests/core/platform/PictureFixtureWriters.h"
 #include "tests/support/ContentArchiveFixture.h"
@@ -289,6 +291,32 @@ namespace
         writeDngSeed ("linear.dng", 0);
         writeDngSeed ("linear-turned.dng", 6);
     }
+
+    // A layer preset's settings in every form a preset file takes; the thumbnail is a small render, so the
+    // seed stays short while its JPEG is a whole 400 x 400 picture as the program writes it.
+    void makePresetSeeds()
+    {
+        SxPropertySet settings;
+        settings.setInt ("LayerCount", 1);
+        settings.setString ("ClassName0", "FuzzLayer");
+        settings.setString ("EffectDictionary0", "<?xml version=\"1.0\"?> <plist><dict><key>amount</key><string>0.5</string></dict></plist>");
+        settings.setString ("PresetDescription", "A seed");
+
+        auto* render = makePicture (6, 4);
+        const auto thumbnail = PresetThumbnail::makeThumbnail (render, true);
+        render->release();
+
+        juce::MemoryBlock ver3;
+        PresetContainerFile::makeVer3Bytes (settings, thumbnail, false, ver3);
+        writeSeed ("preset_container", "ver3.pre", ver3);
+
+        juce::MemoryBlock compressed;
+        PresetContainerFile::makeVer3Bytes (settings, thumbnail, true, compressed);
+        writeSeed ("preset_container", "ver3-compressed.pre", compressed);
+
+        writeSeed ("preset_container", "ver2.photosData", PresetContainerFile::makeVer2Bytes (settings));
+        writeSeed ("preset_container", "xml.pre", settings.createXml()->toString());
+    }
 }
 
 int main (int argc, char** argv)
@@ -306,5 +334,6 @@ int main (int argc, char** argv)
     makeArchiveSeeds();
     makeStackSeeds();
     makePictureSeeds();
+    makePresetSeeds();
     return 0;
 }
