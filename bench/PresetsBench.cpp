@@ -2,6 +2,9 @@
 // render (area-averaged into its box, laid over grey) and the whole "VER3" container built in memory with the
 // stack's settings and the thumbnail's JPEG. The budget is 50 ms on one core; the save's file write through a
 // temporary file is the atomic writer's own cost.
+//
+// Measured 2026-12-17, RelWithDebInfo, pinned to one core of the 8-core machine under heavy load (load
+// average about 30): thumbnail and container 1.8 ms CPU, the thumbnail alone 0.9 ms.
 #include "core/image/SxImageRgbaBytes.h"
 #include "core/propertyset/SxPropertySet.h"
 #include "framework/presets/PresetContainerFile.h"
