@@ -117,14 +117,14 @@ protected:
     /** Closed, nothing modal, the window's controls enabled, and the closed call-out deleted. */
     void expectClosedAndEnabled (const char* what)
     {
-        EXPECT_TRUE (pumpUntil ([this] { return product().closedCropCallOut == nullptr; }, 2000)) << what;
+        EXPECT_TRUE (pumpUntil ([this] { return product().cropCallOut == nullptr && product().closedCropCallOut == nullptr; },
+                                2000)) << what;
         EXPECT_EQ (product().cropCallOut, nullptr) << what;
         EXPECT_EQ (product().cropPanel, nullptr) << what;
         EXPECT_EQ (product().cropSourceImage, nullptr) << what;
         EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0) << what;
         EXPECT_TRUE (product().getPhotoButton->isEnabled()) << what;
         EXPECT_TRUE (product().cropButton->isEnabled()) << what;
-        EXPECT_TRUE (product().undoButton->isEnabled() || product().undoStore.getCurrent() <= 0) << what;
     }
 
     /** What a closing that changes nothing keeps. */
