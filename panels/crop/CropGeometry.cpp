@@ -135,6 +135,10 @@ namespace CropGeometry
         if (sourceWidth <= 0 || sourceHeight <= 0 || isRectUnset (normalised))
             return std::nullopt;
 
+        for (float edge : { normalised.left, normalised.top, normalised.right, normalised.bottom })
+            if (! std::isfinite (edge))
+                return std::nullopt;
+
         const double left = std::max (0.0, (double) normalised.left);
         const double top = std::max (0.0, (double) normalised.top);
         const double right = std::min (1.0, (double) normalised.right);

@@ -67,7 +67,6 @@ void CropInsideComponent::fitPicture()
         return;
 
     const float pw = (float) source->width, ph = (float) source->height;
-    const float s = std::min ((float) getWidth() / pw, (float) getHeight() / ph);
     const float a = pw / ph;
     const float marginX = a < 1.0f ? 10.0f * a : 10.0f;
     const float marginY = a < 1.0f ? 10.0f : 10.0f / a;
@@ -81,10 +80,18 @@ void CropInsideComponent::fitPicture()
         return SxRect { left, top, left + std::floor (w) - 1.0f, top + std::floor (h) - 1.0f };
     };
 
-    imageArea = place ((int) (pw * s), (int) (ph * s), marginX, marginY);
+    // The picture scaled into the view with its aspect kept, in integers: the side that limits takes the
+    // view's size exactly, where a float scale would lose a pixel to rounding.
+    const juce::int64 viewWidth = getWidth(), viewHeight = getHeight();
+    const juce::int64 w = source->width, h = source->height;
+    const bool widthLimits = w * viewHeight >= h * viewWidth;
+    const int fittedWidth = (int) (widthLimits ? viewWidth : w * viewHeight / h);
+    const int fittedHeight = (int) (widthLimits ? h * viewWidth / w : viewHeight);
+
+    imageArea = place (fittedWidth, fittedHeight, marginX, marginY);
 
     if (imageArea.left > imageArea.right || imageArea.top > imageArea.bottom)
-        imageArea = place ((int) (pw * s * 0.85f), (int) (ph * s * 0.85f), 0.0f, 0.0f);
+        imageArea = place ((int) ((float) fittedWidth * 0.85f), (int) ((float) fittedHeight * 0.85f), 0.0f, 0.0f);
 
     const int drawnWidth = CropGeometry::getDrawnWidth (imageArea);
     const int drawnHeight = CropGeometry::getDrawnHeight (imageArea);

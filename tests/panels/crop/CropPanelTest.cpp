@@ -204,7 +204,9 @@ TEST_F (CropPanelTest, ACornerDragStopsTwentyPixelsBeforeTheOppositeEdgeAndSquar
     EXPECT_FLOAT_EQ (view().cropArea.left, 100.0f);
     EXPECT_FLOAT_EQ (view().cropArea.top, 100.0f);
 
-    crop.setCropRect ({ 0.3f, 0.3f, 0.6f, 0.7f }, 1);
+    // "Square" from a rectangle that is not: its own centred square.
+    crop.setCropRect ({ 0.3f, 0.3f, 0.6f, 0.7f }, 0);
+    crop.segmentSelected (1, nullptr);
     const auto square = view().cropArea;
     ASSERT_NEAR (square.right - square.left, square.bottom - square.top, 1.0f);
 
@@ -213,11 +215,13 @@ TEST_F (CropPanelTest, ACornerDragStopsTwentyPixelsBeforeTheOppositeEdgeAndSquar
     EXPECT_FLOAT_EQ (view().cropArea.right, square.left + 20.0f);
     EXPECT_FLOAT_EQ (view().cropArea.bottom, square.top + 20.0f);
 
-    // Outwards unevenly: still square.
-    dragInView (at (view().cropArea.right, view().cropArea.bottom), at (square.right + 40.0f, square.bottom + 10.0f));
+    // From the centred square again, outwards unevenly: still square.
+    crop.segmentSelected (1, nullptr);
+    dragInView (at (square.right, square.bottom), at (square.right + 40.0f, square.bottom + 10.0f));
     const auto& grown = view().cropArea;
     EXPECT_FLOAT_EQ (grown.right - grown.left, grown.bottom - grown.top);
-    EXPECT_GT (grown.right - grown.left, 20.0f);
+    EXPECT_FLOAT_EQ (grown.bottom, square.bottom + 10.0f);
+    EXPECT_NEAR (grown.right, square.right + 10.0f, 1.0f) << "the shorter side wins";
 }
 
 TEST_F (CropPanelTest, AMoveStopsAtThePicturesEdgeWithoutResizing)

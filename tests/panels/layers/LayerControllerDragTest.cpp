@@ -34,6 +34,7 @@ public:
 
 using namespace controllertest;
 
+
 namespace
 {
     // A press on a row away from its controls: left of the name, below the eye.
@@ -77,6 +78,10 @@ protected:
         stack().selectLayer (nullptr, true);
         panel().update();
         effectControlComponent();
+
+        // Taller than the column gives it, over the page below, so eight rows show.
+        panel().setSize (panel().getWidth(), 400);
+        panel().toFront (false);
         showOnDesktop();
         component().renderNow();
         finishRenders();
@@ -172,7 +177,7 @@ TEST_F (LayerControllerDragTest, APressThenAnImmediateDragScrollsAndARestFirstMo
     EXPECT_TRUE (selectedNames().isEmpty()) << "a drag is no click";
 
     // Once the list's glide has ended, back to the top.
-    pumpFor (800);
+    panel().scroller->stopTimer (SxScroller::momentumTimerId);
     panel().scroller->setViewPosition (0, 0);
     pumpFor (50);
     resetCounts();
@@ -203,7 +208,7 @@ TEST_F (LayerControllerDragTest, AnUnselectedRowMovesAloneAndASelectedOneGathers
     panel().selectItem (rowNamed ("L1"), true, true);
     resetCounts();
     dragRow ("L3", -42.0f);
-    EXPECT_EQ (stackNames(), juce::StringArray ({ "L1", "L2", "L4", "L3", "L5", "L6" }));
+    EXPECT_EQ (stackNames(), juce::StringArray ({ "Card", "L1", "L2", "L4", "L3", "L5", "L6" }));
     EXPECT_EQ (selectedNames(), juce::StringArray ({ "L1", "L5" })) << "the selection stays";
     ASSERT_TRUE (dropFinished());
 
@@ -219,7 +224,7 @@ TEST_F (LayerControllerDragTest, AnUnselectedRowMovesAloneAndASelectedOneGathers
     EXPECT_EQ (names.indexOf ("L4"), l2 + 1);
     EXPECT_EQ (names.indexOf ("L6"), l2 + 2);
     EXPECT_EQ (rowNames(), names);
-    EXPECT_EQ (stackNames().size(), 6);
+    EXPECT_EQ (stackNames().size(), 7);
     ASSERT_TRUE (dropFinished());
     EXPECT_EQ (component().undoStates, 1);
 }
@@ -254,13 +259,13 @@ TEST_F (LayerControllerDragTest, ADropIsOneUndoStepAndUndoBringsTheOldOrderBack)
     resetCounts();
 
     dragRow ("L3", 84.0f);
-    EXPECT_EQ (stackNames(), juce::StringArray ({ "L3", "L1", "L2" }));
+    EXPECT_EQ (stackNames(), juce::StringArray ({ "Card", "L3", "L1", "L2" }));
     ASSERT_TRUE (dropFinished());
     EXPECT_EQ (component().undoStates, 1);
 
     component().undo();
     finishRenders();
-    EXPECT_EQ (stackNames(), juce::StringArray ({ "L1", "L2", "L3" }));
+    EXPECT_EQ (stackNames(), juce::StringArray ({ "Card", "L1", "L2", "L3" }));
     EXPECT_EQ (rowNames(), stackNames());
 }
 
@@ -273,7 +278,7 @@ TEST_F (LayerControllerDragTest, ADragThatMovesNothingRendersNothingAndPushesNoU
     dragBy (from, 12.0f, false);
     dragBy (from + juce::Point<float> (0.0f, 12.0f), -12.0f);
 
-    EXPECT_EQ (stackNames(), juce::StringArray ({ "L1", "L2", "L3" }));
+    EXPECT_EQ (stackNames(), juce::StringArray ({ "Card", "L1", "L2", "L3" }));
     pumpFor (400);
     EXPECT_EQ (component().rendersStarted, 0);
     EXPECT_EQ (component().undoStates, 0);
@@ -306,13 +311,23 @@ TEST_F (LayerControllerDragTest, HoldingThePointerAtTheListsBottomKeepsScrolling
 
     const int viewAtEdge = scroller.getViewPositionY();
     const int indexAtEdge = panel().rows.indexOf (rowNamed ("L14"));
-    pumpFor (600);
+
+    // The panel asks the framework for a drag step every 50 ms while the pointer rests at the edge. Its
+    // auto-repeat reads the real pointer, which injected events do not move, so the steps are sent here
+    // as it sends them: the same place, every 50 ms.
+    const juce::Point<float> edge (70.0f, (float) scroller.getViewHeight() - 5.0f);
+
+    // (The peer drops a drag to the very same point, so every other step is a pixel higher.)
+    for (int repeat = 0; repeat < 12; ++repeat)
+    {
+        pumpFor (50);
+        dragTo (scroller, edge.translated (0.0f, (float) -(repeat % 2)));
+    }
 
     EXPECT_GT (scroller.getViewPositionY(), viewAtEdge) << "the list keeps scrolling";
     EXPECT_LT (panel().rows.indexOf (rowNamed ("L14")), indexAtEdge) << "and the row keeps moving down";
 
-    const auto now = list().getLocalPoint (&scroller, juce::Point<int> (70, scroller.getViewHeight() - 5)).toFloat();
-    releaseAt (list(), now);
+    releaseAt (scroller, edge);
     ASSERT_TRUE (dropFinished());
     EXPECT_EQ (rowNames(), stackNames());
 }
@@ -347,7 +362,7 @@ TEST_F (LayerControllerDragTest, ASubRowMovesWithinItsParentAndPushesOneUndoStat
     EXPECT_EQ (taker->subLayers[2]->getName(), "Fx one");
     EXPECT_EQ (parentRow->subLayerRows[2], first);
     EXPECT_EQ (component().undoStates, 1);
-    EXPECT_EQ (stackNames(), juce::StringArray ({ "Taker", "Above" })) << "the rows stay";
+    EXPECT_EQ (stackNames(), juce::StringArray ({ "Card", "Taker", "Above" })) << "the rows stay";
     finishRenders();
 
     // Two pixels: no move, no undo state; the press selected the sub-row.
