@@ -376,3 +376,45 @@ TEST_F (LayerControllerDragTest, ASubRowMovesWithinItsParentAndPushesOneUndoStat
     EXPECT_EQ (component().undoStates, 0);
     EXPECT_TRUE (first->layer->isSelected());
 }
+
+TEST_F (LayerControllerDragTest, ADragStepWaitsForARunningRenderBeforeTheStackMoves)
+{
+    openDragCard ({ "L1", "L2", "L3" });
+    auto& row = *rowNamed ("L3");
+
+    // The events go to the panel directly: a render's busy overlay would take the window's.
+    const auto start = gripOf ("L3");
+    const auto event = [this, &row, start] (float dy)
+    {
+        const juce::Point<float> press (70.0f, 34.0f);
+        const auto now = juce::Time::getCurrentTime();
+        const auto at = row.getLocalPoint (&list(), start.translated (0.0f, dy));
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f,
+                                 0.0f, 0.0f, &row, &row, now, press, now, 1, dy != 0.0f);
+    };
+
+    panel().mouseDown (event (0.0f));
+    panel().timerCallback (100);
+    ASSERT_TRUE (panel().dragArmed);
+
+    // A render held on its worker while it reads the stack.
+    ControllerTestLayer::held.stopped = 0;
+    ControllerTestLayer::held.arrived.reset();
+    ControllerTestLayer::held.toHold = 1;
+    layerNamed ("L2")->invalidate (true);
+    stack().notifyLayersChanged (nullptr);
+    ASSERT_TRUE (ControllerTestLayer::held.arrived.wait (5000));
+    ASSERT_EQ (ControllerTestLayer::held.inside.load(), 1);
+
+    panel().mouseDrag (event (12.0f));
+    EXPECT_EQ (ControllerTestLayer::held.stopped.load(), 1) << "the render was stopped before the step";
+    EXPECT_EQ (ControllerTestLayer::held.inside.load(), 0);
+
+    for (float dy : { 36.0f, 60.0f, 84.0f })
+        panel().mouseDrag (event (dy));
+
+    panel().mouseUp (event (84.0f));
+    EXPECT_EQ (stackNames(), juce::StringArray ({ "Card", "L3", "L1", "L2" }));
+    EXPECT_TRUE (dropFinished());
+}
