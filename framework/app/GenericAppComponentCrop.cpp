@@ -177,8 +177,9 @@ void GenericAppComponent::closeCropPanel()
 
     // The closing report, the apply button and Escape's message all arrive from inside the box or the
     // panel: both are deleted once that call has unwound. An earlier pair kept here has long left its call.
-    delete std::exchange (closedCropPanel, panel);
+    // The box gives its content back first: it takes the panel out of its children.
     delete std::exchange (closedCropCallOut, box);
+    delete std::exchange (closedCropPanel, panel);
 
     juce::Component::SafePointer<GenericAppComponent> self (this);
 
@@ -187,11 +188,11 @@ void GenericAppComponent::closeCropPanel()
         if (self == nullptr)
             return;
 
-        if (self->closedCropPanel == panel)
-            delete std::exchange (self->closedCropPanel, nullptr);
-
         if (self->closedCropCallOut == box)
             delete std::exchange (self->closedCropCallOut, nullptr);
+
+        if (self->closedCropPanel == panel)
+            delete std::exchange (self->closedCropPanel, nullptr);
     });
 }
 
@@ -203,9 +204,9 @@ void GenericAppComponent::discardCropPanels()
         cropCallOut->closing = true;
     }
 
-    for (auto** panel : { &cropPanel, &closedCropPanel })
-        delete std::exchange (*panel, nullptr);
-
     for (auto** box : { &cropCallOut, &closedCropCallOut })
         delete std::exchange (*box, nullptr);
+
+    for (auto** panel : { &cropPanel, &closedCropPanel })
+        delete std::exchange (*panel, nullptr);
 }

@@ -64,6 +64,7 @@ LayerController::~LayerController()
         stopTimer (id);
 
     animator.cancelAllAnimations (false);
+    delete std::exchange (multiDragComponent, nullptr);   // never a child: not deleted with them
     addLayerPopover.reset();
     duplicatePopover.reset();
     retiredPopovers.clear();
