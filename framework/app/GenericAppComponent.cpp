@@ -98,6 +98,7 @@ GenericAppComponent::~GenericAppComponent()
     if (effectControlComponent != nullptr)
         effectControlComponent->removeComponentListener (this);
 
+    discardCropPanels();
     deleteAllChildren();
     document = nullptr;
 

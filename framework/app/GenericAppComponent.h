@@ -23,6 +23,7 @@
 #include <functional>
 #include <vector>
 
+class CropController;
 class GenericAppComponentStretchableLayoutResizerBar;
 class GenericAppDocument;
 class HostProcessInfo;
@@ -35,6 +36,7 @@ class PrinterDirectory;
 class SxActivityContainer;
 struct AtomicWriteFault;
 class SxColorComponent;
+class SxCallOutBox;
 class SxComponent;
 class SxLabel;
 class SxImageAlphaByte;
@@ -741,13 +743,41 @@ public:
     /** Where openImage decodes pictures; null for the library decoders. Tests watch the two roads here. */
     PictureDecoders* pictureDecoders = nullptr;
 
-    /** The crop: the picture read from the raw copy for the crop panel (owned), the open crop panel, and the
-        last crop rectangle (fractions of the picture) and mode. A new picture forgets them all.
+    /** The crop: the picture read from the raw copy for the crop panel (owned), the open crop panel and the
+        call-out that holds it (both owned), and the last crop rectangle (fractions of the picture) and mode.
+        A new picture forgets them all.
     */
     SxImageRgbaBytes* cropSourceImage = nullptr;
-    juce::Component* cropPanel = nullptr;
+    CropController* cropPanel = nullptr;
+    SxCallOutBox* cropCallOut = nullptr;
     SxRect lastCropRect = makeEmptySxRect();
     int lastCropMode = 0;
+
+    /** A closed crop call-out and its panel, deleted once the call that closed them has unwound (owned). */
+    SxCallOutBox* closedCropCallOut = nullptr;
+    CropController* closedCropPanel = nullptr;
+
+    /** The crop branch of controlChanged (GenericAppComponentCrop.cpp): the crop button opens the crop
+        call-out, its apply button cuts the photo, the apply button renamed "cropCancel" (Escape) and the
+        call-out's own closing report close it without a change. True when the sender was one of these.
+    */
+    bool handleCropControl (juce::Component* sender);
+
+    /** Reads the raw copy of the opened photo and shows the crop panel at the crop button; an unreadable
+        copy shows the "Cannot Crop" alert instead. Nothing while a crop call-out is open.
+    */
+    void openCropPanel();
+
+    /** Cuts the raw copy by the panel's rectangle into a new original and starts the card again on it
+        (setNewImage (true)); a rectangle that holds no pixel closes the call-out with nothing changed.
+    */
+    void applyCrop();
+
+    /** Closes the crop call-out (if open) and forgets the panel and its picture; both are deleted later. */
+    void closeCropPanel();
+
+    /** Deletes the crop call-out, its panel and any closed ones at once, telling nobody (teardown). */
+    void discardCropPanels();
 
     /** Set once the first picture of the run has been shown. */
     bool firstImageShown = false;

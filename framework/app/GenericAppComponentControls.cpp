@@ -34,7 +34,7 @@ namespace
 
 void GenericAppComponent::controlChanged (juce::Component* sender)
 {
-    if (sender == nullptr)
+    if (sender == nullptr || handleCropControl (sender))
         return;
 
     const auto name = sender->getName();

@@ -317,7 +317,7 @@ void GenericAppComponent::replaceOpenedPicture (const juce::String& path, SxImag
 {
     stopPresetPreviewThread();
 
-    cropPanel = nullptr;
+    closeCropPanel();
     lastCropRect = {};
     lastCropMode = 0;
     releasePicture (cropSourceImage);

@@ -64,6 +64,7 @@ LayerController::~LayerController()
         stopTimer (id);
 
     animator.cancelAllAnimations (false);
+    delete std::exchange (multiDragComponent, nullptr);   // never a child: not deleted with them
     addLayerPopover.reset();
     duplicatePopover.reset();
     retiredPopovers.clear();
@@ -151,9 +152,9 @@ void LayerController::buildInterface()
     addAndMakeVisible (scroller);
     scroller->setBounds ("1, titleBar.bottom, parent.width-1, parent.height-1");
 
-    // Presses and drags anywhere on the rows reach the panel (row reordering) and the list (scrolling).
+    // Presses and drags anywhere on the rows reach the panel, which moves rows or passes them on to the
+    // list to scroll it.
     scroller->addMouseListener (this, true);
-    rowContainer->addMouseListener (scroller, true);
 
     updateAddSubLayerButton();
 }
@@ -371,9 +372,15 @@ void LayerController::timerCallback (int timerID)
     stopTimer (timerID);
 
     if (timerID == fadeInTimer)
+    {
         for (auto* row : rows)
             if (row->getAlpha() < 1.0f)
                 animator.fadeIn (row, rowMoveMilliseconds);
+    }
+    else
+    {
+        dragTimerFired (timerID);
+    }
 }
 
 void LayerController::scrollToSelected()

@@ -160,6 +160,37 @@ public:
     void resized() override;
 
     //==============================================================================
+    /** Row reordering (LayerControllerDrag.cpp). The panel hears the presses, drags and releases of
+        everything in its list and passes them on to the list, so a press that is not armed scrolls. A row
+        pressed and held still for 400 ms, or grabbed at the quick-arm strip, follows the pointer; with its
+        layer selected every selected row moves with it as one block. The release rebuilds the stack from
+        the rows (the card back at the bottom), renders once 160 ms later and pushes one undo state. A
+        sub-row moves within its placement's run. Every change of the stack waits for a running render.
+    */
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+    /** The index in rows of the slot nearest to the row's centre (LayerDragOrder::findDropSlot); the event
+        is not used.
+    */
+    int findDropIndex (LayerItem* row, const juce::MouseEvent& e);
+
+    /** Puts the moving rows' layers at target (one row), or regroups the selected block around the dragged
+        row (several), and lays the other rows out.
+    */
+    void moveDraggedRows (int target, const juce::Array<LayerItem*>& movingRows, LayerItem* dragged);
+
+    /** The selected block gathers after as many unselected rows as the dragged row has passed
+        (LayerDragOrder::regroupOrder); rows and the stack take the new order.
+    */
+    void regroupSelectedRows (const juce::Array<LayerItem*>& movingRows, LayerItem* dragged);
+
+    /** The selected rows above or below the dragged row, top down. */
+    juce::Array<LayerItem*> getSelectedRowsAbove (LayerItem* dragged);
+    juce::Array<LayerItem*> getSelectedRowsBelow (LayerItem* dragged);
+
+    //==============================================================================
     /** Row moves and fades. */
     EaseComponentAnimator animator;
 
@@ -213,7 +244,7 @@ public:
     LayerItem* draggedSubRowParent = nullptr;
     int draggedSubRowIndex = -1;
     int draggedSubRowGrabOffset = 0;
-    int lowestMovedIndex = -1;
+    int lowestMovedIndex = 1000;    // the lowest row index a drag moved; 1000: none
 
     /** The scrolling list (named "ImageListScroller") and the component it shows, which holds the rows. */
     SxScroller* scroller = nullptr;
@@ -264,6 +295,17 @@ private:
     static bool isCardRow (LayerItem* row);
     static bool isSelectedRow (LayerItem* row);
     static bool hasWorkingPicture();
+
+    /** The drag's timers: 100 arms it, 1000 renders and pushes the undo state after a drop. */
+    void dragTimerFired (int timerID);
+
+    /** The row drag's steps and the sub-row drag (LayerControllerDrag.cpp). */
+    bool isInList (juce::Component* component) const;
+    void passToList (const juce::MouseEvent& e, int kind);
+    void pressSubRow (SubLayerItem& subRow, const juce::MouseEvent& e);
+    void dragSubRow (const juce::MouseEvent& e);
+    void releaseSubRow();
+    void makeDragShadow();
 
     /** Lists replaced while one of them may still be on the call stack; deleted at the next opening. */
     juce::OwnedArray<SxPopoverComboBox> retiredPopovers;

@@ -167,6 +167,13 @@ const std::vector<InterfacePictureSpec>& getInterfacePictureTable()
         { "layers_remove_pressed",     70, 88, drawLayersRemovePressed },
         { "layers_duplicate",          70, 88, drawLayersDuplicate },
         { "layers_duplicate_pressed",  70, 88, drawLayersDuplicatePressed },
+        { "layer_drag_shadow",         82, 16, drawLayerDragShadow },
+        { "crop_apply",               194, 62, drawCropApply },
+        { "crop_apply_pressed",       194, 62, drawCropApplyPressed },
+        { "crop_handle_top_left",      40, 40, drawCropHandleTopLeft },
+        { "crop_handle_top_right",     40, 40, drawCropHandleTopRight },
+        { "crop_handle_bottom_left",   40, 40, drawCropHandleBottomLeft },
+        { "crop_handle_bottom_right",  40, 40, drawCropHandleBottomRight },
     };
 
     return table;

@@ -193,3 +193,12 @@ void drawLayersRemove (juce::Graphics&, int width, int height);
 void drawLayersRemovePressed (juce::Graphics&, int width, int height);
 void drawLayersDuplicate (juce::Graphics&, int width, int height);
 void drawLayersDuplicatePressed (juce::Graphics&, int width, int height);
+
+// the crop panel's apply button and corner handles, and the shadow under a dragged layer row (CropPictures.cpp)
+void drawCropApply (juce::Graphics&, int width, int height);
+void drawCropApplyPressed (juce::Graphics&, int width, int height);
+void drawCropHandleTopLeft (juce::Graphics&, int width, int height);
+void drawCropHandleTopRight (juce::Graphics&, int width, int height);
+void drawCropHandleBottomLeft (juce::Graphics&, int width, int height);
+void drawCropHandleBottomRight (juce::Graphics&, int width, int height);
+void drawLayerDragShadow (juce::Graphics&, int width, int height);

@@ -9,6 +9,7 @@
 #include "framework/render/RenderThread.h"
 #include "framework/render/StaticImageLayer.h"
 #include "panels/layers/LayerController.h"
+#include "panels/layers/LayerItem.h"
 #include "tests/support/gui/GuiAppFixture.h"
 
 #include <atomic>
@@ -113,6 +114,43 @@ namespace
         return picture;
     }
 
+    /** A left-button event on a row of the panel, at a point of the row. */
+    juce::MouseEvent rowEvent (juce::Component& row, juce::Point<float> position, juce::Point<float> pressPosition,
+                               bool dragged)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return { juce::Desktop::getInstance().getMainMouseSource(), position,
+                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                 &row, &row, now, pressPosition, now, 1, dragged };
+    }
+
+    /** Drags the layer's row by the given number of slots (negative: up) and drops it, arming the drag as
+        its timer does: every step moves layers in the stack while the worker may be rendering it.
+    */
+    void dragRow (LayerController& panel, Layer* layer, int slots)
+    {
+        auto* row = panel.findItemForLayer (layer);
+
+        if (row == nullptr)
+            return;
+
+        const juce::Point<float> press (70.0f, 34.0f);
+        panel.mouseDown (rowEvent (*row, press, press, false));
+        panel.timerCallback (100);
+
+        auto* rowContainer = row->getParentComponent();
+        const auto start = rowContainer->getLocalPoint (row, press);
+
+        for (int step = 1; step <= 4; ++step)
+        {
+            const auto at = start + juce::Point<float> (0.0f, 42.0f * (float) slots * (float) step / 4.0f);
+            panel.mouseDrag (rowEvent (*row, row->getLocalPoint (rowContainer, at), press, true));
+        }
+
+        const auto end = start + juce::Point<float> (0.0f, 42.0f * (float) slots);
+        panel.mouseUp (rowEvent (*row, row->getLocalPoint (rowContainer, end), press, true));
+    }
+
     bool sameBytes (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
     {
         return a.width == b.width && a.height == b.height
@@ -211,9 +249,10 @@ TEST_F (RenderStressThreads, ThousandEditsEndOnTheSingleThreadedPicture)
     auto& app = appComponent();
     QuietLogger quiet;
     std::mt19937 random (26);
-    int fullSizeRenders = 0, deferredChanges = 0, panelEdits = 0;
+    int fullSizeRenders = 0, deferredChanges = 0, panelEdits = 0, drags = 0;
 
-    // The layers panel's roads: a layer added above the selection and removed again by the remove action.
+    // The layers panel's roads: a layer added above the selection and removed again by the remove action,
+    // and the top layer dragged two rows down and back up again.
     LayerController panel;
     panel.layerManager = stack;
     panel.update();
@@ -234,6 +273,16 @@ TEST_F (RenderStressThreads, ThousandEditsEndOnTheSingleThreadedPicture)
         {
             panel.controlChanged (&removeStandIn);
             ++panelEdits;
+        }
+        else if (cycle % 10 == 2)
+        {
+            dragRow (panel, layers.back(), 2);
+            ++drags;
+        }
+        else if (cycle % 10 == 3)
+        {
+            dragRow (panel, layers.back(), -2);
+            ++drags;
         }
 
         // Drags while the worker may still run: skipped then, rendered on this thread once it is done.
@@ -274,13 +323,15 @@ TEST_F (RenderStressThreads, ThousandEditsEndOnTheSingleThreadedPicture)
         }
     }
 
-    // The last render's completion, and the deferred changes posted at the end.
+    // The last render's completion, the last drop's render, and the deferred changes posted at the end.
     ASSERT_TRUE (pumpUntil ([&] { return deferredChanges == cycles / 50; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return ! panel.isTimerRunning (1000); }, 10000));
     app.waitForPreviewRender();
     ASSERT_TRUE (pumpUntil ([&] { return gRenderThread == nullptr && ! app.isRendering(); }, 10000));
 
     EXPECT_EQ (fullSizeRenders, cycles / 50);
     EXPECT_EQ (panelEdits, cycles / 10);
+    EXPECT_EQ (drags, cycles / 5);
     ASSERT_EQ (stack->getLayers().size(), (int) layers.size() + 1) << "every layer the panel added went again";
     EXPECT_EQ (stack->mostAtOnce.load(), 1) << "two threads were inside renderLayers at once";
 
@@ -290,8 +341,13 @@ TEST_F (RenderStressThreads, ThousandEditsEndOnTheSingleThreadedPicture)
     referenceBase->image = working.get();
     reference.addLayer (referenceBase);
 
-    for (auto* layer : layers)
+    for (auto* stackLayer : stack->getLayers())
     {
+        auto* layer = dynamic_cast<StressLayer*> (stackLayer);
+
+        if (layer == nullptr)
+            continue;
+
         auto* copy = new StressLayer (layer->tag);
         copy->setting = layer->setting;
         reference.addLayer (copy);
