@@ -1,6 +1,5 @@
 // Every kind of titled panel, and the image list with its number badges, opened and closed many times:
-// once a panel is gone, nothing it built is left behind (a piece left alive would outlive the parent that
-// built it, which only a leak can do).
+// once a panel is gone, nothing it built is left behind.
 
 #include "toolkit/controls/GenericImageList.h"
 #include "toolkit/controls/SxRoundRectangleButton.h"
@@ -11,37 +10,14 @@
 #include "toolkit/dialogs/SxPanelComponent.h"
 #include "toolkit/dialogs/SxPluginAlertComponent.h"
 #include "toolkit/dialogs/SxPreferenceComponent.h"
+#include "tests/support/gui/SubtreeWatch.h"
 #include "tests/toolkit/dialogs/DialogTestSupport.h"
 
 #include <functional>
-#include <vector>
 
 namespace
 {
     constexpr int rounds = 100;
-
-    using Watched = std::vector<juce::Component::SafePointer<juce::Component>>;
-
-    // The component and everything below it, each watched for its deletion.
-    void watchSubtree (juce::Component& root, Watched& watched)
-    {
-        watched.emplace_back (&root);
-
-        for (auto* child : root.getChildren())
-            watchSubtree (*child, watched);
-    }
-
-    // The names of the watched pieces still alive: each a leak once their panel is gone.
-    juce::StringArray survivors (const Watched& watched)
-    {
-        juce::StringArray names;
-
-        for (const auto& piece : watched)
-            if (auto* component = piece.getComponent())
-                names.add (component->getName().isNotEmpty() ? component->getName() : juce::String ("unnamed"));
-
-        return names;
-    }
 
     struct NoNames : public SxNamingDialogCallback {};
 
@@ -78,15 +54,14 @@ protected:
             auto* panel = open();
             ASSERT_NE (panel, nullptr);
 
-            Watched watched;
-            watchSubtree (*panel, watched);
+            const SubtreeWatch watched (*panel);
             ASSERT_GT (watched.size(), 1u) << "the panel built something";
 
             juce::Component::SafePointer<juce::Component> self (panel);
             close (*panel);
             ASSERT_TRUE (pumpUntil ([&self] { return self == nullptr; })) << "round " << round << ": the panel closed";
 
-            const auto left = survivors (watched);
+            const auto left = watched.survivors();
             ASSERT_TRUE (left.isEmpty()) << "round " << round << " left: " << left.joinIntoString (", ");
         }
 
