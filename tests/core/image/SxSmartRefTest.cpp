@@ -13,10 +13,9 @@ namespace
 {
     using PictureRef = SxSmartRef<SxImageRgbaBytes>;
 
-    // A picture with one extra reference of the test's, so its count can be read after the handles end.
+    // A picture whose first reference stays with the test, so its count can be read after the handles end.
     struct WatchedPicture
     {
-        WatchedPicture()                { picture->addReference(); }
         ~WatchedPicture()               { picture->release(); }
 
         // The handles' references: the count less the test's own.
