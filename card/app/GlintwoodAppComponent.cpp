@@ -1,6 +1,11 @@
 #include "card/app/GlintwoodAppComponent.h"
 
+#include "card/layers/GlintwoodEffect.h"
+#include "card/layers/HolidayArtworkLayer.h"
+#include "core/layers/LayerRegistry.h"
 #include "panels/layers/LayerController.h"
+
+#include <typeinfo>
 
 namespace
 {
@@ -15,6 +20,17 @@ namespace
 
         const auto extension = name.substring (dot + 1);
         return extension.equalsIgnoreCase ("jhp") || extension.equalsIgnoreCase ("jrp");
+    }
+
+    // The card prototype an earlier component of this process registered: one set of prototypes serves
+    // every window, however many a run builds.
+    GlintwoodEffect* findRegisteredCard()
+    {
+        for (auto* prototype : getLayerEffectRegistry())
+            if (prototype != nullptr && typeid (*prototype) == typeid (GlintwoodEffect))
+                return static_cast<GlintwoodEffect*> (prototype);
+
+        return nullptr;
     }
 
     // The top-bar buttons are the component's own children, known by the names the window gives them;
@@ -37,6 +53,27 @@ GlintwoodAppComponent::~GlintwoodAppComponent() = default;
 juce::String GlintwoodAppComponent::getShareHashtag()
 {
     return "#" + getAppName().removeCharacters (" \t").toUpperCase();
+}
+
+void GlintwoodAppComponent::registerLayerTypes()
+{
+    GenericAppComponentLayers::registerLayerTypes();
+
+    auto* card = findRegisteredCard();
+
+    if (card == nullptr)
+    {
+        // The registry owns both prototypes until the process ends; the category only points at the card.
+        card = new GlintwoodEffect();
+        registerLayerEffect (card);
+        registerLayerEffect (new HolidayArtworkLayer());
+    }
+
+    for (auto* category : getAppCategories())
+        if (category->prototypes.contains (card))
+            return;
+
+    addEffectPrototype (card);
 }
 
 void GlintwoodAppComponent::buildInterface()

@@ -57,6 +57,12 @@ public:
     void showProductTips() override                         {}
 
     //==============================================================================
+    /** The card layer and the artwork layer as the prototypes saved stacks are rebuilt from (kept by the
+        registry for the rest of the run), and the card layer as the one entry offered as an effect, in the
+        product's category.
+    */
+    void registerLayerTypes() override;
+
     /** The framework's window content, then the layers panel's extended selection mode (the card layer is
         only selected alone, Select All skips it and hidden layers, Shift-click selects a range).
     */

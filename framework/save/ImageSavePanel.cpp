@@ -405,6 +405,12 @@ void ImageSavePanel::styleBrowser()
     }
 
     fileBrowser->sendLookAndFeelChange();
+
+    // Return on a plain name reaches fileDoubleClicked; on a typed path the browser only goes to the path's
+    // folder and keeps the file's name, so Return saves that here (runs after the browser's own handling;
+    // a second confirm of the same Return finds the sheet ended, asking, or the field empty).
+    if (auto* field = findNameField())
+        field->onReturnKey = [this] { confirm(); };
 }
 
 juce::TextEditor* ImageSavePanel::findNameField() const

@@ -8,6 +8,7 @@
 #include "tests/framework/platform/PrintedPdf.h"
 #include "tests/support/gui/ChildrenOfType.h"
 #include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/gui/SubtreeWatch.h"
 #include "toolkit/base/SxLabel.h"
 #include "toolkit/controls/SxComboBox.h"
 #include "toolkit/controls/SxRoundRectangleButton.h"
@@ -196,14 +197,10 @@ namespace
     // the caller, as the render does), so the test sees when the print road lets go of it.
     struct PrintingComponent : public GenericAppComponent
     {
-        SxImageRgbaBytes* renderFullSize() override
+        SxSmartRef<SxImageRgbaBytes> renderFullSize() override
         {
             ++renders;
-            if (picture == nullptr)
-                return nullptr;
-
-            picture->addReference();
-            return picture;
+            return SxSmartRef<SxImageRgbaBytes>::share (picture);
         }
 
         SxImageRgbaBytes* picture = nullptr;
@@ -399,6 +396,27 @@ TEST_F (PrintingTest, CancelPrintsNothingAndReleasesThePicture)
     pumpFor (1000);
     EXPECT_TRUE (loopback->getJobFiles().isEmpty());
     EXPECT_EQ (findAlert(), nullptr);
+}
+
+TEST_F (PrintingTest, OpeningAndCancellingThePanelManyTimesLeavesNothing)
+{
+    offerLoopback();
+    offerCard (40, 30);
+
+    for (int round = 0; round < 100; ++round)
+    {
+        component().printImage();
+        juce::Component::SafePointer<ImagePrintPanel> panel (findPanel());
+        ASSERT_NE (panel, nullptr);
+        const SubtreeWatch watched (*panel);
+
+        panel->buttonClicked (panel->cancelButton);
+        ASSERT_TRUE (pumpUntil ([&panel] { return panel == nullptr; })) << "round " << round;
+        ASSERT_TRUE (watched.survivors().isEmpty()) << "round " << round << " left: "
+                                                    << watched.survivors().joinIntoString (", ");
+    }
+
+    EXPECT_EQ (card->getReferenceCount(), 1);
 }
 
 TEST_F (PrintingTest, WithoutAPrinterThePanelSaysSoAndCannotPrint)

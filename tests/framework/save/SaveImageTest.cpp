@@ -14,6 +14,7 @@
 #include "tests/support/gui/ChildrenOfType.h"
 #include "tests/support/gui/ComboBoxProbes.h"
 #include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/gui/SubtreeWatch.h"
 
 #include <chrono>
 #include <thread>
@@ -30,15 +31,11 @@ namespace
                 picture->release();
         }
 
-        SxImageRgbaBytes* renderFullSize() override
+        SxSmartRef<SxImageRgbaBytes> renderFullSize() override
         {
             ++renders;
 
-            if (picture == nullptr)
-                return nullptr;
-
-            picture->addReference();
-            return picture;
+            return SxSmartRef<SxImageRgbaBytes>::share (picture);
         }
 
         void setPicture (SxImageRgbaBytes* newPicture)
@@ -312,6 +309,31 @@ TEST_F (SaveImageTest, SavedFolderIsRememberedAndCancelLeavesItAlone)
     ASSERT_NE (sheet, nullptr);
     EXPECT_EQ (sheet->getCurrentFolder(), *otherFolder);
     sheet->cancel();
+}
+
+TEST_F (SaveImageTest, SheetsLeaveNothingBehind)
+{
+    // Made and deleted by their owner, a hundred times.
+    for (int round = 0; round < 100; ++round)
+    {
+        auto* sheet = ImageSavePanel::savePanel();
+        const SubtreeWatch watched (*sheet);
+        ASSERT_GT (watched.size(), 1u);
+        delete sheet;
+        ASSERT_TRUE (watched.survivors().isEmpty()) << "round " << round << " left: "
+                                                    << watched.survivors().joinIntoString (", ");
+    }
+
+    // Shown over the window and cancelled: the sheet deletes itself after its slide, with all it built.
+    for (int round = 0; round < 3; ++round)
+    {
+        juce::Component::SafePointer<ImageSavePanel> sheet (startSave (makeHalfTransparentCard()));
+        ASSERT_NE (sheet, nullptr);
+        const SubtreeWatch watched (*sheet);
+        sheet->cancel();
+        ASSERT_TRUE (pumpUntil ([&sheet] { return sheet == nullptr; }, 5000)) << "round " << round;
+        EXPECT_TRUE (watched.survivors().isEmpty()) << watched.survivors().joinIntoString (", ");
+    }
 }
 
 TEST_F (SaveImageTest, FullSizePictureIsReleasedAndTooltipsComeBackEitherWay)
