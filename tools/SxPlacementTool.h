@@ -13,7 +13,7 @@
     owner (placementCallback) that lends its list whenever the tool needs it and is told of every change,
     selection and button press; a missing owner counts as an owner without placements.
 
-    This part of the tool draws each selected placement with its outline, corner, centre and edge handles and
+    The tool draws each selected placement with its outline, corner, centre and edge handles and
     its delete, edit and duplicate buttons, a box around several selected ones, a rubber band and a hover
     outline, hit-tests them, follows the hovered placement, and takes Delete, Backspace, Select All and the
     arrow keys. A run of arrow presses reports unfinished changes at once and one finished change a second
@@ -76,6 +76,15 @@ public:
     bool documentKeyPressed (const juce::KeyPress& key) override;
     bool documentKeyStateChanged (bool isKeyDown) override;
     void documentMouseMove (const juce::MouseEvent& e) override;
+
+    /** The pointer gestures (SxPlacementToolGestures.cpp): the press decides what is grabbed, each drag step
+        changes the grabbed placement or the selected group, the release reports the finished change, fires
+        a button or applies the rubber band. Two held pointers go to SxTool's hooks.
+    */
+    void documentMouseDown (const juce::MouseEvent& e) override;
+    void documentMouseDrag (const juce::MouseEvent& e) override;
+    void documentMouseUp (const juce::MouseEvent& e) override;
+
     void documentMouseEnter (const juce::MouseEvent&) override      {}
     void documentMouseExit (const juce::MouseEvent&) override       {}
 
@@ -219,6 +228,19 @@ protected:
     static void renderRegion (const SxRect& region, bool renderFlag);
 
 private:
+    // Gestures.
+    int heldPointerCount() const;
+    SxPoint toPicture (const juce::MouseEvent& e) const;
+    static int& sharedLastIndex (int initial);
+    void finishPress();
+    void pressSingle (const std::vector<SxPlacement*>& placements);
+    bool pressGroup();
+    void pickUnderPointer (const std::vector<SxPlacement*>& placements, bool additive, bool command);
+    void dragRubberBand (const SxPoint& p);
+    void dragSingle (const std::vector<SxPlacement*>& placements, const SxPoint& p, bool shift);
+    void dragGroup (const std::vector<SxPlacement*>& selected, const SxPoint& p, bool shift);
+    bool releaseGesture (const juce::MouseEvent& e);
+
     bool handleArrowKey (int dx, int dy);
     void keepNudgesStillListed (const std::vector<SxPlacement*>& current);
     void paintSelectionBox (juce::Graphics& g, const SxRect& displayArea);
