@@ -13,6 +13,10 @@ namespace
     // The order a placement's outline runs through its corners.
     constexpr int outlineOrder[] = { 0, 2, 3, 1, 0 };
 
+    // SxTransform's handles of the edge middles: top, bottom, left, right.
+    constexpr int firstEdgeHandle = 4;
+    constexpr int lastEdgeHandle = 7;
+
     // Item buttons: drawn 23 x 23 from their 46 x 46 pictures, 24 px from the middle of the top edge.
     constexpr int buttonSide = 23;
     constexpr int buttonHalf = 11;
@@ -306,7 +310,7 @@ bool SxPlacementTool::hitTestItems (const SxPoint& point)
             return true;
 
         if (selectionBoxAsItem)
-            for (int edge = 4; edge <= 7; ++edge)
+            for (int edge = firstEdgeHandle; edge <= lastEdgeHandle; ++edge)
                 if (near (toScreen (selectionBox.getHandlePoint (edge))))
                     return true;
 
@@ -323,7 +327,7 @@ bool SxPlacementTool::hitTestItems (const SxPoint& point)
                 return true;
 
         if (edgeHandlesEnabled)
-            for (int edge = 4; edge <= 7; ++edge)
+            for (int edge = firstEdgeHandle; edge <= lastEdgeHandle; ++edge)
                 if (near (toScreen (placement->getHandlePoint (edge))))
                     return true;
 
@@ -558,7 +562,7 @@ void SxPlacementTool::paintEdgeHandles (juce::Graphics& g, const SxRect& display
     if (! edgeHandlesEnabled || placement == nullptr)
         return;
 
-    for (int edge = 4; edge <= 7; ++edge)
+    for (int edge = firstEdgeHandle; edge <= lastEdgeHandle; ++edge)
         paintHandleSquare (g, toScreen (placement->getHandlePoint (edge)));
 }
 

@@ -51,15 +51,18 @@ namespace
         return { std::min (a.x, b.x), std::min (a.y, b.y), std::max (a.x, b.x), std::max (a.y, b.y) };
     }
 
-    // The edge handle (4 top, 5 bottom, 6 left, 7 right) an edge mode drags.
+    // SxTransform's handles of the edge middles.
+    constexpr int topHandle = 4, bottomHandle = 5, leftHandle = 6, rightHandle = 7;
+
+    // The edge handle an edge mode drags; -1 for any other mode.
     int edgeHandleOf (int mode)
     {
         switch (mode)
         {
-            case SxPlacementTool::modeEdgeTop:      return 4;
-            case SxPlacementTool::modeEdgeBottom:   return 5;
-            case SxPlacementTool::modeEdgeLeft:     return 6;
-            case SxPlacementTool::modeEdgeRight:    return 7;
+            case SxPlacementTool::modeEdgeTop:      return topHandle;
+            case SxPlacementTool::modeEdgeBottom:   return bottomHandle;
+            case SxPlacementTool::modeEdgeLeft:     return leftHandle;
+            case SxPlacementTool::modeEdgeRight:    return rightHandle;
             default:                                return -1;
         }
     }
@@ -234,8 +237,8 @@ void SxPlacementTool::pressSingle (const std::vector<SxPlacement*>& placements)
 
             if (! found && edgeHandlesEnabled)
             {
-                const std::pair<int, int> edges[] = { { 4, modeEdgeTop }, { 5, modeEdgeBottom },
-                                                      { 6, modeEdgeLeft }, { 7, modeEdgeRight } };
+                const std::pair<int, int> edges[] = { { topHandle, modeEdgeTop }, { bottomHandle, modeEdgeBottom },
+                                                      { leftHandle, modeEdgeLeft }, { rightHandle, modeEdgeRight } };
 
                 for (const auto& [handle, mode] : edges)
                 {
@@ -329,7 +332,7 @@ bool SxPlacementTool::pressGroup()
     float edgeDistance[4];
 
     for (int i = 0; i < 4; ++i)
-        edgeDistance[i] = distanceTo (toScreen (selectionBox.getHandlePoint (4 + i)));
+        edgeDistance[i] = distanceTo (toScreen (selectionBox.getHandlePoint (topHandle + i)));
 
     const bool anyCorner = *std::min_element (cornerDistance, cornerDistance + 4) < handleHitRadius;
     const bool anyEdge = *std::min_element (edgeDistance, edgeDistance + 4) < handleHitRadius;
