@@ -51,3 +51,31 @@ void rescalePoint (SxPoint& point, const SxPoint& newSize, const SxPoint& oldSiz
             break;
     }
 }
+
+void unionRectInto (SxRect& target, const SxRect& other) noexcept
+{
+    const auto sentinel = makeEmptySxRect();
+
+    if (target.left == sentinel.left && target.top == sentinel.top && target.right == sentinel.right
+        && target.bottom == sentinel.bottom)
+    {
+        target = other;
+        return;
+    }
+
+    target.left = std::min (target.left, other.left);
+    target.top = std::min (target.top, other.top);
+    target.right = std::max (target.right, other.right);
+    target.bottom = std::max (target.bottom, other.bottom);
+}
+
+void growRect (SxRect& rect, float margin) noexcept
+{
+    if (isRectUnset (rect))
+        return;
+
+    rect.left -= margin;
+    rect.top -= margin;
+    rect.right += margin;
+    rect.bottom += margin;
+}

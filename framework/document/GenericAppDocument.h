@@ -288,8 +288,9 @@ public:
     /** The size at the last resize; 0 x 0 before the first. */
     juce::Point<int> lastLayoutSize;
 
-protected:
-    /** Which pointer an event comes from: its input source's index. */
+    /** Which pointer an event comes from: its input source's index. The one place that reads it, so tools
+        and tests that hold several pointers agree with the held list.
+    */
     virtual int getPointerIndex (const juce::MouseEvent& e) const   { return e.source.getIndex(); }
 
 private:

@@ -147,3 +147,53 @@ TEST (SxTool, RepaintDocumentNeedsADocument)
     tool.repaintDocument();
     SUCCEED();
 }
+
+TEST (SxTool, DefaultPointerHooksChangeNothingWithOneTwoOrThreePointers)
+{
+    // Tells pointers apart by the event's orientation, so one mouse can hold several.
+    struct MultiPointerDocument : public GenericAppDocument
+    {
+        MultiPointerDocument() : GenericAppDocument (false) {}
+        int getPointerIndex (const juce::MouseEvent& e) const override     { return (int) e.orientation; }
+    };
+
+    MultiPointerDocument document;
+    document.setSize (400, 300);
+    SxImageRgbaBytes picture (800, 600);
+    document.setImage (&picture);
+    document.zoom = 0.5f;
+    document.viewOffset = { 12.0f, 8.0f };
+
+    SxTool tool;
+    tool.document = &document;
+    document.currentTool = &tool;
+    tool.setActive (true);
+
+    const auto event = [&] (float x, float y, int pointer)
+    {
+        const juce::Point<float> position (x, y);
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, {}, 0.0f,
+                                 (float) pointer, 0.0f, 0.0f, 0.0f, &document, &document, juce::Time(), position,
+                                 juce::Time(), 1, false);
+    };
+
+    for (int pointers = 1; pointers <= 3; ++pointers)
+    {
+        for (int i = 0; i < pointers; ++i)
+            document.mouseDown (event (100.0f + 50.0f * (float) i, 100.0f, i));
+
+        ASSERT_EQ (document.getActiveMouseEvents().size(), pointers);
+
+        for (int i = 0; i < pointers; ++i)
+            document.mouseDrag (event (20.0f + 150.0f * (float) i, 200.0f, i));
+
+        for (int i = pointers; --i >= 0;)
+            document.mouseUp (event (20.0f + 150.0f * (float) i, 200.0f, i));
+
+        EXPECT_EQ (document.zoom, 0.5f) << pointers;
+        EXPECT_EQ (document.viewOffset, juce::Point<float> (12.0f, 8.0f)) << pointers;
+        EXPECT_EQ (tool.pinchSpan, 0.0f) << pointers;
+    }
+
+    document.setImage (nullptr);
+}

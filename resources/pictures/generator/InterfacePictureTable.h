@@ -184,6 +184,14 @@ void drawPanToolNormal (juce::Graphics&, int width, int height);
 void drawPanToolOver (juce::Graphics&, int width, int height);
 void drawPanToolDown (juce::Graphics&, int width, int height);
 
+// the canvas tools' item buttons on placed pictures (ToolPictures.cpp)
+void drawItemDelete (juce::Graphics&, int width, int height);
+void drawItemEdit (juce::Graphics&, int width, int height);
+void drawItemDuplicate (juce::Graphics&, int width, int height);
+void drawItemLockOpen (juce::Graphics&, int width, int height);
+void drawItemLockClosed (juce::Graphics&, int width, int height);
+void drawItemReset (juce::Graphics&, int width, int height);
+
 // the layers panel's title-bar buttons, at rest and pressed (LayerPanelPictures.cpp)
 void drawLayersAdd (juce::Graphics&, int width, int height);
 void drawLayersAddPressed (juce::Graphics&, int width, int height);
