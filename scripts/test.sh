@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test:
+# Sets up the machine, builds everything and runs every test, after checking in a second that no file of core,
+# toolkit or text art includes a header of a floor above them (scripts/check-layers.sh):
 #   1. the whole suite in the normal build;
 #   2. the core, toolkit, panels, text-art, framework, card and tool tests again in an AddressSanitizer +
 #      UndefinedBehaviorSanitizer build, because every stored-form reader of the core is fed outside bytes, the
@@ -17,6 +18,8 @@
 #      under CI's time on two cores; it takes the first build's content archive too.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
+
+"$ROOT/scripts/check-layers.sh"
 
 "$ROOT/scripts/setup-deps.sh"
 

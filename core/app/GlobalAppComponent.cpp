@@ -1,51 +1,49 @@
 #include "core/app/GlobalAppComponent.h"
 
-#include "framework/app/GenericAppComponent.h"
-
 #include <atomic>
 
 namespace
 {
-    std::atomic<GenericAppComponent*> globalAppComponent { nullptr };
+    std::atomic<AppServices*> globalAppServices { nullptr };
 }
 
-GenericAppComponent* getGlobalAppComponent() noexcept
+AppServices* getAppServices() noexcept
 {
-    return globalAppComponent.load (std::memory_order_acquire);
+    return globalAppServices.load (std::memory_order_acquire);
 }
 
-void setGlobalAppComponent (GenericAppComponent* component) noexcept
+void setAppServices (AppServices* services) noexcept
 {
-    globalAppComponent.store (component, std::memory_order_release);
+    globalAppServices.store (services, std::memory_order_release);
 }
 
 //==============================================================================
 juce::String getGlobalAppName (const juce::String& fallback)
 {
-    if (auto* component = getGlobalAppComponent())
-        return component->getAppName();
+    if (auto* services = getAppServices())
+        return services->getAppName();
 
     return fallback;
 }
 
 juce::String getGlobalResourceArchiveName (const juce::String& fallback)
 {
-    if (auto* component = getGlobalAppComponent())
-        return component->getResourceArchiveName();
+    if (auto* services = getAppServices())
+        return services->getResourceArchiveName();
 
     return fallback;
 }
 
 std::unique_ptr<juce::InputStream> createGlobalResourceArchiveStream()
 {
-    if (auto* component = getGlobalAppComponent())
-        return component->createResourceArchiveStream();
+    if (auto* services = getAppServices())
+        return services->createResourceArchiveStream();
 
     return nullptr;
 }
 
 void setGlobalCurrentTool (SxTool* tool)
 {
-    if (auto* component = getGlobalAppComponent())
-        component->setCurrentTool (tool);
+    if (auto* services = getAppServices())
+        services->setCurrentTool (tool);
 }

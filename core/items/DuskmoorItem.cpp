@@ -1,5 +1,6 @@
 #include "core/items/DuskmoorItem.h"
 
+#include "core/app/AppServices.h"
 #include "core/app/GlobalAppComponent.h"
 #include "core/archive/ShapeFileLookup.h"
 #include "core/canvas/SxGeometryFunctions.h"
@@ -10,7 +11,6 @@
 #include "core/image/SxImageStoredForm.h"
 #include "core/items/ArtworkItemOwner.h"
 #include "core/propertyset/SxPropertySet.h"
-#include "framework/app/GenericAppComponent.h"
 
 #include <climits>
 #include <cmath>
@@ -146,7 +146,7 @@ void DuskmoorItem::loadFromPropertySet (SxPropertySet& set, PropertySetFlags* fl
 
     if (anchorToCanvas)
     {
-        auto* app = getGlobalAppComponent();
+        auto* app = getAppServices();
         auto* picture = app != nullptr ? app->getSourceImage() : nullptr;
 
         SxPoint storedPictureSize;

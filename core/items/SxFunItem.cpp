@@ -1,11 +1,11 @@
 #include "core/items/SxFunItem.h"
 
+#include "core/app/AppDocumentView.h"
+#include "core/app/AppServices.h"
 #include "core/app/GlobalAppComponent.h"
 #include "core/canvas/SxGeometryFunctions.h"
 #include "core/image/SxImageRgbaBytes.h"
 #include "core/propertyset/SxPropertySet.h"
-#include "framework/app/GenericAppComponent.h"
-#include "framework/document/GenericAppDocument.h"
 #include "toolkit/base/SxComponent.h"
 
 #include <cmath>
@@ -18,7 +18,7 @@ namespace
         SxPoint size;
         size.x = size.y = 0.0f;
 
-        if (auto* app = getGlobalAppComponent())
+        if (auto* app = getAppServices())
             if (auto* picture = app->getSourceImage())
             {
                 size.x = (float) picture->width;
@@ -153,8 +153,8 @@ void SxFunItem::toggleLocked()
 
 bool SxFunItem::fitsEditPanel()
 {
-    auto* app = getGlobalAppComponent();
-    return app != nullptr && (float) app->getHeight() >= getEditPanelSize().y + 150.0f;
+    auto* app = getAppServices();
+    return app != nullptr && (float) app->getOverlayHost().getHeight() >= getEditPanelSize().y + 150.0f;
 }
 
 //==============================================================================

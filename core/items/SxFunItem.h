@@ -7,7 +7,7 @@
 #include <juce_events/juce_events.h>
 
 class FunStuffDelegate;
-class GenericAppDocument;
+class AppDocumentView;
 class SxCallOutBox;
 class SxComponent;
 class SxImageRgbaBytes;
@@ -129,7 +129,7 @@ public:
 
     //==============================================================================
     FunStuffDelegate* owner = nullptr;
-    GenericAppDocument* document = nullptr;
+    AppDocumentView* document = nullptr;
     juce::String placementImageFileName;
 
     SxImageRgbaBytes* image = nullptr;

@@ -2,9 +2,9 @@
 
 #include "core/items/SxFunItem.h"
 
+#include "core/app/AppDocumentView.h"
+#include "core/app/AppServices.h"
 #include "core/app/GlobalAppComponent.h"
-#include "framework/app/GenericAppComponent.h"
-#include "framework/document/GenericAppDocument.h"
 #include "toolkit/base/SxComponent.h"
 #include "toolkit/controls/SxCallOutBox.h"
 #include "toolkit/dialogs/SxPanelComponent.h"
@@ -45,14 +45,14 @@ void SxFunItem::updateEditPanel()
         control->update();
 
     if (document == nullptr)
-        if (auto* app = getGlobalAppComponent())
-            document = app->document;
+        if (auto* app = getAppServices())
+            document = app->getDocumentView();
 }
 
 //==============================================================================
 void SxFunItem::showEditCallOut()
 {
-    auto* app = getGlobalAppComponent();
+    auto* app = getAppServices();
 
     if (! hasEditPanel || editPanel == nullptr || callOutBox != nullptr || document == nullptr || app == nullptr)
         return;
@@ -72,7 +72,7 @@ void SxFunItem::showEditCallOut()
 
     updateEditPanel();
 
-    auto* box = new SxCallOutBox (*editPanel, target, document, false);
+    auto* box = new SxCallOutBox (*editPanel, target, &document->getViewComponent(), false);
     box->closing = false;
     box->boxAlpha = 1.0f;
     box->documentPassthrough = false;
@@ -104,7 +104,7 @@ void SxFunItem::closeEditCallOut()
     callOutBox = nullptr;
     box->closeCallback = nullptr;
 
-    if (auto* app = getGlobalAppComponent())
+    if (auto* app = getAppServices())
         app->hideModalOverlay (box);
 
     delete box;

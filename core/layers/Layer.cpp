@@ -1,5 +1,7 @@
 #include "core/layers/Layer.h"
 
+#include "core/app/AppDocumentView.h"
+#include "core/app/AppServices.h"
 #include "core/app/GlobalAppComponent.h"
 #include "core/image/SxBlendModes.h"
 #include "core/image/SxImageRgbaBytes.h"
@@ -11,10 +13,8 @@
 #include "core/platform/AppSupport.h"
 #include "core/propertyset/SxPropertySet.h"
 #include "core/util/SxMinMax.h"
-#include "framework/app/GenericAppComponent.h"
-#include "framework/document/GenericAppDocument.h"
 #include "toolkit/controls/SxMainTabComponent.h"
-#include "tools/SxTool.h"
+#include "toolkit/tools/SxTool.h"
 
 //==============================================================================
 Layer::Layer()
@@ -86,20 +86,9 @@ void Layer::deleteAllTools()
     tools.clear();
     currentTool = nullptr;
 
-    if (auto* app = getGlobalAppComponent())
-    {
+    if (auto* app = getAppServices())
         for (auto* tool : doomed)
-        {
-            if (tool != nullptr && (tool == app->currentTool
-                                    || (app->document != nullptr && tool == app->document->currentTool)))
-            {
-                app->currentTool = nullptr;
-
-                if (app->document != nullptr)
-                    app->document->currentTool = nullptr;
-            }
-        }
-    }
+            app->forgetDeletedTool (tool);
 
     for (auto* tool : doomed)
         delete tool;
@@ -162,10 +151,10 @@ void Layer::destroyControls()
     for (auto* parameter : parameters)
         parameter->destroyControls();
 
-    if (auto* app = getGlobalAppComponent())
+    if (auto* app = getAppServices())
         if (app->hasToolPanel())
             for (auto* tool : tools)
-                if (tool != nullptr && tool == app->currentTool)
+                if (tool != nullptr && tool == app->getCurrentTool())
                     app->setCurrentTool (nullptr);
 
     deletePanels();
@@ -214,7 +203,7 @@ bool Layer::acceptsTool (SxTool*)                   { return true; }
 void Layer::selectTool (SxTool* tool)
 {
     if (tool == nullptr || ! tool->isActive())
-        if (auto* app = getGlobalAppComponent())
+        if (auto* app = getAppServices())
             app->setCurrentTool (tool);
 
     currentTool = tool;
@@ -292,15 +281,15 @@ juce::Array<SxMainTabComponent*> Layer::getPanels() { return panels; }
 
 SxTool* Layer::getPrimaryTool()
 {
-    if (auto* app = getGlobalAppComponent())
-        return app->panTool;
+    if (auto* app = getAppServices())
+        return app->getPanTool();
 
     return nullptr;
 }
 
 bool Layer::hasPresets()
 {
-    auto* app = getGlobalAppComponent();
+    auto* app = getAppServices();
 
     if (app == nullptr)
         return false;
@@ -551,7 +540,7 @@ float Layer::getRenderScale()                       { return lastRequest.scale; 
 
 void Layer::renderRegionNow (SxRect region, bool flag)
 {
-    if (auto* app = getGlobalAppComponent())
+    if (auto* app = getAppServices())
         app->renderRegionNow (&region, flag);
 }
 

@@ -1,10 +1,10 @@
 #include "core/layers/LayerManager.h"
 
+#include "core/app/AppServices.h"
 #include "core/app/GlobalAppComponent.h"
 #include "core/image/SxImageRgbaBytes.h"
 #include "core/layers/Layer.h"
 #include "core/layers/LayerManagerCallback.h"
-#include "framework/app/GenericAppComponent.h"
 
 namespace
 {
@@ -50,8 +50,8 @@ bool LayerManager::isRenderInProgress() const
 
     // renderLayers' own count misses a preview render's thread before and after its call, and the message
     // thread's work between the passes of a full-size render: the owner's rendering flag covers both.
-    auto* app = getGlobalAppComponent();
-    return app != nullptr && app->layerManager == this && app->isRendering();
+    auto* app = getAppServices();
+    return app != nullptr && app->getLayerManager() == this && app->isRendering();
 }
 
 LayerManager::~LayerManager()

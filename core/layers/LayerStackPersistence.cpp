@@ -3,6 +3,7 @@
 
 #include "core/layers/LayerManager.h"
 
+#include "core/app/AppServices.h"
 #include "core/app/GlobalAppComponent.h"
 #include "core/layers/Layer.h"
 #include "core/layers/LayerManagerCallback.h"
@@ -11,7 +12,6 @@
 #include "core/platform/PictureLimits.h"
 #include "core/propertyset/ParseXmlFromOutside.h"
 #include "core/propertyset/SxPropertySet.h"
-#include "framework/app/GenericAppComponent.h"
 
 #include <cstdint>
 
@@ -144,7 +144,7 @@ void LayerManager::loadFromPropertySet (SxPropertySet& set, LayerCallback* layer
     const bool binaryForm = flags != nullptr && flags->binaryForm;
 
     if (! binaryForm)
-        if (auto* app = getGlobalAppComponent())
+        if (auto* app = getAppServices())
             app->upgradeLoadedPropertySet (set);
 
     const int selectedLayer = set.getIntValue ("SelectedLayer", -1);
@@ -182,7 +182,7 @@ void LayerManager::loadFromPropertySet (SxPropertySet& set, LayerCallback* layer
 
             if (callback != nullptr)
             {
-                auto* app = getGlobalAppComponent();
+                auto* app = getAppServices();
                 callback->startRender (app != nullptr ? app->getRenderFlagAfterLoad() : true, nullptr);
             }
 
@@ -285,7 +285,7 @@ bool LayerManager::addLayersFromPropertySet (SxPropertySet& set, LayerCallback* 
 
     const int storedCount = set.getIntValue ("LayerCount", 0);
 
-    if (auto* app = getGlobalAppComponent())
+    if (auto* app = getAppServices())
     {
         const int limit = app->getMaxLayerCount();
 

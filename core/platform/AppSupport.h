@@ -13,7 +13,7 @@ constexpr const char* fallbackAppName = "Glintwood";
 */
 juce::File getApplicationSupportFolder();
 
-/** getGlobalAppComponent()->getAppName(), or fallbackAppName while there is no application component. */
+/** The application's getAppName() (core/app/AppServices.h), or fallbackAppName while there is no application component. */
 juce::String getCurrentAppName();
 
 /** The application's own folder: getApplicationSupportFolder() / getCurrentAppName(). It holds the raw image

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/app/AppServices.h"
 #include "core/app/GlobalAppComponent.h"
 #include "core/canvas/SxGeometry.h"
 #include "core/image/SxSmartRef.h"
 #include "core/layers/LayerCallback.h"
 #include "core/layers/LayerManagerCallback.h"
 #include "framework/app/AppCategory.h"
+#include "framework/app/GlobalAppComponent.h"
 #include "framework/app/HostImageRows.h"
 #include "panels/layers/LayerControllerDelegate.h"
 #include "panels/presets/PresetManagerCallback.h"
@@ -56,11 +58,11 @@ class SxTool;
     stack, the settings files, the tools and the panels, and the callback the rest of the program talks to.
     Message thread.
 
-    Its constructor makes it what getGlobalAppComponent() returns; its destructor withdraws it. Core and
-    toolkit code reach it only through its virtual operations and plain fields, so they need this declaration
-    but no link to the framework. Products override the virtual operations; the answers here are the
-    framework's defaults. Operations whose behaviour comes with later parts of the framework are empty, or
-    give their neutral answer, for now.
+    Its constructor makes it what getGlobalAppComponent() (and getAppServices()) returns; its destructor
+    withdraws it. Core, toolkit and text-art code reach it only through AppServices (core/app/AppServices.h),
+    which it implements, so they need neither this declaration nor a link to the framework. Products
+    override the virtual operations; the answers here are the framework's defaults. Operations whose
+    behaviour comes with later parts of the framework are empty, or give their neutral answer, for now.
 
     An operation that is also an operation of one of the interfaces below is the same virtual function, so
     overriding it here serves both. Two names meet the colour history's: the project operations
@@ -83,7 +85,8 @@ class GenericAppComponent : public WithComponentHooks<juce::Component>,
                             public juce::ComponentListener,
                             public LayerControllerDelegate,
                             public ColorHistoryAddon,
-                            public SxAdvertisementCallback
+                            public SxAdvertisementCallback,
+                            public AppServices
 {
 public:
     GenericAppComponent();
@@ -493,6 +496,25 @@ public:
         (GenericAppComponentControls.cpp).
     */
     void controlChanged (juce::Component* sender) override;
+
+    //==============================================================================
+    // AppServices: the operations above that lower floors call are the same virtual functions; these give them
+    // the fields below (GenericAppComponentTools.cpp for forgetDeletedTool).
+
+    juce::Component& getOverlayHost() override                  { return *this; }
+    bool isAlertSoundAllowed() override                         { return alertSoundAllowed; }
+    juce::Component* getEffectControlColumn() override          { return effectControlComponent; }
+    juce::Component* getTabPagesHost() override;
+    AppDocumentView* getDocumentView() override;
+    juce::PropertiesFile* getAppSettings() override             { return settings.get(); }
+    void setUseImageLocation (bool shouldUse) override          { useImageLocation = shouldUse; }
+    bool isQuitRequested() override                             { return quitRequested; }
+    SxTool* getCurrentTool() override                           { return currentTool; }
+    SxTool* getPanTool() override                               { return panTool; }
+    juce::Array<SxTool*> getAppTools() override                 { return tools; }
+    void forgetDeletedTool (SxTool* tool) override;
+    SxImageRgbaBytes* getRenderedPicture() override             { return renderedImage; }
+    LayerManager* getLayerManager() override                    { return layerManager; }
 
     //==============================================================================
     // Keys that are not commands (GenericAppComponentKeys.cpp): the selected layer first, then the current

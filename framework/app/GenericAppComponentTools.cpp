@@ -3,7 +3,25 @@
 #include "core/layers/Layer.h"
 #include "core/layers/LayerManager.h"
 #include "framework/document/GenericAppDocument.h"
+#include "toolkit/controls/SxMainTabController.h"
 #include "tools/SxTool.h"
+
+juce::Component* GenericAppComponent::getTabPagesHost()     { return mainTabController; }
+AppDocumentView* GenericAppComponent::getDocumentView()     { return document; }
+
+void GenericAppComponent::forgetDeletedTool (SxTool* tool)
+{
+    if (tool == nullptr)
+        return;
+
+    if (tool == currentTool || (document != nullptr && tool == document->currentTool))
+    {
+        currentTool = nullptr;
+
+        if (document != nullptr)
+            document->currentTool = nullptr;
+    }
+}
 
 void GenericAppComponent::setCurrentTool (SxTool* tool)
 {

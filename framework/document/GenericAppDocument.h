@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/AppDocumentView.h"
 #include "core/canvas/SxGeometry.h"
 #include "core/image/SxImageAlphaByte.h"
 #include "core/image/SxImageRgbaBytes.h"
@@ -12,23 +13,6 @@
 class GenericAppDocument;
 class SxPlacement;
 class SxTool;
-
-//==============================================================================
-/** Takes all mouse input of the canvas while installed in GenericAppDocument::mouseInterceptCallback (the
-    colour picker's eyedropper). Every operation is empty by default. Message thread.
-*/
-class GenericAppDocumentMouseInterceptCallback
-{
-public:
-    virtual ~GenericAppDocumentMouseInterceptCallback() = default;
-
-    virtual void documentMouseUp (const juce::MouseEvent&)      {}
-    virtual void documentMouseMove (const juce::MouseEvent&)    {}
-    virtual void documentMouseDown (const juce::MouseEvent&)    {}
-    virtual void documentMouseDrag (const juce::MouseEvent&)    {}
-    virtual void documentMouseEnter (const juce::MouseEvent&)   {}
-    virtual void documentMouseExit (const juce::MouseEvent&)    {}
-};
 
 //==============================================================================
 /** Paints over the canvas after everything else while installed in GenericAppDocument::paintCallback (one
@@ -54,12 +38,13 @@ public:
     calling thread, so a thread that is asked to stop gives up waiting for it and the call does nothing.
 
     A picture point p lies at p * zoom + viewOffset in the component; a component point q at
-    (q - viewOffset) / zoom in the picture. The conversions, getImageColourAt and getImageScaleUnit are inline,
-    so toolkit and core code can use them without linking the framework.
+    (q - viewOffset) / zoom in the picture. Toolkit, core and the tools reach the conversions, getImageColourAt,
+    getImageScaleUnit, the intercept callback and the routed tool through AppDocumentView, which it implements.
 */
 class GenericAppDocument : public WithComponentHooks<juce::Component>,
                            public juce::Button::Listener,
-                           public juce::MultiTimer
+                           public juce::MultiTimer,
+                           public AppDocumentView
 {
 public:
     /** Named "GenericAppDocument"; a main document makes itself gAppDocument and, in a standalone session,
@@ -70,7 +55,7 @@ public:
 
     //==============================================================================
     /** x and y times the zoom plus the view offset; the other fields copied. */
-    SxPoint imageToComponent (const SxPoint& imagePoint) const noexcept
+    SxPoint imageToComponent (const SxPoint& imagePoint) const noexcept override
     {
         auto p = imagePoint;
         p.x = imagePoint.x * zoom + viewOffset.x;
@@ -79,7 +64,7 @@ public:
     }
 
     /** (x - offset x) / zoom and (y - offset y) / zoom; the other fields copied. */
-    SxPoint componentToImage (const SxPoint& componentPoint) const noexcept
+    SxPoint componentToImage (const SxPoint& componentPoint) const noexcept override
     {
         auto p = componentPoint;
         p.x = (componentPoint.x - viewOffset.x) / zoom;
@@ -102,7 +87,7 @@ public:
     /** The picture's pixel under a component point: the point is mapped into the picture, tested against
         0 <= x < width and 0 <= y < height, then truncated. 0 (transparent black) outside or without a picture.
     */
-    SxPixel getImageColourAt (const SxPoint& componentPoint) const noexcept
+    SxPixel getImageColourAt (const SxPoint& componentPoint) const noexcept override
     {
         if (documentImage == nullptr || documentImage->pixels == nullptr)
             return 0;
@@ -115,6 +100,14 @@ public:
 
         return documentImage->getPixel ((int) p.x, (int) p.y);
     }
+
+    /** AppDocumentView: the component is this document; the callback and the tool are the fields below. */
+    juce::Component& getViewComponent() override                { return *this; }
+    GenericAppDocumentMouseInterceptCallback* getMouseInterceptCallback() override  { return mouseInterceptCallback; }
+    void setMouseInterceptCallback (GenericAppDocumentMouseInterceptCallback* callback) override
+                                                                { mouseInterceptCallback = callback; }
+    SxTool* getRoutedTool() override                            { return currentTool; }
+    void setRoutedTool (SxTool* tool) override                  { currentTool = tool; }
 
     /** Copies of the events of the pointers held down on the canvas, in the order they were pressed. */
     juce::Array<juce::MouseEvent> getActiveMouseEvents() const      { return activeMouseEvents; }
@@ -142,7 +135,7 @@ public:
     /** max (width, height) / 1024 of the picture: the size unit of the canvas tools. 1.0 without a picture,
         as the render scale is.
     */
-    virtual float getImageScaleUnit() const
+    float getImageScaleUnit() const override
     {
         if (documentImage == nullptr)
             return 1.0f;

@@ -1,6 +1,6 @@
 #include "toolkit/base/SxInputCloseComponent.h"
 
-#include "framework/app/GenericAppComponent.h"
+#include "core/app/AppServices.h"
 
 SxInputCloseComponent::SxInputCloseComponent (const juce::String& componentName)
     : SxComponent (juce::String())
@@ -8,7 +8,7 @@ SxInputCloseComponent::SxInputCloseComponent (const juce::String& componentName)
     setName (componentName);
     delegate = nullptr;
 
-    if (auto* app = getGlobalAppComponent())
+    if (auto* app = getAppServices())
         app->showModalOverlay (this, false);
     else
         enterModalState (false, nullptr, false);    // without an application (tools, tests) it is modal all the same
@@ -21,7 +21,7 @@ SxInputCloseComponent::~SxInputCloseComponent()
 
 void SxInputCloseComponent::dismiss()
 {
-    if (auto* app = getGlobalAppComponent())
+    if (auto* app = getAppServices())
         app->hideModalOverlay (this);
     else
         exitModalState (0);

@@ -1,6 +1,6 @@
 #include "toolkit/base/SxSlideInComponent.h"
 
-#include "framework/app/GenericAppComponent.h"
+#include "core/app/AppServices.h"
 #include "toolkit/base/EaseComponentAnimator.h"
 #include "toolkit/base/SxEasing.h"
 #include "toolkit/controls/SxMainTabController.h"
@@ -35,7 +35,7 @@ SxSlideInComponent::~SxSlideInComponent()
 
     // Deleted by its host before it could end its modal state: end it now, or the window stays disabled.
     if (isCurrentlyModal (false))
-        if (auto* app = getGlobalAppComponent())
+        if (auto* app = getAppServices())
             app->hideModalOverlay (this);
 }
 
@@ -43,11 +43,11 @@ SxSlideInComponent::~SxSlideInComponent()
 void SxSlideInComponent::showPanel (const juce::String& title, juce::Component* content,
                                     const juce::String& closeButtonText, bool overTabs)
 {
-    auto* app = getGlobalAppComponent();
+    auto* app = getAppServices();
     juce::Component* host = nullptr;
 
     if (app != nullptr)
-        host = overTabs ? static_cast<juce::Component*> (app->mainTabController) : app->effectControlComponent;
+        host = overTabs ? app->getTabPagesHost() : app->getEffectControlColumn();
 
     if (host == nullptr)
     {
@@ -128,9 +128,9 @@ void SxSlideInComponent::timerCallback (int timerID)
 
         case pinTimerId:
         {
-            auto* app = getGlobalAppComponent();
-            const int columnWidth = app != nullptr && app->effectControlComponent != nullptr
-                                        ? app->effectControlComponent->getWidth() : getWidth();
+            auto* app = getAppServices();
+            auto* column = app != nullptr ? app->getEffectControlColumn() : nullptr;
+            const int columnWidth = column != nullptr ? column->getWidth() : getWidth();
             setBounds (juce::String::formatted ("parent.width - %d, 0, left + parent.width, top+parent.height",
                                                 columnWidth));
             break;
@@ -163,7 +163,7 @@ void SxSlideInComponent::finish (bool closed)
     if (alive == nullptr)
         return;
 
-    if (auto* app = getGlobalAppComponent())
+    if (auto* app = getAppServices())
         app->hideModalOverlay (this);
 
     juce::MessageManager::callAsync ([alive] { delete alive.getComponent(); });

@@ -1,7 +1,7 @@
 #include "toolkit/base/SxSlideInComponentDocumentActive.h"
 
-#include "framework/app/GenericAppComponent.h"
-#include "framework/document/GenericAppDocument.h"
+#include "core/app/AppDocumentView.h"
+#include "core/app/AppServices.h"
 
 SxSlideInComponentDocumentActive::SxSlideInComponentDocumentActive (const juce::String& componentName,
                                                                     SxSlideInComponentCallback* ownerToTell)
@@ -16,6 +16,7 @@ SxSlideInComponentDocumentActive::~SxSlideInComponentDocumentActive()
 
 bool SxSlideInComponentDocumentActive::canModalEventBeSentToComponent (const juce::Component* target)
 {
-    auto* app = getGlobalAppComponent();
-    return app != nullptr && app->document != nullptr && target == app->document;
+    auto* app = getAppServices();
+    auto* view = app != nullptr ? app->getDocumentView() : nullptr;
+    return view != nullptr && target == &view->getViewComponent();
 }

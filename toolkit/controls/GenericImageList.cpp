@@ -1,10 +1,10 @@
 #include "toolkit/controls/GenericImageList.h"
 
+#include "core/app/AppServices.h"
 #include "core/archive/ContentArchive.h"
 #include "core/archive/KeyValueStore.h"
 #include "core/platform/ImageFormatLookup.h"
 #include "core/platform/PictureReader.h"
-#include "framework/app/GenericAppComponent.h"
 #include "framework/juce-additions/KeyedImageCache.h"
 #include "resources/pictures/InterfacePictures.h"
 #include "toolkit/base/ColorComponent.h"
@@ -260,12 +260,14 @@ void GenericImageList::showOnChip (const juce::Image& image)
 //==============================================================================
 bool GenericImageList::shouldCloseAfterChoice()
 {
-    auto* app = getGlobalAppComponent();
+    auto* app = getAppServices();
 
-    if (app == nullptr || app->settings == nullptr)
+    auto* settings = app != nullptr ? app->getAppSettings() : nullptr;
+
+    if (settings == nullptr)
         return true;
 
-    return app->settings->getBoolValue (closeSettingKey, true);
+    return settings->getBoolValue (closeSettingKey, true);
 }
 
 void GenericImageList::controlChanged (juce::Component* sender)
@@ -273,13 +275,15 @@ void GenericImageList::controlChanged (juce::Component* sender)
     if (sender == nullptr || sender != autoCloseCheckbox)
         return;
 
-    auto* app = getGlobalAppComponent();
+    auto* app = getAppServices();
 
-    if (app == nullptr || app->settings == nullptr)
+    auto* settings = app != nullptr ? app->getAppSettings() : nullptr;
+
+    if (settings == nullptr)
         return;
 
-    app->settings->setValue (closeSettingKey, autoCloseCheckbox->isChecked());
-    app->settings->saveIfNeeded();
+    settings->setValue (closeSettingKey, autoCloseCheckbox->isChecked());
+    settings->saveIfNeeded();
 }
 
 bool GenericImageList::keyPressed (const juce::KeyPress& key, juce::Component*)
@@ -393,7 +397,7 @@ void GenericImageList::buildChip()
 
 juce::Component* GenericImageList::buildSlidingPanel()
 {
-    auto* app = getGlobalAppComponent();
+    auto* app = getAppServices();
     const int overhang = docked ? 0 : panelOverhang;
 
     if (panel == nullptr)
@@ -407,8 +411,8 @@ juce::Component* GenericImageList::buildSlidingPanel()
     juce::Component* host = nullptr;
 
     if (app != nullptr)
-        host = (docked || app->effectControlComponent == nullptr) ? static_cast<juce::Component*> (app)
-                                                                   : app->effectControlComponent;
+        host = (docked || app->getEffectControlColumn() == nullptr) ? &app->getOverlayHost()
+                                                                     : app->getEffectControlColumn();
 
     if (host != nullptr)
     {
@@ -417,7 +421,7 @@ juce::Component* GenericImageList::buildSlidingPanel()
     }
 
     // Without a side column the panel is built at the column's size, as it opens, not at the window's.
-    if (docked || host == nullptr || host != app)
+    if (docked || host == nullptr || host != &app->getOverlayHost())
         setLayoutExpression (*panel, fill ("parent.width + 1, 0, left + parent.width + %d, top+parent.height", overhang));
     else
         setLayoutExpression (*panel, juce::String::formatted ("parent.width + 1, 0, left + %d + %d, top + %d",
@@ -675,7 +679,7 @@ void GenericImageList::clearItems()
 
         if (panel->isCurrentlyModal (false))
         {
-            if (auto* app = getGlobalAppComponent())
+            if (auto* app = getAppServices())
                 app->hideModalOverlay (panel);
             else
                 panel->exitModalState (0);
@@ -713,7 +717,7 @@ void GenericImageList::closeCallOutBox()
 
     if (box->isCurrentlyModal (false))
     {
-        if (auto* app = getGlobalAppComponent())
+        if (auto* app = getAppServices())
             app->hideModalOverlay (box);
         else
             box->exitModalState (0);
@@ -765,10 +769,12 @@ void GenericImageList::buttonClicked (juce::Button* button)
 
 void GenericImageList::openList()
 {
-    auto* app = getGlobalAppComponent();
+    auto* services = getAppServices();
 
-    if (app == nullptr)
+    if (services == nullptr)
         return;
+
+    auto* app = &services->getOverlayHost();
 
     if (buildOnOpen)
         createPanel (false);
@@ -784,7 +790,7 @@ void GenericImageList::openList()
         callOutBox->boxAlpha = 1.0f;
         callOutBox->closing = false;
         callOutBox->closeCallback = this;  // controlChanged ignores the box
-        app->showModalOverlay (callOutBox, false);
+        services->showModalOverlay (callOutBox, false);
         return;
     }
 
@@ -792,7 +798,7 @@ void GenericImageList::openList()
         return;
 
     const int appWidth = app->getWidth();
-    const auto* column = app->effectControlComponent;
+    const auto* column = services->getEffectControlColumn();
     const int w = docked ? appWidth : panelWidth;
     const int h = docked ? app->getHeight() : (column != nullptr ? column->getHeight() : panelWidth);
     const int y = docked ? 0 : panelTop;
@@ -823,7 +829,7 @@ void GenericImageList::openList()
     openCloseButton->setName ("ImageButtonOpened");
 
     if (! docked)
-        app->showModalOverlay (panel, false);
+        services->showModalOverlay (panel, false);
 
     if (autoCloseCheckbox != nullptr)
         autoCloseCheckbox->setChecked (shouldCloseAfterChoice());
@@ -833,12 +839,12 @@ void GenericImageList::openList()
 
 void GenericImageList::closeList()
 {
-    auto* app = getGlobalAppComponent();
+    auto* app = getAppServices();
 
     if (panel == nullptr || app == nullptr || isPanelMoving() || panel->getParentComponent() == nullptr)
         return;
 
-    const int shift = docked ? app->getWidth() + 1 : panelWidth + 1;
+    const int shift = docked ? app->getOverlayHost().getWidth() + 1 : panelWidth + 1;
     const int duration = docked ? 0 : slideMilliseconds;
 
     panel->setPositioner (nullptr);
@@ -912,7 +918,7 @@ void GenericImageList::changeListenerCallback (juce::ChangeBroadcaster*)  { repo
 void GenericImageList::timerCallback (int timerID)
 {
     stopTimer (timerID);
-    auto* app = getGlobalAppComponent();
+    auto* app = getAppServices();
 
     switch (timerID)
     {
@@ -922,9 +928,9 @@ void GenericImageList::timerCallback (int timerID)
 
             if (docked)
                 setLayoutExpression (*panel, "0, 0, left + parent.width, top + parent.height");
-            else if (app != nullptr && app->effectControlComponent != nullptr
-                     && app->effectControlComponent->getParentComponent() == panel->getParentComponent()
-                     && app->effectControlComponent->getComponentID() == "effectControlComponent")
+            else if (auto* column = app != nullptr ? app->getEffectControlColumn() : nullptr;
+                     column != nullptr && column->getParentComponent() == panel->getParentComponent()
+                     && column->getComponentID() == "effectControlComponent")
                 setLayoutExpression (*panel, juce::String::formatted ("parent.width - %d, %d, left + %d + %d, top + effectControlComponent.height",
                                                                       panelWidth, panelTop, panelWidth, panelOverhang));
             else

@@ -1,6 +1,6 @@
 #include "toolkit/controls/ImageListButton.h"
 
-#include "framework/app/GenericAppComponent.h"
+#include "core/app/AppServices.h"
 #include "toolkit/controls/ImageListButtonHoverOverComponent.h"
 #include "toolkit/controls/SxCallOutBox.h"
 
@@ -32,9 +32,9 @@ ImageListButton::ImageListButton (const juce::String& componentName)
 ImageListButton::~ImageListButton()
 {
     stopTimer (previewTimerId);
-    auto* app = getGlobalAppComponent();
+    auto* app = getAppServices();
 
-    if (app == nullptr || ! app->quitRequested)
+    if (app == nullptr || ! app->isQuitRequested())
     {
         if (gOpenHoverButton == this)
             closePreview();
@@ -73,7 +73,7 @@ void ImageListButton::mouseEnter (const juce::MouseEvent& e)
 {
     WithComponentHooks<juce::ImageButton>::mouseEnter (e);
 
-    auto* app = getGlobalAppComponent();
+    auto* app = getAppServices();
 
     if (app == nullptr)
         return;
@@ -84,10 +84,11 @@ void ImageListButton::mouseEnter (const juce::MouseEvent& e)
     if (hoverComponent == nullptr)
         hoverComponent = new ImageListButtonHoverOverComponent (this);
 
-    auto area = app->getLocalArea (getParentComponent(), getBounds());
+    auto& host = app->getOverlayHost();
+    auto area = host.getLocalArea (getParentComponent(), getBounds());
 
     // The bubble is a plain preview: not modal, so the pointer keeps moving over the grid.
-    auto* box = new SxCallOutBox (*hoverComponent, area, app, false);
+    auto* box = new SxCallOutBox (*hoverComponent, area, &host, false);
     box->boxAlpha = 1.0f;
     box->closing = false;
     box->setInterceptsMouseClicks (false, false);

@@ -1,6 +1,6 @@
 #include "toolkit/controls/ImageListModalContainer.h"
 
-#include "framework/app/GenericAppComponent.h"
+#include "core/app/AppServices.h"
 #include "toolkit/controls/GenericImageList.h"
 
 ImageListModalContainer::ImageListModalContainer (GenericImageList* ownerToTell)
@@ -12,7 +12,7 @@ ImageListModalContainer::~ImageListModalContainer() = default;
 
 void ImageListModalContainer::dismiss()
 {
-    if (auto* app = getGlobalAppComponent(); app != nullptr && app->quitRequested)
+    if (auto* app = getAppServices(); app != nullptr && app->isQuitRequested())
         return;
 
     if (owner != nullptr)

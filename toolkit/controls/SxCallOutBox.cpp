@@ -1,7 +1,7 @@
 #include "toolkit/controls/SxCallOutBox.h"
 
-#include "framework/app/GenericAppComponent.h"
-#include "framework/document/GenericAppDocument.h"
+#include "core/app/AppDocumentView.h"
+#include "core/app/AppServices.h"
 
 namespace
 {
@@ -37,9 +37,9 @@ void SxCallOutBox::dismiss()
 
     closing = true;
 
-    auto* app = getGlobalAppComponent();
+    auto* app = getAppServices();
 
-    if (app != nullptr && app->isQuitting)
+    if (app != nullptr && app->isQuitRequested())
         return;
 
     if (app != nullptr)
@@ -68,8 +68,9 @@ bool SxCallOutBox::canModalEventBeSentToComponent (const juce::Component* target
     if (! documentPassthrough)
         return false;
 
-    auto* app = getGlobalAppComponent();
-    return app != nullptr && app->document != nullptr && target == app->document;
+    auto* app = getAppServices();
+    auto* view = app != nullptr ? app->getDocumentView() : nullptr;
+    return view != nullptr && target == &view->getViewComponent();
 }
 
 bool SxCallOutBox::pressLandedOnTarget() const

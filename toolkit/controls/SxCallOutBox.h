@@ -9,7 +9,7 @@
     the item edit panels. Message thread.
 
     Whoever creates it adds nothing more than the four fields below, then shows it with
-    GenericAppComponent::showModalOverlay (box, false). The box takes the keyboard focus when it is shown.
+    AppServices::showModalOverlay (box, false). The box takes the keyboard focus when it is shown.
 
     It closes (dismiss) on Escape, on a press or file drop outside it, and when it stops showing. A press on
     the area it points at (the control that opened it) is swallowed whole: the box stays modal until the

@@ -1,11 +1,11 @@
 #include "toolkit/controls/SxColorPicker.h"
 
-#include "framework/app/GenericAppComponent.h"
+#include "core/app/AppServices.h"
+#include "resources/pictures/InterfacePictures.h"
 #include "toolkit/controls/SxCallOutBox.h"
 #include "toolkit/controls/SxColorSelector.h"
 #include "toolkit/dialogs/DropInDialog.h"
 #include "toolkit/dialogs/SxDialogPanelComponent.h"
-#include "resources/pictures/InterfacePictures.h"
 
 namespace
 {
@@ -40,7 +40,7 @@ SxColorPicker::~SxColorPicker()
     {
         box->closeCallback = nullptr;
 
-        if (auto* app = getGlobalAppComponent())
+        if (auto* app = getAppServices())
             app->hideModalOverlay (box);
 
         delete box;
@@ -131,7 +131,7 @@ void SxColorPicker::buttonClicked (juce::Button* button)
         return;
 
     // Without an application there is no window to open the bubble in.
-    auto* app = getGlobalAppComponent();
+    auto* app = getAppServices();
 
     if (app == nullptr)
         return;
@@ -144,12 +144,12 @@ void SxColorPicker::buttonClicked (juce::Button* button)
         openCallOut (*app);
 }
 
-void SxColorPicker::openCallOut (GenericAppComponent& app)
+void SxColorPicker::openCallOut (AppServices& app)
 {
     selector->setBounds (0, 0, selectorSize, selectorSize);
     selector->addChangeListener (this);
 
-    auto* window = app.getTopLevelComponent();
+    auto* window = app.getOverlayHost().getTopLevelComponent();
     const auto area = window->getLocalArea (this, getLocalBounds());
 
     callOutBox = new SxCallOutBox (*selector, area, window, false);
@@ -158,14 +158,15 @@ void SxColorPicker::openCallOut (GenericAppComponent& app)
     callOutBox->documentPassthrough = true;
     callOutBox->closeCallback = this;
 
-    if (app.document != nullptr)
-        app.document->mouseInterceptCallback = this;
+    if (auto* view = app.getDocumentView())
+        view->setMouseInterceptCallback (this);
 
     app.showModalOverlay (callOutBox, false);
 }
 
-void SxColorPicker::openDialog (GenericAppComponent& app)
+void SxColorPicker::openDialog (AppServices& services)
 {
+    auto& app = services.getOverlayHost();
     const auto appWidth = app.getWidth();
     const auto appHeight = app.getHeight();
 
@@ -205,7 +206,7 @@ void SxColorPicker::openDialog (GenericAppComponent& app)
         callOutBox->documentPassthrough = false;
         callOutBox->boxAlpha = 1.0f;
         callOutBox->closeCallback = this;
-        app.showModalOverlay (callOutBox, false);
+        services.showModalOverlay (callOutBox, false);
     }
     else
     {
@@ -226,7 +227,7 @@ void SxColorPicker::closeDialogWithDone()
         box->closeCallback = nullptr;
 
         if (wideDialog)
-            if (auto* app = getGlobalAppComponent())
+            if (auto* app = getAppServices())
                 app->hideModalOverlay (box);
 
         retire (box);
@@ -297,18 +298,19 @@ void SxColorPicker::report (juce::Colour c)
 //==============================================================================
 void SxColorPicker::documentMouseUp (const juce::MouseEvent& e)
 {
-    auto* app = getGlobalAppComponent();
+    auto* app = getAppServices();
+    auto* view = app != nullptr ? app->getDocumentView() : nullptr;
 
-    if (app == nullptr || app->document == nullptr || callOutBox == nullptr)
+    if (view == nullptr || callOutBox == nullptr)
         return;
 
-    const auto position = e.getEventRelativeTo (app->document).getPosition();
+    const auto position = e.getEventRelativeTo (&view->getViewComponent()).getPosition();
     SxPoint point;
     point.x = (float) position.x;
     point.y = (float) position.y;
 
-    const auto inPicture = app->document->componentToImage (point);
-    const auto* picture = app->renderedImage;
+    const auto inPicture = view->componentToImage (point);
+    const auto* picture = app->getRenderedPicture();
 
     if (picture == nullptr || inPicture.x < 0.0f || inPicture.y < 0.0f
          || inPicture.x >= (float) picture->width || inPicture.y >= (float) picture->height)
@@ -318,7 +320,7 @@ void SxColorPicker::documentMouseUp (const juce::MouseEvent& e)
         return;
     }
 
-    const auto pixel = app->document->getImageColourAt (point);
+    const auto pixel = view->getImageColourAt (point);
 
     // A fully transparent pixel is no colour to take.
     if (getSxPixelAlpha (pixel) != 0)
@@ -338,9 +340,9 @@ bool SxColorPicker::keyPressed (const juce::KeyPress& key, juce::Component*)
 //==============================================================================
 void SxColorPicker::removeIntercept()
 {
-    if (auto* app = getGlobalAppComponent())
-        if (app->document != nullptr && app->document->mouseInterceptCallback == this)
-            app->document->mouseInterceptCallback = nullptr;
+    if (auto* app = getAppServices())
+        if (auto* view = app->getDocumentView(); view != nullptr && view->getMouseInterceptCallback() == this)
+            view->setMouseInterceptCallback (nullptr);
 }
 
 void SxColorPicker::detachSelector()

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/app/AppDocumentView.h"
 #include "core/canvas/SxGeometry.h"
-#include "framework/document/GenericAppDocument.h"
+#include "framework/juce-additions/ComponentHooks.h"
 #include "toolkit/base/SxCallbacks.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class GenericAppComponent;
+class AppServices;
 class SxCallOutBox;
 class SxColorSelector;
 class SxDialogPanelComponent;
@@ -94,8 +95,8 @@ public:
     bool showAlpha = false;
 
 private:
-    void openCallOut (GenericAppComponent& app);
-    void openDialog (GenericAppComponent& app);
+    void openCallOut (AppServices& app);
+    void openDialog (AppServices& services);
     void closeDialogWithDone();
     void removeIntercept();
     void detachSelector();

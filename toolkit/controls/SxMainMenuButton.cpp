@@ -1,6 +1,6 @@
 #include "toolkit/controls/SxMainMenuButton.h"
 
-#include "framework/app/GenericAppComponent.h"
+#include "core/app/AppServices.h"
 #include "resources/pictures/InterfacePictures.h"
 #include "toolkit/controls/SxImageComponent.h"
 
@@ -36,7 +36,7 @@ SxMainMenuButton::~SxMainMenuButton()
 
 void SxMainMenuButton::reportToApplication()
 {
-    if (auto* app = getGlobalAppComponent())
+    if (auto* app = getAppServices())
         app->controlChanged (this);
 }
 

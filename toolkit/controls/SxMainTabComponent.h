@@ -1,7 +1,7 @@
 #pragma once
 
 #include "toolkit/base/SxLayoutComponent.h"
-#include "tools/SxToolCallback.h"
+#include "toolkit/tools/SxToolCallback.h"
 
 class SxMainTabControllerCallback;
 class SxSlider;

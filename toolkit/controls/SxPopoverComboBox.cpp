@@ -1,6 +1,6 @@
 #include "toolkit/controls/SxPopoverComboBox.h"
 
-#include "framework/app/GenericAppComponent.h"
+#include "core/app/AppServices.h"
 #include "resources/pictures/InterfacePictures.h"
 #include "toolkit/controls/SxCallOutBox.h"
 #include "toolkit/controls/SxImageButton.h"
@@ -22,7 +22,7 @@ namespace
         if (! bubble.isCurrentlyModal (false))
             return;
 
-        if (auto* app = getGlobalAppComponent())
+        if (auto* app = getAppServices())
             app->hideModalOverlay (&bubble);
         else
             bubble.exitModalState (0);
@@ -143,7 +143,7 @@ void SxPopoverComboBox::makeScroller()
 
 void SxPopoverComboBox::showPopover (juce::Component* target)
 {
-    auto* app = getGlobalAppComponent();
+    auto* app = getAppServices();
 
     if (target == nullptr || app == nullptr)
         return;
@@ -185,7 +185,7 @@ void SxPopoverComboBox::showPopover (juce::Component* target)
         y += itemHeight + entryGap;
     }
 
-    auto* window = app->getTopLevelComponent();
+    auto* window = app->getOverlayHost().getTopLevelComponent();
     auto area = target->getBounds();
 
     if (auto* targetParent = target->getParentComponent())

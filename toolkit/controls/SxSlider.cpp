@@ -1,6 +1,6 @@
 #include "toolkit/controls/SxSlider.h"
 
-#include "framework/app/GenericAppComponent.h"
+#include "core/app/AppServices.h"
 
 SxSlider::SxSlider (const juce::String& componentName, juce::Component* popupParent)
     : SxComponent (componentName)
@@ -25,7 +25,9 @@ void SxSlider::applyRowSettings (SxSliderBase& s, juce::Component* popupParent)
     s.setScrollWheelEnabled (false);
     s.setValue (0.5, juce::dontSendNotification);
     s.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    s.setPopupDisplayEnabled (true, false, popupParent != nullptr ? popupParent : getGlobalAppComponent());
+    auto* app = getAppServices();
+    s.setPopupDisplayEnabled (true, false, popupParent != nullptr ? popupParent
+                                                                  : (app != nullptr ? &app->getOverlayHost() : nullptr));
     s.setChangeNotificationOnlyOnRelease (true);
 }
 

@@ -1,7 +1,7 @@
 #include "toolkit/controls/SxTabTextAnimationComponent.h"
 
+#include "core/app/AppServices.h"
 #include "core/app/GlobalAppComponent.h"
-#include "framework/app/GenericAppComponent.h"
 #include "framework/juce-additions/ComponentAdditions.h"
 #include "resources/pictures/InterfacePictures.h"
 #include "toolkit/base/SxLabel.h"
@@ -16,7 +16,7 @@ namespace
 
 SxTabTextAnimationComponent::SxTabTextAnimationComponent()
 {
-    auto* app = getGlobalAppComponent();
+    auto* app = getAppServices();
 
     if (app == nullptr)
         return;
@@ -26,7 +26,7 @@ SxTabTextAnimationComponent::SxTabTextAnimationComponent()
     image->setImage (InterfacePictures::get ("tab_caption_bubble"), juce::RectanglePlacement::stretchToFit);
     image->setAlpha (0.0f);
     image->setInterceptsMouseClicks (false, false);
-    app->addAndMakeVisible (image);
+    app->getOverlayHost().addAndMakeVisible (image);
     image->toFront (false);
     bubble = image;
 
@@ -92,18 +92,19 @@ void SxTabTextAnimationComponent::hideMessage (int milliseconds)
 
 void SxTabTextAnimationComponent::showMessageAbove (juce::Component* anchor, int verticalOffset)
 {
-    auto* app = getGlobalAppComponent();
+    auto* app = getAppServices();
 
     if (anchor == nullptr || app == nullptr || bubble == nullptr || messageLabel == nullptr)
         return;
 
+    auto& host = app->getOverlayHost();
     const auto width = messageLabel->getTextWidth() + textPadding;
     const auto area = anchor->getParentComponent() != nullptr
-                        ? app->getLocalArea (anchor->getParentComponent(), anchor->getBounds())
+                        ? host.getLocalArea (anchor->getParentComponent(), anchor->getBounds())
                         : anchor->getBounds();
 
     auto x = area.getX() + area.getWidth() / 2 - width / 2;
-    x = juce::jmax (0, juce::jmin (x, app->getWidth() - width));
+    x = juce::jmax (0, juce::jmin (x, host.getWidth() - width));
     const auto y = area.getY() + verticalOffset - bubbleHeight - bubbleGap;
 
     bubble->setBounds (x, y, width, bubbleHeight);

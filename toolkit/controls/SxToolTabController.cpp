@@ -1,12 +1,12 @@
 #include "toolkit/controls/SxToolTabController.h"
 
+#include "core/app/AppServices.h"
 #include "core/app/GlobalAppComponent.h"
 #include "core/layers/Layer.h"
 #include "core/layers/LayerManager.h"
-#include "framework/app/GenericAppComponent.h"
 #include "resources/pictures/InterfacePictures.h"
 #include "toolkit/controls/SxImageComponent.h"
-#include "tools/SxTool.h"
+#include "toolkit/tools/SxTool.h"
 
 namespace
 {
@@ -84,8 +84,8 @@ void SxToolTabController::buildToolButtons (bool showLayerTools, bool showOption
     removeAllChildren();
     registeredTools.removeAllInstancesOf (nullptr);
 
-    auto* app = getGlobalAppComponent();
-    const auto appTools = app != nullptr ? app->tools : juce::Array<SxTool*>();
+    auto* app = getAppServices();
+    const auto appTools = app != nullptr ? app->getAppTools() : juce::Array<SxTool*>();
     auto* layer = singleSelectedLayer (layerManager);
     const auto layerTools = layer != nullptr ? layer->tools : juce::Array<SxTool*>();
 
@@ -160,7 +160,7 @@ void SxToolTabController::toolActivationChanged (SxTool* tool, bool active)
     if (! active || tool == nullptr)
         return;
 
-    if (auto* app = getGlobalAppComponent(); app != nullptr && app->tools.contains (tool))
+    if (auto* app = getAppServices(); app != nullptr && app->getAppTools().contains (tool))
         currentTool = tool;
 
     if (optionsArea != nullptr && tool->toolUIComponent != nullptr)

@@ -2,7 +2,7 @@
 
 #include "toolkit/base/SxComponent.h"
 #include "toolkit/controls/SxMainTabControllerCallback.h"
-#include "tools/SxToolCallback.h"
+#include "toolkit/tools/SxToolCallback.h"
 
 class LayerManager;
 class SxImageComponent;

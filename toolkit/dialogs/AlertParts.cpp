@@ -1,6 +1,6 @@
 #include "toolkit/dialogs/AlertParts.h"
 
-#include "framework/app/GenericAppComponent.h"
+#include "core/app/AppServices.h"
 #include "resources/pictures/InterfacePictures.h"
 #include "toolkit/base/EaseComponentAnimator.h"
 #include "toolkit/base/SxLabel.h"
@@ -13,7 +13,7 @@ namespace AlertParts
     const char* const startLayout = "(parent.width / 2) - (width / 2), -201, left + 600, top + 200";
     const char* const restLayout = "(parent.width / 2) - (width / 2), -25, left + 600, top + 200";
 
-    GenericAppComponent* begin (juce::Component& alert, const juce::String& componentName, const juce::String& iconLayout)
+    AppServices* begin (juce::Component& alert, const juce::String& componentName, const juce::String& iconLayout)
     {
         alert.setName (componentName);
         alert.setSize (width, height);    // the start layout reads the alert's own width
@@ -23,7 +23,7 @@ namespace AlertParts
         return app;
     }
 
-    void arrive (juce::Component& alert, GenericAppComponent* app, EaseComponentAnimator& animator, juce::MultiTimer& timers)
+    void arrive (juce::Component& alert, AppServices* app, EaseComponentAnimator& animator, juce::MultiTimer& timers)
     {
         slideDropInDialogIn (animator, alert, slideMs, 10, 0.5);
         timers.startTimer (anchorTimer, slideMs);

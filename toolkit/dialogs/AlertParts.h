@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class EaseComponentAnimator;
-class GenericAppComponent;
+class AppServices;
 
 // The pieces both alerts (SxAlertComponent, SxPluginAlertComponent) are built from. Message thread.
 
@@ -31,10 +31,10 @@ namespace AlertParts
     /** The first steps of building an alert: its name and size, added to the application component at the
         start layout, the frame and the icon at iconLayout. The application component, or null.
     */
-    GenericAppComponent* begin (juce::Component& alert, const juce::String& componentName, const juce::String& iconLayout);
+    AppServices* begin (juce::Component& alert, const juce::String& componentName, const juce::String& iconLayout);
 
     /** The last steps: the slide in, the anchor timer and the modal state (when there is an application). */
-    void arrive (juce::Component& alert, GenericAppComponent* app, EaseComponentAnimator& animator, juce::MultiTimer& timers);
+    void arrive (juce::Component& alert, AppServices* app, EaseComponentAnimator& animator, juce::MultiTimer& timers);
 
     /** Anchors the alert at rest, unless it is closing already. */
     void anchorAtRest (juce::Component& alert, bool closing);

@@ -1,6 +1,6 @@
 #include "toolkit/dialogs/DropInDialog.h"
 
-#include "framework/app/GenericAppComponent.h"
+#include "core/app/AppServices.h"
 #include "toolkit/base/EaseComponentAnimator.h"
 #include "toolkit/controls/SxImageButton.h"
 
@@ -21,12 +21,12 @@ namespace
     }
 }
 
-GenericAppComponent* addDropInDialog (juce::Component& dialog, const juce::String& startLayout)
+AppServices* addDropInDialog (juce::Component& dialog, const juce::String& startLayout)
 {
-    auto* app = getGlobalAppComponent();
+    auto* app = getAppServices();
 
     if (app != nullptr)
-        app->addAndMakeVisible (&dialog);
+        app->getOverlayHost().addAndMakeVisible (&dialog);
 
     setLayoutExpression (dialog, startLayout);
     return app;
@@ -49,7 +49,7 @@ void releaseDropInDialogModalState (juce::Component& dialog)
     if (! dialog.isCurrentlyModal (false))
         return;
 
-    if (auto* app = getGlobalAppComponent())
+    if (auto* app = getAppServices())
         app->hideModalOverlay (&dialog);
     else
         dialog.exitModalState (0);

@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class EaseComponentAnimator;
-class GenericAppComponent;
+class AppServices;
 
 // What the dialogs and alerts that drop in from the top edge of the window share. Message thread.
 //
@@ -14,7 +14,7 @@ class GenericAppComponent;
 /** Adds the dialog in front of the application component's children and gives it its start layout. The
     application component, or null (and the dialog stays parentless) when there is none.
 */
-GenericAppComponent* addDropInDialog (juce::Component& dialog, const juce::String& startLayout);
+AppServices* addDropInDialog (juce::Component& dialog, const juce::String& startLayout);
 
 /** Drops the dialog's layout and eases it down by its height - 24 (alpha 1, no proxy, start and end speed). */
 void slideDropInDialogIn (EaseComponentAnimator& animator, juce::Component& dialog, int milliseconds,

@@ -1,6 +1,6 @@
 #include "toolkit/dialogs/SxAlertComponent.h"
 
-#include "framework/app/GenericAppComponent.h"
+#include "core/app/AppServices.h"
 #include "toolkit/dialogs/AlertParts.h"
 #include "toolkit/dialogs/SxAlertPaintComponent.h"
 
@@ -55,7 +55,7 @@ void SxAlertComponent::timerCallback (int timerID)
             break;
 
         case reportTimer:
-            if (auto* app = getGlobalAppComponent())
+            if (auto* app = getAppServices())
                 app->hideModalOverlay (this);
 
             // The owner may delete the alert in its handler: nothing touches it afterwards.

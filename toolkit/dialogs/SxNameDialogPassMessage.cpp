@@ -1,7 +1,7 @@
 #include "toolkit/dialogs/SxNameDialogPassMessage.h"
 
-#include "framework/app/GenericAppComponent.h"
-#include "framework/document/GenericAppDocument.h"
+#include "core/app/AppDocumentView.h"
+#include "core/app/AppServices.h"
 #include "toolkit/dialogs/DropInDialog.h"
 #include "toolkit/dialogs/SxNamingDialog.h"
 
@@ -20,9 +20,9 @@ void SxNameDialogPassMessage::messageCallback()
     if (namingDialog == nullptr)
         return;
 
-    if (auto* app = getGlobalAppComponent())
-        if (app->document != nullptr)
-            app->document->grabKeyboardFocus();
+    if (auto* app = getAppServices())
+        if (auto* view = app->getDocumentView())
+            view->getViewComponent().grabKeyboardFocus();
 
     // A dialog is never made without a callback; should one be, it still goes away.
     jassert (namingDialog->callback != nullptr);

@@ -1,6 +1,6 @@
 #include "toolkit/dialogs/SxNamingDialog.h"
 
-#include "framework/app/GenericAppComponent.h"
+#include "core/app/AppServices.h"
 #include "toolkit/base/SxLabel.h"
 #include "toolkit/controls/SxRoundRectangleButton.h"
 #include "toolkit/dialogs/DropInDialog.h"
@@ -119,7 +119,7 @@ void SxNamingDialog::buttonClicked (juce::Button* button)
     clickedButton = button;
     animator.addChangeListener (this);
 
-    if (auto* app = getGlobalAppComponent())
+    if (auto* app = getAppServices())
         app->hideModalOverlay (this);
 }
 

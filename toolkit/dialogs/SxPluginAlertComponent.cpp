@@ -1,6 +1,6 @@
 #include "toolkit/dialogs/SxPluginAlertComponent.h"
 
-#include "framework/app/GenericAppComponent.h"
+#include "core/app/AppServices.h"
 #include "toolkit/dialogs/AlertParts.h"
 
 namespace
@@ -53,7 +53,7 @@ void SxPluginAlertComponent::buttonClicked (juce::Button* button)
     if (! AlertParts::startClosing (*this, animator, *this, closing))
         return;
 
-    if (auto* app = getGlobalAppComponent())
+    if (auto* app = getAppServices())
         app->hideModalOverlay (this);
 
     if (button == applyButton)

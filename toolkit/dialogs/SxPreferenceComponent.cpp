@@ -1,6 +1,6 @@
 #include "toolkit/dialogs/SxPreferenceComponent.h"
 
-#include "framework/app/GenericAppComponent.h"
+#include "core/app/AppServices.h"
 #include "resources/pictures/InterfacePictures.h"
 #include "toolkit/base/SxColorComponent.h"
 #include "toolkit/base/SxLabel.h"
@@ -17,8 +17,8 @@ namespace
     /** The application component's settings; null without a component or before its set-up. */
     juce::PropertiesFile* findSettings()
     {
-        auto* app = getGlobalAppComponent();
-        return app != nullptr ? app->settings.get() : nullptr;
+        auto* app = getAppServices();
+        return app != nullptr ? app->getAppSettings() : nullptr;
     }
 
     bool readBool (juce::PropertiesFile* settings, const char* key, bool fallback)
@@ -114,7 +114,7 @@ SxPreferenceComponent::~SxPreferenceComponent()
 
 void SxPreferenceComponent::buttonClicked (juce::Button* button)
 {
-    auto* app = getGlobalAppComponent();
+    auto* app = getAppServices();
 
     if (app == nullptr || button == nullptr)
         return;
@@ -127,7 +127,7 @@ void SxPreferenceComponent::buttonClicked (juce::Button* button)
 
 void SxPreferenceComponent::controlChanged (juce::Component* sender)
 {
-    auto* app = getGlobalAppComponent();
+    auto* app = getAppServices();
     auto* settings = findSettings();
 
     if (sender == nullptr)
@@ -154,7 +154,7 @@ void SxPreferenceComponent::controlChanged (juce::Component* sender)
         saveLocationCheckbox->setChecked (! useImageLocation);
 
         if (app != nullptr)
-            app->useImageLocation = useImageLocation;
+            app->setUseImageLocation (useImageLocation);
 
         if (settings != nullptr)
             settings->setValue (useImageLocationKey, useImageLocation);
@@ -171,5 +171,5 @@ void SxPreferenceComponent::controlChanged (juce::Component* sender)
         settings->saveIfNeeded();
 
     if (app != nullptr)
-        app->repaint();
+        app->getOverlayHost().repaint();
 }

@@ -1,6 +1,6 @@
 #include "toolkit/lookandfeel/SxMainLookAndFeel.h"
 
-#include "framework/app/GenericAppComponent.h"
+#include "core/app/AppServices.h"
 #include "toolkit/lookandfeel/MenuDrawing.h"
 
 namespace
@@ -32,9 +32,9 @@ void SxMainLookAndFeel::setAlertSoundPlayer (AlertSoundPlayer player)
 
 void SxMainLookAndFeel::playAlertSound()
 {
-    auto* app = getGlobalAppComponent();
+    auto* app = getAppServices();
 
-    if (app == nullptr || ! app->alertSoundAllowed)
+    if (app == nullptr || ! app->isAlertSoundAllowed())
         return;
 
     if (alertSoundPlayer != nullptr)

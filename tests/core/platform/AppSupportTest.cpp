@@ -1,4 +1,5 @@
 #include "core/app/GlobalAppComponent.h"
+#include "framework/app/GlobalAppComponent.h"
 #include "core/image/SxImageRgbaBytes.h"
 #include "core/platform/AppSupport.h"
 #include "tests/support/TempDataFolder.h"

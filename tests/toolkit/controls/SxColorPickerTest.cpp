@@ -3,6 +3,7 @@
 #include "toolkit/controls/SxColorSelector.h"
 #include "toolkit/controls/SxLabelColorPicker.h"
 #include "core/image/SxImageRgbaBytes.h"
+#include "framework/document/GenericAppDocument.h"
 #include "toolkit/dialogs/SxDialogPanelComponent.h"
 #include "tests/support/gui/GuiAppFixture.h"
 #include "tests/support/gui/PaintButtonState.h"
