@@ -14,11 +14,12 @@
 #      signals and quit, and the canvas tools activate and hand over the current tool; with them the
 #      toolkit gallery's screenshot and the replay of every fuzz seed and regression input of fuzz/ (label
 #      "fuzz", with "core"). A test folder of its own gets its label into one of the two lists;
-#   3. a ThreadSanitizer build (build-tsan/) compiles only the files of the framework's thread suites (suites
-#      named ...Threads: the render pipeline's worker threads and its stress test, the single instance's
-#      simultaneous launches) with their helpers and what they link, into framework_thread_tests, and runs
-#      those suites (label "tsan"), because only the race detector sees an unsynchronised write between
-#      threads. The other folders' thread programs (tests/CMakeLists.txt) are built there on request.
+#   3. a ThreadSanitizer build (build-tsan/) compiles only the files of the thread suites (suites named
+#      ...Threads: the render pipeline's worker threads and its stress test, the single instance's
+#      simultaneous launches, the text art's concurrent layouts and renders, the row bands of the pixel
+#      code, a full-size card with a mat and a shadow) with their helpers and what they link, into
+#      <folder>_thread_tests, and runs those suites (label "tsan"), because only the race detector sees an
+#      unsynchronised write between threads.
 # Each step reports its wall and processor time; the README gives the measured figures.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
