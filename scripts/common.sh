@@ -12,10 +12,38 @@ configure() # <build dir> <extra cmake args...>
   cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "$@"
 }
 
-configure_and_build() # <build dir> <extra cmake args...>
+# Runs one step of a script and reports its wall time and the processor time its processes took (user and
+# system, in seconds). Every step keeps all cores busy, so the processor time over the number of cores is
+# close to the step's wall time on a machine with that many cores and nothing else running.
+STAGE_REPORT=()
+stage() # <name> <command> <args...>
 {
-  configure "$@"
-  cmake --build "$1" -j "$JOBS"
+  local name="$1" start="$SECONDS" times_file before after line
+  shift
+  # times must run in this shell, not in a command substitution's: it reports the shell's own children.
+  times_file="$(mktemp)"
+  times >"$times_file"
+  before="$(tail -n 1 "$times_file")"
+  "$@"
+  times >"$times_file"
+  after="$(tail -n 1 "$times_file")"
+  rm -f "$times_file"
+  line="$(awk -v name="$name" -v wall="$((SECONDS - start))" -v before="$before" -v after="$after" '
+    function seconds(t) { split(t, p, "m"); sub("s", "", p[2]); return p[1] * 60 + p[2] }
+    BEGIN {
+      split(before, b, " "); split(after, a, " ")
+      printf "%-28s %6d s wall %8.0f s user %7.0f s system", name, wall, seconds(a[1]) - seconds(b[1]),
+             seconds(a[2]) - seconds(b[2])
+    }')"
+  STAGE_REPORT+=("$line")
+  echo "== $line"
+}
+
+stage_summary()
+{
+  local line
+  echo "== Steps (processor time over 2 is about the wall time on 2 cores):"
+  for line in "${STAGE_REPORT[@]}"; do echo "   $line"; done
 }
 
 # Runs ctest with one virtual X server per parallel job, handed to the tests as ctest resources ("displays"),

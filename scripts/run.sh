@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and starts the application.
+# Sets up the machine, builds the application (and what it needs, nothing more) and starts it.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 "$ROOT/scripts/setup-deps.sh"
-configure_and_build "$BUILD_DIR"
+configure "$BUILD_DIR"
+cmake --build "$BUILD_DIR" -j "$JOBS" --target Glintwood
 
 APP="$BUILD_DIR/app/Glintwood"
 if [ -x "$APP" ]; then

@@ -1,39 +1,61 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test, after checking in a second that no file of core,
-# toolkit or text art includes a header of a floor above them (scripts/check-layers.sh):
-#   1. the whole suite in the normal build;
-#   2. the core, toolkit, panels, text-art, framework, card and tool tests again in an AddressSanitizer +
-#      UndefinedBehaviorSanitizer build, because every stored-form reader of the core is fed outside bytes, the
-#      toolkit's widgets delete themselves, their children and their timers' targets in callbacks, the layers
-#      panel's rows are made and deleted around the layers they show, the text art reads stored styles and font
-#      files, and the framework and the program start, take second launches and signals and quit, and the canvas
-#      tools activate and hand over the current tool; with them the toolkit gallery's screenshot and the replay of
-#      every fuzz seed and regression input of fuzz/ (ctest labels "core", "toolkit", "panels", "textart",
-#      "framework", "card", "tools" and "fuzz"). That build takes the content archive of the first, so the content
-#      generator never runs instrumented;
-#   3. the thread tests of the framework (the render pipeline's worker threads and its stress test, the single
-#      instance's simultaneous launches) in a ThreadSanitizer build (build-tsan/, ctest label "tsan"), because
-#      the stack is rendered on worker threads while the message thread changes it, and only the race detector
-#      sees an unsynchronised write there. It builds framework_tests alone, to keep the whole command well
-#      under CI's time on two cores; it takes the first build's content archive too.
+# Sets up the machine, builds the tests and runs every one of them, each under the checkers it needs, after
+# checking in a second that no file of core, toolkit or text art includes a header of a floor above them
+# (scripts/check-layers.sh):
+#   1. an uninstrumented build (build/, the run command's build) makes what must not run instrumented: the
+#      content generator and the archive builder draw the content archive every later build takes; the
+#      tests of the resources (ctest label "resources": the interface pictures, the archive builder, the
+#      content's reproducibility) and the galleries' sheets (label "gallery": the card gallery and the text
+#      style sheet, which take too long under the sanitizers) run there;
+#   2. an AddressSanitizer + UndefinedBehaviorSanitizer build (build-sanitize/, -O1 with line tables) builds
+#      every other test program once and runs those tests there (labels "core", "toolkit", "panels",
+#      "textart", "framework", "card" and "tools"), because every stored-form reader of the core is fed
+#      outside bytes, the toolkit's widgets delete themselves, their children and their timers' targets in
+#      callbacks, the layers panel's rows are made and deleted around the layers they show, the text art
+#      reads stored styles and font files, the framework and the program start, take second launches and
+#      signals and quit, and the canvas tools activate and hand over the current tool; with them the
+#      toolkit gallery's screenshot and the replay of every fuzz seed and regression input of fuzz/ (label
+#      "fuzz", with "core"). A test folder of its own gets its label into one of the two lists;
+#   3. a ThreadSanitizer build (build-tsan/) compiles only the files of the thread suites (suites named
+#      ...Threads: the render pipeline's worker threads and its stress test, the single instance's
+#      simultaneous launches, the text art's concurrent layouts and renders, the row bands of the pixel
+#      code, a full-size card with a mat and a shadow) with their helpers and what they link, into
+#      <folder>_thread_tests, and runs those suites (label "tsan"), because only the race detector sees an
+#      unsynchronised write between threads.
+# Each step reports its wall and processor time; the README gives the measured figures.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-"$ROOT/scripts/check-layers.sh"
+# The tests of a build folder, under virtual displays: run_tests <build dir> <ctest args...>
+run_tests()
+{
+  local dir="$1"
+  shift
+  (cd "$dir" && ctest_with_displays --output-on-failure -j "$JOBS" "$@")
+}
 
-"$ROOT/scripts/setup-deps.sh"
+stage "layers" "$ROOT/scripts/check-layers.sh"
 
-configure_and_build "$BUILD_DIR"
-(cd "$BUILD_DIR" && ctest_with_displays --output-on-failure -j "$JOBS" "$@")
+stage "packages" "$ROOT/scripts/setup-deps.sh"
 
-configure "$SANITIZE_BUILD_DIR" -DGLINTWOOD_SANITIZE=ON -DGLINTWOOD_BUILD_BENCH=OFF \
-  -DGLINTWOOD_PREBUILT_CONTENT_ARCHIVE="$BUILD_DIR/resources/content/Glintwood.bin"
-cmake --build "$SANITIZE_BUILD_DIR" -j "$JOBS" --target core_tests toolkit_tests panels_tests toolkit_gallery \
-  textart_tests framework_tests card_tests tools_tests fuzz_replays
-(cd "$SANITIZE_BUILD_DIR" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest_with_displays --output-on-failure -j "$JOBS" -L '^(core|toolkit|panels|textart|framework|card|tools)$' "$@")
+stage "configure build" configure "$BUILD_DIR"
+stage "build build" cmake --build "$BUILD_DIR" -j "$JOBS" --target glintwood_content_archive resources_tests \
+  card_gallery text_style_sheet
+stage "test build" run_tests "$BUILD_DIR" -L '^(resources|gallery)$' "$@"
 
-configure "$TSAN_BUILD_DIR" -DGLINTWOOD_SANITIZE_THREAD=ON -DGLINTWOOD_BUILD_BENCH=OFF \
-  -DGLINTWOOD_PREBUILT_CONTENT_ARCHIVE="$BUILD_DIR/resources/content/Glintwood.bin"
-cmake --build "$TSAN_BUILD_DIR" -j "$JOBS" --target framework_tests
-(cd "$TSAN_BUILD_DIR" && ctest_with_displays --output-on-failure -j "$JOBS" -L '^tsan$' "$@")
+ARCHIVE="$BUILD_DIR/resources/content/Glintwood.bin"
+
+stage "configure build-sanitize" configure "$SANITIZE_BUILD_DIR" -DGLINTWOOD_SANITIZE=ON \
+  -DGLINTWOOD_BUILD_BENCH=OFF -DGLINTWOOD_PREBUILT_CONTENT_ARCHIVE="$ARCHIVE"
+stage "build build-sanitize" cmake --build "$SANITIZE_BUILD_DIR" -j "$JOBS" --target core_tests toolkit_tests \
+  panels_tests toolkit_gallery textart_tests framework_tests card_tests tools_tests fuzz_replays
+export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+stage "test build-sanitize" run_tests "$SANITIZE_BUILD_DIR" -L '^(core|toolkit|panels|textart|framework|card|tools)$' "$@"
+unset ASAN_OPTIONS UBSAN_OPTIONS
+
+stage "configure build-tsan" configure "$TSAN_BUILD_DIR" -DGLINTWOOD_SANITIZE_THREAD=ON \
+  -DGLINTWOOD_BUILD_BENCH=OFF -DGLINTWOOD_PREBUILT_CONTENT_ARCHIVE="$ARCHIVE"
+stage "build build-tsan" cmake --build "$TSAN_BUILD_DIR" -j "$JOBS" --target thread_tests
+stage "test build-tsan" run_tests "$TSAN_BUILD_DIR" -L '^tsan$' "$@"
+
+stage_summary

@@ -1059,6 +1059,51 @@ namespace
     }
 
     //==============================================================================
+    // Renders whose rows are split into bands run by the helper threads, for the race detector.
+    class MatRenderThreads : public MatRender
+    {
+    };
+
+    TEST_F (MatRenderThreads, AFullSizeCardWithAnEmbossedMatAndAShadowOnSevenBandsEqualsOneBand)
+    {
+        // The whole card at full size: its paper, the photo's blurred shadow and an embossed mat around it.
+        constexpr int width = 1400, height = 1000;
+        auto photo = makeGradientPhoto (width, height);
+        card.workingImageChanged (photo.get(), false);
+        card.snowFileName = {};
+        card.renderShadows = true;
+        card.shadowDirection = 2;
+        card.backgroundStyle = 1;
+        card.backgroundPaper = "01_t";
+        place (700, 500, 840, 600, 4);
+
+        int style = 0;
+        while (style + 1 < numPresetStyles && makePresetSpec (style).emboss <= 0)
+            ++style;
+        ASSERT_GT (makePresetSpec (style).emboss, 0.0f);
+        card.setMatSpec (makePresetSpec (style));
+
+        LayerRenderRequest request;
+        request.scale = (float) width / 1024.0f;
+        request.currentImage = photo.get();
+
+        const auto renderCard = [&] (int bands)
+        {
+            const ScopedRowBandCount split (bands);
+            card.invalidate (true);
+            auto* image = card.getRenderedImage (request);
+            return Picture (image != nullptr ? SxImageRgbaBytes::clone (*image) : nullptr);
+        };
+
+        const auto one = renderCard (1);
+        const auto seven = renderCard (7);
+        ASSERT_NE (one, nullptr);
+        ASSERT_NE (seven, nullptr);
+        EXPECT_TRUE (samePixels (*one, *seven)) << presetStyles[style].name;
+        EXPECT_EQ (getSxPixelAlpha (one->getPixel (700, 490)), 255);
+    }
+
+    //==============================================================================
     /** A papers category of three pictures: two 64 x 64 tiles, left half red and right half blue, one
         of them with the option 200; and a 40 x 20 sheet split the same way.
     */

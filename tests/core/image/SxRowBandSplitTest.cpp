@@ -4,6 +4,7 @@
 #include "core/image/SxAlphaResample.h"
 #include "core/image/SxBlendModes.h"
 #include "core/image/SxImageAlphaByte.h"
+#include "core/image/SxImageFilters.h"
 #include "core/image/SxImageRgbaBytes.h"
 #include "core/image/SxParallelRows.h"
 
@@ -232,4 +233,52 @@ TEST (SxRowBandSplit, NestedAndConcurrentCallsCoverEveryRowOnce)
 
     for (int c = 0; c < callers; ++c)
         EXPECT_EQ (std::count (visits[(size_t) c].begin(), visits[(size_t) c].end(), rounds), (long) rows * 3) << c;
+}
+
+TEST (SxRowBandSplitThreads, FiltersAndKernelsFromThreeCallersOnSevenBandsGiveTheOneBandBytes)
+{
+    // Three callers at once, each splitting its rows into seven bands run by the shared helper threads: the
+    // blurs, the shadow, sharpening, resampling, masked overs and blends give the bytes of one band.
+    auto source = randomRgba (width, height, 21);
+    auto texture = randomRgba (37, 23, 22);
+    auto mask = randomAlpha (width, height, 23);
+    const SxRect region { 11.0f, 7.0f, 190.0f, 150.0f };
+
+    const std::vector<RgbaCase> cases {
+        { "gaussianBlur kernel", [&] (SxImageRgbaBytes& image) { gaussianBlur (image, *source, 4.5, -1.0); } },
+        { "gaussianBlur boxes", [&] (SxImageRgbaBytes& image) { gaussianBlur (image, *source, 14.0, -1.0); } },
+        { "boxBlurRgba", [&] (SxImageRgbaBytes& image) { boxBlurRgba (*source, image, 5.0f); } },
+        { "addDropShadow", [] (SxImageRgbaBytes& image)
+            { addDropShadow (image, makeSxPixel (160, 10, 20, 30), 6.0f, 3.0f, 4.0f); } },
+        { "applyUnsharpMask", [&] (SxImageRgbaBytes& image) { applyUnsharpMask (image, *source, 3.0, 0.8); } },
+        { "resampleFrom bilinear", [&] (SxImageRgbaBytes& image)
+            { image.resampleFrom (*texture, { 0.0f, 0.0f, 36.0f, 22.0f }, { -30.0f, -12.0f, 230.0f, 140.0f }, 1); } },
+        { "compositeOverWithMask", [&] (SxImageRgbaBytes& image) { image.compositeOverWithMask (*source, *mask, &region); } },
+        { "overlay with a smaller layer", [&] (SxImageRgbaBytes& image) { blendOverlay (image, image, *texture); } },
+    };
+
+    std::vector<Rgba> oneBand;
+    for (const auto& c : cases)
+        oneBand.push_back (runOnRgba (width, height, c.operation, 1));
+
+    constexpr int callers = 3;
+    std::vector<std::vector<std::string>> differences (callers, std::vector<std::string> (cases.size()));
+    std::vector<std::thread> threads;
+
+    for (int caller = 0; caller < callers; ++caller)
+        threads.emplace_back ([&, caller]
+        {
+            for (size_t i = 0; i < cases.size(); ++i)
+            {
+                const auto sevenBands = runOnRgba (width, height, cases[i].operation, 7);
+                differences[(size_t) caller][i] = firstDifference (*sevenBands, *oneBand[i]);
+            }
+        });
+
+    for (auto& thread : threads)
+        thread.join();
+
+    for (int caller = 0; caller < callers; ++caller)
+        for (size_t i = 0; i < cases.size(); ++i)
+            EXPECT_EQ (differences[(size_t) caller][i], "") << cases[i].name << ", caller " << caller;
 }
