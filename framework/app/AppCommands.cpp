@@ -64,6 +64,48 @@ namespace
             menu.addCommandItem (commands, id, text);
     }
 
+    // The commands a focused text field keeps for its own text.
+    bool isTextEditingCommand (juce::CommandID id)
+    {
+        switch (id)
+        {
+            case AppCommandIDs::undo:
+            case AppCommandIDs::redo:
+            case AppCommandIDs::cut:
+            case AppCommandIDs::copy:
+            case AppCommandIDs::paste:
+            case AppCommandIDs::selectAll:  return true;
+            default:                        return false;
+        }
+    }
+
+    // A text field declines a key it has no use for (Ctrl+Z with nothing of its own to undo), and the key
+    // reaches these commands: with the focus in a field that edits text, the field does the command on its
+    // own text (a JUCE editor), or nothing happens; the picture and its layers are never touched.
+    bool performInFocusedTextField (juce::CommandID id)
+    {
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+        if (dynamic_cast<juce::TextInputTarget*> (focused) == nullptr || ! isTextEditingCommand (id))
+            return false;
+
+        if (auto* editor = dynamic_cast<juce::TextEditor*> (focused))
+        {
+            switch (id)
+            {
+                case AppCommandIDs::undo:       editor->undo(); break;
+                case AppCommandIDs::redo:       editor->redo(); break;
+                case AppCommandIDs::cut:        editor->cutToClipboard(); break;
+                case AppCommandIDs::copy:       editor->copyToClipboard(); break;
+                case AppCommandIDs::paste:      editor->pasteFromClipboard(); break;
+                case AppCommandIDs::selectAll:  editor->selectAll(); break;
+                default:                        break;
+            }
+        }
+
+        return true;
+    }
+
     // The preset browser's effect-presets folder; none before the browser exists.
     juce::String effectPresetsFolderOf (GenericAppComponent& app)
     {
@@ -193,6 +235,9 @@ void GenericAppComponent::getCommandInfo (juce::CommandID commandID, juce::Appli
 
 bool GenericAppComponent::perform (const juce::ApplicationCommandTarget::InvocationInfo& info)
 {
+    if (performInFocusedTextField (info.commandID))
+        return true;
+
     switch (info.commandID)
     {
         case AppCommandIDs::savePreset:         showSavePresetDialog(); return true;

@@ -2,6 +2,7 @@
 
 #include "core/app/GlobalAppComponent.h"
 #include "core/canvas/SxGeometry.h"
+#include "core/image/SxSmartRef.h"
 #include "core/layers/LayerCallback.h"
 #include "core/layers/LayerManagerCallback.h"
 #include "framework/app/AppCategory.h"
@@ -622,12 +623,12 @@ public:
     virtual void writeBackToExchangeFiles()                 {}
     virtual void writeBackToHostFile()                      {}
 
-    /** The stack rendered at the original picture's size behind a "Saving..." activity window, owned by the
-        caller; null when there is no picture, the render was stopped, or a full-size render is already
-        running (asked again from its modal loop). A preview render still running is finished first; the
-        canvas ends on the working-size preview.
+    /** The stack rendered at the original picture's size behind a "Saving..." activity window, handed to
+        the caller with the one reference there is; empty when there is no picture, the render was stopped,
+        or a full-size render is already running (asked again from its modal loop). A preview render still
+        running is finished first; the canvas ends on the working-size preview.
     */
-    virtual SxImageRgbaBytes* renderFullSize();
+    virtual SxSmartRef<SxImageRgbaBytes> renderFullSize();
     virtual bool rendersAllLayersAtFullSize()               { return true; }
     virtual void projectLoaded()                            {}
     virtual void loadFromPropertySet (SxPropertySet& set)   { (void) set; }
@@ -858,8 +859,10 @@ public:
     /** The "Rendering..." overlay while one is up; owned. */
     SxActivityContainer* activityOverlay = nullptr;
 
-    /** The last full-size render's result until its user releases it; owned. */
-    SxImageRgbaBytes* fullSizeImage = nullptr;
+    /** The picture a save rendered, held from the render until the save sheet's completion hands it to the
+        writer or lets it go; empty otherwise.
+    */
+    SxSmartRef<SxImageRgbaBytes> fullSizeImage;
 
     /** The host's selection mask at working size; owned; null outside plug-in sessions. */
     SxImageAlphaByte* hostMask = nullptr;

@@ -8,6 +8,8 @@
 #include "framework/render/RenderHiResActivityThread.h"
 #include "framework/render/StaticImageLayer.h"
 
+#include <utility>
+
 namespace
 {
     // Every activity window may wait this long for its thread when it stops it.
@@ -40,14 +42,14 @@ void GenericAppComponent::runJobsAfterFullSizeRender()
         job();
 }
 
-SxImageRgbaBytes* GenericAppComponent::renderFullSize()
+SxSmartRef<SxImageRgbaBytes> GenericAppComponent::renderFullSize()
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
     // Asked again from the first one's modal loop (a timer, a posted message): a second render would read
     // the stack on another thread. The caller gives up as it does on any null result.
     if (fullSizeRenderRunning)
-        return nullptr;
+        return {};
 
     // A preview render still reading the stack is finished first.
     waitForPreviewRender();
@@ -60,7 +62,7 @@ SxImageRgbaBytes* GenericAppComponent::renderFullSize()
 
     if (layerManager == nullptr || originalImage == nullptr || workingImage == nullptr
          || dynamic_cast<StaticImageLayer*> (layerManager->layers.getFirst()) == nullptr)
-        return nullptr;
+        return {};
 
     fullSizeRenderRunning = true;
     renderBusy = true;
@@ -91,8 +93,8 @@ SxImageRgbaBytes* GenericAppComponent::renderFullSize()
     window->setStatusMessage ("Saving...");
     window->runThread (activityThreadPriority);
 
-    auto* result = work.result;
-    fullSizeImage = result;
+    // The render made the picture with one reference, which goes to the caller and to nobody else.
+    auto result = SxSmartRef<SxImageRgbaBytes>::adopt (std::exchange (work.result, nullptr));
     const bool previewFailed = window->previewFailed;
     work.end();
 

@@ -5,6 +5,8 @@
 #include "framework/platform/PicturePrintJob.h"
 #include "toolkit/dialogs/SxAlertComponent.h"
 
+#include <memory>
+
 namespace
 {
     void showPrintFailedAlert (const juce::String& printerName, const juce::String& reason)
@@ -20,32 +22,31 @@ namespace
 
 void GenericAppComponent::printImage()
 {
-    fullSizeImage = renderFullSize();
-    if (fullSizeImage == nullptr)
-        return;
+    // The print road holds the picture from here on, so the field stays free for a save. The panel's two
+    // answers share the one holder: exactly one of them is called, and each lets go of the picture when
+    // it is done with it.
+    auto held = std::make_shared<SxSmartRef<SxImageRgbaBytes>> (renderFullSize());
 
-    // The print road holds the picture from here on, so the field is free for the next save or print.
-    SxImageRgbaBytes* picture = fullSizeImage;
-    fullSizeImage = nullptr;
+    if (*held == nullptr)
+        return;
 
     const auto jobTitle = currentImageFile.isNotEmpty() ? juce::File (currentImageFile).getFileNameWithoutExtension()
                                                         : getAppName();
     auto& directory = printerDirectory != nullptr ? *printerDirectory : PrinterDirectory::getSystemDirectory();
     juce::Component::SafePointer<GenericAppComponent> self (this);
 
-    auto print = [self, picture, jobTitle] (std::unique_ptr<PrinterDestination> printer, const PrintPaper& paper)
+    auto print = [self, held, jobTitle] (std::unique_ptr<PrinterDestination> printer, const PrintPaper& paper)
     {
+        auto picture = std::move (*held);
+
         if (printer == nullptr)
-        {
-            picture->release();
             return;
-        }
 
         std::shared_ptr<PrinterDestination> target (std::move (printer));
-        auto job = [self, picture, target, paper, jobTitle]
+        auto job = [self, picture = std::move (picture), target, paper, jobTitle]() mutable
         {
             const auto result = printPicture (*picture, *target, paper, jobTitle);
-            picture->release();
+            picture.reset();
 
             if (result.failed())
             {
@@ -58,12 +59,9 @@ void GenericAppComponent::printImage()
             }
         };
 
-        if (! juce::Thread::launch (job))
-        {
-            picture->release();
+        if (! juce::Thread::launch (std::move (job)))
             showPrintFailedAlert (target->getName(), "The print job could not be started");
-        }
     };
 
-    new ImagePrintPanel (*this, directory, std::move (print), [picture] { picture->release(); });
+    new ImagePrintPanel (*this, directory, std::move (print), [held] { held->reset(); });
 }

@@ -9,6 +9,8 @@
 #include "framework/save/SaveRoad.h"
 #include "toolkit/dialogs/SxAlertComponent.h"
 
+#include <utility>
+
 namespace
 {
     bool isExchangeFileHost (int kind)     { return kind == 2 || kind == 9 || kind == 10 || kind == 11; }
@@ -34,11 +36,11 @@ namespace
     }
 
     // The sheet's completion (main thread): on Save the picture goes to the background writer, which takes
-    // over the full-size picture instead of copying it; in every case the component lets go of it and gets
-    // its tooltips back.
+    // over the full-size picture instead of copying it; on Cancel it is let go here. Either way the field
+    // is empty afterwards and the tooltips come back.
     void completeSave (GenericAppComponent& app, ImageSavePanel& panel, int result)
     {
-        auto* picture = app.fullSizeImage;
+        auto picture = std::move (app.fullSizeImage);
         app.fullSizeImage = nullptr;
 
         if (result == 1 && picture != nullptr)
@@ -51,7 +53,7 @@ namespace
             const auto properties = panel.getImageProperties();
 
             PictureSaveJob job;
-            job.picture = picture;
+            job.picture = std::move (picture);
             job.format = panel.imageType;
             job.quality = (float) (double) properties.getProperty ("quality", 1.0);
             job.dpiX = app.imageDpiX;
@@ -68,11 +70,8 @@ namespace
 
             PictureSaveQueue::getInstance().add (std::move (job));
         }
-        else if (picture != nullptr)
-        {
-            picture->release();
-        }
 
+        picture.reset();
         app.updateTooltipWindow();
     }
 }
@@ -102,15 +101,13 @@ void GenericAppComponent::saveOrApplyImage()
     if (hasOpenSaveSheet (*this))
         return;
 
-    auto* picture = renderFullSize();
+    auto picture = renderFullSize();
 
     if (picture == nullptr)
         return;
 
-    if (fullSizeImage != nullptr)
-        fullSizeImage->release();
-
-    fullSizeImage = picture;
+    // The sheet's completion takes it from here.
+    fullSizeImage = std::move (picture);
 
     closeTooltipWindow();
 

@@ -70,15 +70,14 @@ PictureSaveQueue::PictureSaveQueue()
                 writer = s->writer != nullptr ? s->writer : Writer (writeWithPictureWriter);
             }
 
-            auto* picture = job.picture;
-            job.picture = nullptr;
+            auto picture = std::move (job.picture);
 
             if (job.format == SavedPictureFormat::jpeg)
                 picture->flattenOntoColor (makeSxPixel (255, 255, 255, 255));
 
             // The picture is this job's alone now: the writer reads its pixels in place.
             const auto result = writer (picture->createCGImage (false), job);
-            picture->release();
+            picture.reset();
 
             deliver (std::move (job.onFinished), result);
 

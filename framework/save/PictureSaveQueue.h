@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/image/SxSmartRef.h"
 #include "core/platform/PictureWriter.h"
 
 #include <juce_core/juce_core.h>
@@ -12,8 +13,8 @@ class SxImageRgbaBytes;
 /** One picture to write: the saved road's last step. */
 struct PictureSaveJob
 {
-    /** Taken over by the queue, which releases it once written: the full-size picture is not copied. */
-    SxImageRgbaBytes* picture = nullptr;
+    /** Handed to the queue, which lets go of it once written: the full-size picture is not copied. */
+    SxSmartRef<SxImageRgbaBytes> picture;
 
     SavedPictureFormat format = SavedPictureFormat::jpeg;
     float quality = 0.8f;       // JPEG and JPEG 2000: 0 to 1

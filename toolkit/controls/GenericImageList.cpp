@@ -100,6 +100,14 @@ namespace
         return label;
     }
 
+    // An item's button, which owns the number badge drawn on it (a JUCE button leaves its children alone).
+    template <typename ButtonType>
+    struct ItemButton : public ButtonType
+    {
+        using ButtonType::ButtonType;
+        ~ItemButton() override          { this->deleteAllChildren(); }
+    };
+
     juce::String fill (const char* pattern, int x)  { return juce::String (pattern).replace ("%d", juce::String (x)); }
 }
 
@@ -526,8 +534,8 @@ void GenericImageList::buildGrid (bool skipItems)
             }
 
             juce::ImageButton* button = hoverPreview
-                ? static_cast<juce::ImageButton*> (new ImageListButton (juce::String (i)))
-                : new WithComponentHooks<juce::ImageButton> (juce::String (i));
+                ? static_cast<juce::ImageButton*> (new ItemButton<ImageListButton> (juce::String (i)))
+                : new ItemButton<WithComponentHooks<juce::ImageButton>> (juce::String (i));
 
             button->setImages (true, true, true, thumbnail, 1.0f, none, thumbnail, 1.0f, none, thumbnail, 0.7f, none);
             button->setBufferedToImage (true);

@@ -4,6 +4,7 @@
 #include "toolkit/base/ColorComponent.h"
 #include "toolkit/base/HorizontalTileComponent.h"
 #include "toolkit/base/SxLabel.h"
+#include "toolkit/controls/SxDeleteChildrenComponent.h"
 #include "toolkit/controls/SxImageComponent.h"
 
 namespace
@@ -75,7 +76,8 @@ void SxPanelComponent::createTitleBar (juce::Component* parent)
 
 void SxPanelComponent::createFrame()
 {
-    auto* mainContainer = addWithLayout (*this, new juce::Component ("mainContainer"),
+    // The container owns the frame's pieces: the panel deletes only its own children.
+    auto* mainContainer = addWithLayout (*this, new SxDeleteChildrenComponent ("mainContainer"),
                                          "0,0, left + parent.width, top + parent.height");
     createTitleBar (mainContainer);
 

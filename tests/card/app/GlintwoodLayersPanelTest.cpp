@@ -1,7 +1,8 @@
-// The product's layers panel in its window: a picture with a card-like layer and three more, the product's
-// Select All, and the window kept for looking at (GLINTWOOD_LOOK_DIR).
+// The product's layers panel in its window: a picture with the product's card and three more layers, the
+// product's Select All, and the window kept for looking at (GLINTWOOD_LOOK_DIR).
 #include "card/app/Glintwood_App.h"
 #include "card/app/GlintwoodAppComponent.h"
+#include "card/layers/GlintwoodEffect.h"
 #include "core/image/SxImageRgbaBytes.h"
 #include "core/layers/Layer.h"
 #include "core/layers/LayerManager.h"
@@ -26,15 +27,6 @@ public:
     }
 };
 
-/** The card's stand-in: the background layer at stack index 1. */
-class PanelLookCardLayer : public PanelLookLayer
-{
-public:
-    Layer* clone() override                                 { return new PanelLookCardLayer(); }
-    juce::String getDisplayName() override                  { return "Card"; }
-    bool isBackgroundLayer() override                       { return true; }
-};
-
 class GlintwoodLayersPanelTest : public GuiAppFixture
 {
 protected:
@@ -53,13 +45,18 @@ TEST_F (GlintwoodLayersPanelTest, TheProductsPanelShowsTheStackAndSelectAllSkips
     auto& stack = *product.layerManager;
     auto& panel = *product.layerController;
 
-    struct Spec { const char* name; bool card; bool visible; };
-    const Spec specs[] = { { "", true, true }, { "Hidden snowflake", false, false }, { "Star", false, true },
-                           { "A greeting with a rather long name for its row", false, true } };
+    // The product puts its card on every new picture, as the first row.
+    ASSERT_EQ (stack.layers.size(), 2);
+    ASSERT_NE (dynamic_cast<GlintwoodEffect*> (stack.layers[1]), nullptr);
+    EXPECT_TRUE (stack.layers[1]->isBackgroundLayer());
+
+    struct Spec { const char* name; bool visible; };
+    const Spec specs[] = { { "Hidden snowflake", false }, { "Star", true },
+                           { "A greeting with a rather long name for its row", true } };
 
     for (const auto& spec : specs)
     {
-        Layer* layer = spec.card ? new PanelLookCardLayer() : new PanelLookLayer();
+        Layer* layer = new PanelLookLayer();
         layer->name = spec.name;
         layer->setVisible (spec.visible);
         layer->setLayerCallback (&product);

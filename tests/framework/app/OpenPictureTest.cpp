@@ -796,7 +796,7 @@ TEST_F (OpenPictureTest, HandOversAndDropsDuringAFullSizeRenderOpenRightAfterIt)
         layer->releaseHold();
     });
 
-    auto* full = probe->renderFullSize();
+    auto full = probe->renderFullSize();
 
     EXPECT_TRUE (waited) << "nothing opened while the full-size render ran";
     ASSERT_NE (full, nullptr);
@@ -805,8 +805,4 @@ TEST_F (OpenPictureTest, HandOversAndDropsDuringAFullSizeRenderOpenRightAfterIt)
     EXPECT_EQ (probe->openRequests, juce::StringArray (second.getFullPathName() + " 1", third.getFullPathName() + " 0"))
         << "both ran, in order, once the render had ended";
     EXPECT_EQ (probe->currentImageFile, third.getFullPathName());
-
-    if (probe->fullSizeImage == full)
-        probe->fullSizeImage = nullptr;
-    full->release();
 }

@@ -196,14 +196,10 @@ namespace
     // the caller, as the render does), so the test sees when the print road lets go of it.
     struct PrintingComponent : public GenericAppComponent
     {
-        SxImageRgbaBytes* renderFullSize() override
+        SxSmartRef<SxImageRgbaBytes> renderFullSize() override
         {
             ++renders;
-            if (picture == nullptr)
-                return nullptr;
-
-            picture->addReference();
-            return picture;
+            return SxSmartRef<SxImageRgbaBytes>::share (picture);
         }
 
         SxImageRgbaBytes* picture = nullptr;

@@ -209,18 +209,18 @@ TEST_F (RenderFullSizeTest, TwiceInARowGivesTwoNewPicturesAtTheOriginalSizeOwned
 {
     auto& app = appComponent();
 
-    auto* first = app.renderFullSize();
+    auto first = app.renderFullSize();
     ASSERT_NE (first, nullptr);
     expectBackOnTheWorkingPreview();
 
-    auto* second = app.renderFullSize();
+    auto second = app.renderFullSize();
     ASSERT_NE (second, nullptr);
     expectBackOnTheWorkingPreview();
 
-    EXPECT_NE (first, second);
-    EXPECT_EQ (app.fullSizeImage, second);
+    EXPECT_NE (first.get(), second.get());
+    EXPECT_EQ (app.fullSizeImage, nullptr) << "the caller holds the one reference, not the field";
 
-    for (auto* result : { first, second })
+    for (auto* result : { first.get(), second.get() })
     {
         EXPECT_NE (result, original);
         EXPECT_NE (result, app.renderedImage);
@@ -258,8 +258,8 @@ TEST_F (RenderFullSizeTest, TwiceInARowGivesTwoNewPicturesAtTheOriginalSizeOwned
     EXPECT_EQ (base->image, working);
 
     work.result->release();
-    first->release();
-    second->release();
+    first.reset();
+    second.reset();
 }
 
 TEST_F (RenderFullSizeTest, SavingShowsFromTheFirstFrameWithToolOverlaysHidden)
@@ -287,7 +287,7 @@ TEST_F (RenderFullSizeTest, SavingShowsFromTheFirstFrameWithToolOverlaysHidden)
                                   && samePixels (*app.document->alternateImage, *shownBefore);
     });
 
-    auto* result = app.renderFullSize();
+    auto result = app.renderFullSize();
     ASSERT_NE (result, nullptr);
 
     EXPECT_EQ (during.title, "Saving...");
@@ -297,7 +297,7 @@ TEST_F (RenderFullSizeTest, SavingShowsFromTheFirstFrameWithToolOverlaysHidden)
     EXPECT_TRUE (during.showsOldPreview) << "the canvas keeps the last preview from its own copy";
     expectBackOnTheWorkingPreview();
 
-    result->release();
+    result.reset();
 }
 
 TEST_F (RenderFullSizeTest, FailedPreviewReRenderIsComposedOnTheMessageThread)
@@ -305,7 +305,7 @@ TEST_F (RenderFullSizeTest, FailedPreviewReRenderIsComposedOnTheMessageThread)
     auto& app = appComponent();
     probe->failPreviewOnWorker = true;
 
-    auto* result = app.renderFullSize();
+    auto result = app.renderFullSize();
     ASSERT_NE (result, nullptr) << "the full-size picture itself was rendered";
     EXPECT_TRUE (showsProbeOver (*result, *original));
     EXPECT_FALSE (probe->failPreviewOnWorker.load()) << "the preview re-render was reached and failed";
@@ -317,7 +317,7 @@ TEST_F (RenderFullSizeTest, FailedPreviewReRenderIsComposedOnTheMessageThread)
     EXPECT_EQ (entries.back().width, working->width);
     expectBackOnTheWorkingPreview();
 
-    result->release();
+    result.reset();
 }
 
 TEST_F (RenderFullSizeTest, RoadsIntoTheStackDuringTheRenderWaitAndNeverMakeASecondThread)
@@ -356,7 +356,7 @@ TEST_F (RenderFullSizeTest, RoadsIntoTheStackDuringTheRenderWaitAndNeverMakeASec
         EXPECT_TRUE (triedEverything.wait (patienceMs));
     };
 
-    auto* result = app.renderFullSize();
+    auto result = app.renderFullSize();
     ASSERT_NE (result, nullptr);
 
     EXPECT_TRUE (nestedRefused) << "a second full-size render is refused while one runs";
@@ -371,7 +371,7 @@ TEST_F (RenderFullSizeTest, RoadsIntoTheStackDuringTheRenderWaitAndNeverMakeASec
     app.callAfterFullSizeRender ([&] { ranNow = true; });
     EXPECT_TRUE (ranNow);
 
-    result->release();
+    result.reset();
 }
 
 TEST_F (RenderFullSizeTest, StartedDuringAPreviewRenderPassesTheGateFirst)
@@ -398,7 +398,7 @@ TEST_F (RenderFullSizeTest, StartedDuringAPreviewRenderPassesTheGateFirst)
     ASSERT_NE (gRenderThread, nullptr);
     ASSERT_TRUE (previewEntered.wait (patienceMs));
 
-    auto* result = app.renderFullSize();
+    auto result = app.renderFullSize();
     ASSERT_NE (result, nullptr);
     EXPECT_EQ (gRenderThread, nullptr);
     EXPECT_EQ (app.activityOverlay, nullptr);
@@ -411,7 +411,7 @@ TEST_F (RenderFullSizeTest, StartedDuringAPreviewRenderPassesTheGateFirst)
     EXPECT_FALSE (entries.front().onMessageThread);
 
     expectBackOnTheWorkingPreview();
-    result->release();
+    result.reset();
 
     // Its completion message arrives later and changes nothing.
     pumpFor (50);

@@ -259,8 +259,7 @@ TEST_F (RenderStressThreads, ThousandEditsEndOnTheSingleThreadedPicture)
                 });
             });
 
-            std::unique_ptr<SxImageRgbaBytes, void (*) (SxImageRgbaBytes*)> full (app.renderFullSize(),
-                                                                                [] (SxImageRgbaBytes* p) { if (p != nullptr) p->release(); });
+            const auto full = app.renderFullSize();
             ASSERT_NE (full, nullptr) << "cycle " << cycle;
             EXPECT_EQ (full->width, original->width);
             EXPECT_EQ (full->height, original->height);

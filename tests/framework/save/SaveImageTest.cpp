@@ -30,15 +30,11 @@ namespace
                 picture->release();
         }
 
-        SxImageRgbaBytes* renderFullSize() override
+        SxSmartRef<SxImageRgbaBytes> renderFullSize() override
         {
             ++renders;
 
-            if (picture == nullptr)
-                return nullptr;
-
-            picture->addReference();
-            return picture;
+            return SxSmartRef<SxImageRgbaBytes>::share (picture);
         }
 
         void setPicture (SxImageRgbaBytes* newPicture)
