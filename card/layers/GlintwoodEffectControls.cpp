@@ -19,6 +19,7 @@
 #include "toolkit/controls/SxLabelSlider.h"
 #include "toolkit/controls/SxLabelTwoSliders.h"
 #include "toolkit/controls/SxMainTabComponent.h"
+#include "toolkit/controls/SxTabSegmentButton.h"
 
 namespace
 {
@@ -37,13 +38,18 @@ namespace
         return juce::isPositiveAndBelow (index, names.size()) ? names[index] : juce::String();
     }
 
-    /** The page's tab button from the three pictures "<stem>_normal", "_over" and "_down": the over picture
-        shows while the button is pressed, the down picture while its page is the one shown.
+    /** Names the page and gives it a tab button without a title from the three pictures "<stem>_normal",
+        "_over" and "_down": the over picture shows while the button is pressed, the down picture while its page
+        is the one shown. The page keeps its title, from which the tab controller names the pages it shows.
     */
-    void giveTabPictures (SxMainTabComponent& page, const juce::String& stem)
+    void namePage (SxMainTabComponent& page, const juce::String& name, const juce::String& stem)
     {
         page.setTabButtonImages (InterfacePictures::get (stem + "_normal"), InterfacePictures::get (stem + "_over"),
                                  InterfacePictures::get (stem + "_down"));
+        page.setName (name);
+
+        if (auto* button = page.tabButton.getComponent())
+            button->title.clear();
     }
 
     void captionAdjustArea()
@@ -92,8 +98,7 @@ void GlintwoodEffect::buildControls()
 void GlintwoodEffect::buildScenePage (SxMainTabComponent& page)
 {
     page.createLayout (5, 3);
-    page.setName ("Scene");
-    giveTabPictures (page, "scene_tab");
+    namePage (page, "Scene", "scene_tab");
     page.createLayout (-10, 3);
 
     mainTab = new Holiday_Main_Tab();
@@ -117,8 +122,7 @@ void GlintwoodEffect::buildScenePage (SxMainTabComponent& page)
 void GlintwoodEffect::buildArtworkPage (SxMainTabComponent& page)
 {
     page.createLayout (5, 3);
-    page.setName ("Artwork");
-    giveTabPictures (page, "artwork_tab");
+    namePage (page, "Artwork", "artwork_tab");
 
     // One item per artwork layer, ordered by the layers panel: only the flips apply.
     objectTab = new Holiday_Object_Tab();

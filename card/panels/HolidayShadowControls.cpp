@@ -34,10 +34,12 @@ HolidayShadowControls::HolidayShadowControls (SxUIComponentCallback* owner, floa
         shadowStyle->addSegments (name, 1);
 
     shadowStyle->setSegmentFontHeight (11);
-    shadowStyle->buildSegments();
     addAndMakeVisible (shadowStyle);
     shadowStyle->setBounds ("4, 0, left + 229, top + 47");
     shadowStyle->segmentController->setBounds ("0, 20, parent.width, top + 27");
+
+    // The segments take their widths from the row's width when they are built.
+    shadowStyle->buildSegments();
 
     shadowOpacity = new SxLabelSliderPro ("shadowOpacity", nullptr, "Shadow Opacity");
     shadowOpacity->setComponentID ("shadowOpacity");

@@ -130,26 +130,13 @@ void drawArtworkTabDown (juce::Graphics& g, int width, int height)     { drawArt
 
 void drawObjectTabBackdrop (juce::Graphics& g, int width, int height)
 {
-    // A dark rounded strip with a faint top light and four wells, one under each button.
+    // A dark rounded strip with a faint top light; the buttons stand on it, so a hidden button leaves no hole.
     const auto strip = juce::Rectangle<float> ((float) width, (float) height).reduced (2.0f);
     g.setGradientFill (juce::ColourGradient (juce::Colour (72, 74, 77), 0.0f, strip.getY(),
                                              juce::Colour (52, 54, 56), 0.0f, strip.getBottom(), false));
     g.fillRoundedRectangle (strip, 14.0f);
     g.setColour (juce::Colour (110, 113, 116));
     g.drawRoundedRectangle (strip, 14.0f, 2.0f);
-
-    // Button centres at 38, 92, 146 and 200 panel pixels; the backdrop starts at -8 and is drawn at 254 / 508.
-    const float scale = (float) width / 254.0f;
-
-    for (const float centre : { 38.0f, 92.0f, 146.0f, 200.0f })
-    {
-        const auto well = juce::Rectangle<float> (34.0f * scale, 34.0f * scale)
-                              .withCentre ({ (centre + 8.0f) * scale, (float) height * 0.5f });
-        g.setColour (juce::Colour (40, 41, 43));
-        g.fillRoundedRectangle (well, 8.0f);
-        g.setColour (juce::Colour (90, 92, 95));
-        g.drawRoundedRectangle (well, 8.0f, 1.5f);
-    }
 }
 
 void drawObjectBringToFront (juce::Graphics& g, int width, int height)          { drawStacking (g, width, height, restInk, true); }

@@ -313,6 +313,9 @@ namespace
         ASSERT_EQ (artwork.panels.size(), 1);
         auto& page = *artwork.panels.getFirst();
         EXPECT_EQ (page.getName(), "Artwork");
+        EXPECT_EQ (page.title, "Artwork");
+        ASSERT_NE (page.tabButton.getComponent(), nullptr);
+        EXPECT_TRUE (page.tabButton->normalImage.isValid());
         EXPECT_FALSE (page.scrollingEnabled);
         EXPECT_EQ (page.getLayoutController()->controls,
                    juce::Array<juce::Component*> ({ artwork.objectTab, artwork.shadowControls }));
@@ -415,7 +418,8 @@ namespace
         EXPECT_EQ (page.getName(), "Scene");
         EXPECT_TRUE (page.scrollingEnabled);
         ASSERT_NE (page.tabButton.getComponent(), nullptr);
-        EXPECT_EQ (page.title, juce::String()) << "the tab button has no title";
+        EXPECT_EQ (page.tabButton->title, juce::String()) << "the tab button has no title";
+        EXPECT_EQ (page.title, "Scene") << "the tab controller names its pages by their titles";
         EXPECT_EQ (page.getLayoutController()->controls,
                    juce::Array<juce::Component*> ({ card.mainTab, card.shadowControls }));
         EXPECT_EQ (card.mainTab->getHeight(), 144);
