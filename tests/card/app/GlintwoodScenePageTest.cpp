@@ -238,8 +238,13 @@ TEST_F (GlintwoodScenePageTest, ThePhotosCardIsAdjustedOnItsScenePageAndAnArtwor
 
     ASSERT_NE (cardRow, nullptr);
     ASSERT_NE (artworkRow, nullptr);
+
+    // The new row glides into place and fades in first; a row that is still see-through takes no click.
+    ASSERT_TRUE (pumpUntil ([&] { return artworkRow->getAlpha() == 1.0f && cardRow->getAlpha() == 1.0f; }, 5000));
+    pumpFor (600);
     clickCentre (*cardRow);
     ASSERT_TRUE (pumpUntil ([&] { return card()->isSelected() && shownPage() != nullptr && shownPage()->getName() == "Scene"; }));
+    pumpFor (600);
     clickCentre (*artworkRow);
     ASSERT_TRUE (pumpUntil ([&] { return artwork->isSelected() && shownPage() != nullptr && shownPage()->getName() == "Artwork"; }));
     ASSERT_TRUE (rendersFinished());
