@@ -438,7 +438,6 @@ namespace
         SxFunStuffPlacementTool standInTool ("positionPhoto");
         card.photoTool = &standInTool;
 
-        auto* picker = card.mainTab->imageTintColorPicker;
         juce::Component::SafePointer<juce::Component> page (card.panels.getFirst());
         card.destroyControls();
 
@@ -451,9 +450,11 @@ namespace
         EXPECT_EQ (card.backgroundPanel, nullptr);
         EXPECT_EQ (card.matPanel, nullptr);
 
-        // Reports that come late (an item's blend slider, a stale sender) end in the undo state and the render.
+        // Reports that come late (an item's blend slider, a control of the same name) end in the undo state and
+        // the render, and reach no freed panel.
+        juce::Component lateTint ("imageTintColorPicker");
         resetCounts (card);
-        card.controlChanged (picker);
+        card.controlChanged (&lateTint);
         expectOneUndoAndOneRender();
 
         juce::Component blendSlider ("objectBlendSlider");
