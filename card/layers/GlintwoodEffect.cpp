@@ -293,13 +293,6 @@ int GlintwoodEffect::getPanelCount()                                { return 1; 
 SxTool* GlintwoodEffect::getPrimaryTool()                           { return photoTool; }
 bool GlintwoodEffect::isBackgroundLayer()                           { return ! isArtworkLayer(); }
 
-void GlintwoodEffect::controlChanged (juce::Component* sender)      { Layer::controlChanged (sender); }
-
-void GlintwoodEffect::imageListItemChosen (GenericImageList* list, int index)
-{
-    Layer::imageListItemChosen (list, index);
-}
-
 //==============================================================================
 void GlintwoodEffect::workingImageChanged (SxImageRgbaBytes* image, bool remap)
 {

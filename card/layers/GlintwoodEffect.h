@@ -215,9 +215,34 @@ public:
     void remapToImage (SxImageRgbaBytes* from, SxImageRgbaBytes* to) override;
     void remapBackFromImage (SxImageRgbaBytes* from, SxImageRgbaBytes* to) override;
 
-    /** The layer's control handler (also for its items and panels). */
+    //==============================================================================
+    // The page in the ADJUST area (GlintwoodEffectControls.cpp)
+
+    /** Builds the one page, "Scene" for the card layer (main tab and shadow controls), "Artwork" for an
+        artwork layer (object tab with the flip buttons only, and shadow controls), binds the controls to the
+        fields, captions the ADJUST area, resets the stored page index and refreshes. A layer that still has
+        a page is torn down first, so exactly one page and one set of panels exists afterwards.
+    */
+    void buildControls() override;
+
+    /** The control handler of the pages, the items and their panels. The reorder buttons reorder (with their
+        own render and undo state) and nothing else; the flip buttons flip; the shadow style sets
+        renderShadows and shadowDirection. Every other sender has written its field already. All but the
+        reorder then pass the render gate, refresh the page, and give one undo state and one render.
+    */
     void controlChanged (juce::Component* sender) override;
+
+    /** A snow picture ("snowImageList") or background paper ("backgroundPaperImageList") chosen by its index
+        in the list's thumbnails: the item of that index in "SnowContent" or "Glintwood_Papers" is stored,
+        then one undo state and one render. An index the category does not have changes nothing.
+    */
     void imageListItemChosen (GenericImageList* list, int index) override;
+
+    /** Refreshes every control of the page from the fields, without reports; nothing without a page. */
+    void updateControls() override;
+
+    /** Deletes the page with its panels and nulls every panel pointer and photoTool. */
+    void destroyControls() override;
 
     //==============================================================================
     // The items
@@ -343,6 +368,13 @@ private:
         stack: a layer under construction is read by no render.
     */
     void passRenderGate (bool discardResult);
+
+    /** The card layer's "Scene" page and the artwork layer's "Artwork" page, filled into a new page. */
+    void buildScenePage (SxMainTabComponent& page);
+    void buildArtworkPage (SxMainTabComponent& page);
+
+    /** The common ending of a control change: render gate, refresh, one undo state, one whole render. */
+    void finishControlChange();
 
     /** Deletes every item but photoItem and empties the list (photoItem leaves it, not the layer). */
     void deleteItemsExceptPhoto();

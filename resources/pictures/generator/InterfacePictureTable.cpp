@@ -180,6 +180,21 @@ const std::vector<InterfacePictureSpec>& getInterfacePictureTable()
         { "crop_handle_top_right",     40, 40, drawCropHandleTopRight },
         { "crop_handle_bottom_left",   40, 40, drawCropHandleBottomLeft },
         { "crop_handle_bottom_right",  40, 40, drawCropHandleBottomRight },
+        { "scene_tab_normal",   48, 48, drawSceneTabNormal },
+        { "scene_tab_over",     48, 48, drawSceneTabOver },
+        { "scene_tab_down",     48, 48, drawSceneTabDown },
+        { "artwork_tab_normal", 48, 48, drawArtworkTabNormal },
+        { "artwork_tab_over",   48, 48, drawArtworkTabOver },
+        { "artwork_tab_down",   48, 48, drawArtworkTabDown },
+        { "object_tab_backdrop",           508, 94, drawObjectTabBackdrop },
+        { "object_bring_to_front",          48, 48, drawObjectBringToFront },
+        { "object_bring_to_front_pressed",  48, 48, drawObjectBringToFrontPressed },
+        { "object_send_to_back",            48, 48, drawObjectSendToBack },
+        { "object_send_to_back_pressed",    48, 48, drawObjectSendToBackPressed },
+        { "object_flip_horizontal",         52, 48, drawObjectFlipHorizontal },
+        { "object_flip_horizontal_pressed", 52, 48, drawObjectFlipHorizontalPressed },
+        { "object_flip_vertical",           52, 48, drawObjectFlipVertical },
+        { "object_flip_vertical_pressed",   52, 48, drawObjectFlipVerticalPressed },
     };
 
     return table;

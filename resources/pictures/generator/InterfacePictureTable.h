@@ -210,3 +210,20 @@ void drawCropHandleTopRight (juce::Graphics&, int width, int height);
 void drawCropHandleBottomLeft (juce::Graphics&, int width, int height);
 void drawCropHandleBottomRight (juce::Graphics&, int width, int height);
 void drawLayerDragShadow (juce::Graphics&, int width, int height);
+
+// the card layer's pages: tab pictures and the artwork page's object buttons (CardPanelPictures.cpp)
+void drawSceneTabNormal (juce::Graphics&, int width, int height);
+void drawSceneTabOver (juce::Graphics&, int width, int height);
+void drawSceneTabDown (juce::Graphics&, int width, int height);
+void drawArtworkTabNormal (juce::Graphics&, int width, int height);
+void drawArtworkTabOver (juce::Graphics&, int width, int height);
+void drawArtworkTabDown (juce::Graphics&, int width, int height);
+void drawObjectTabBackdrop (juce::Graphics&, int width, int height);
+void drawObjectBringToFront (juce::Graphics&, int width, int height);
+void drawObjectBringToFrontPressed (juce::Graphics&, int width, int height);
+void drawObjectSendToBack (juce::Graphics&, int width, int height);
+void drawObjectSendToBackPressed (juce::Graphics&, int width, int height);
+void drawObjectFlipHorizontal (juce::Graphics&, int width, int height);
+void drawObjectFlipHorizontalPressed (juce::Graphics&, int width, int height);
+void drawObjectFlipVertical (juce::Graphics&, int width, int height);
+void drawObjectFlipVerticalPressed (juce::Graphics&, int width, int height);
