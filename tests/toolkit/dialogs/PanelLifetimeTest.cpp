@@ -94,12 +94,13 @@ TEST_F (PanelLifetimeTest, BarePanelsDeleteTheirFrames)
 
 TEST_F (PanelLifetimeTest, AlertsLeaveNothingOnceClosedWithOk)
 {
-    const auto closeAlert = [this] (SxAlertComponent& alert)
+    // Both alert kinds slide in, close from a button and delete themselves on timers 1 to 3.
+    const auto closeAlert = [this] (auto& alert, juce::Button* closingButton)
     {
         useTestClock (alert.animator);
         advance (alert.animator, 300);
         alert.timerCallback (1);
-        alert.buttonClicked (alert.doneButton);
+        alert.buttonClicked (closingButton);
         advance (alert.animator, 300);
         alert.timerCallback (2);
         alert.timerCallback (3);
@@ -107,13 +108,21 @@ TEST_F (PanelLifetimeTest, AlertsLeaveNothingOnceClosedWithOk)
 
     expectNothingLeftOf ("alert",
                          [] { return new SxAlertComponent ("savedAlert", "Saved", "The card was saved.", nullptr); },
-                         [closeAlert] (juce::Component& c) { closeAlert (static_cast<SxAlertComponent&> (c)); });
+                         [closeAlert] (juce::Component& c)
+                         {
+                             auto& alert = static_cast<SxAlertComponent&> (c);
+                             closeAlert (alert, alert.doneButton);
+                         });
 
     expectNothingLeftOf ("plug-in alert",
                          [this] { return new SxPluginAlertComponent ("pluginQuitAlert", "Quit or Apply?",
                                                                      "Plugin is active, would you like to Quit or Apply?",
                                                                      &recorder()); },
-                         [closeAlert] (juce::Component& c) { closeAlert (static_cast<SxAlertComponent&> (c)); });
+                         [closeAlert] (juce::Component& c)
+                         {
+                             auto& alert = static_cast<SxPluginAlertComponent&> (c);
+                             closeAlert (alert, alert.cancelButton);
+                         });
 }
 
 TEST_F (PanelLifetimeTest, NamingDialogsLeaveNothingOnceCancelled)
