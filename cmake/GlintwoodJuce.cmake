@@ -40,6 +40,18 @@ set_target_properties(glintwood_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
 # JUCE is third-party code: its warnings are not ours to fix.
 target_compile_options(glintwood_juce PRIVATE -w)
 
+# JUCE's GIF reader, which decodes JUCE's own dragging-hand cursor on Linux, reads two bytes before its code
+# buffer (inside its own object) on the first block. JUCE stays unpatched, so the undefined-behaviour
+# checker's array-bounds check is off for that one module; AddressSanitizer still covers it.
+if(GLINTWOOD_SANITIZE)
+  get_target_property(_juce_graphics_sources juce::juce_graphics INTERFACE_SOURCES)
+  foreach(_source ${_juce_graphics_sources})
+    if(_source MATCHES "juce_graphics\\.cpp$")
+      set_source_files_properties("${_source}" PROPERTIES COMPILE_OPTIONS -fno-sanitize=bounds)
+    endif()
+  endforeach()
+endif()
+
 # What juce_add_gui_app would link by itself on Linux.
 find_package(Threads REQUIRED)
 target_link_libraries(glintwood_juce

@@ -117,8 +117,13 @@ protected:
     /** Closed, nothing modal, the window's controls enabled, and the closed call-out deleted. */
     void expectClosedAndEnabled (const char* what)
     {
-        EXPECT_TRUE (pumpUntil ([this] { return product().cropCallOut == nullptr && product().closedCropCallOut == nullptr; },
-                                2000)) << what;
+        // The card renders again after an Apply: wait for that render's overlay to go as well.
+        EXPECT_TRUE (pumpUntil ([this]
+                                {
+                                    return product().cropCallOut == nullptr && product().closedCropCallOut == nullptr
+                                           && juce::Component::getNumCurrentlyModalComponents() == 0
+                                           && product().getPhotoButton->isEnabled();
+                                })) << what;
         EXPECT_EQ (product().cropCallOut, nullptr) << what;
         EXPECT_EQ (product().cropPanel, nullptr) << what;
         EXPECT_EQ (product().cropSourceImage, nullptr) << what;

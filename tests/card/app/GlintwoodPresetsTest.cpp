@@ -183,9 +183,11 @@ protected:
 TEST_F (GlintwoodPresetsTest, SavePresetFromTheMenuWritesTheCardAndAChosenPresetComesBack)
 {
     openPhotoOnDesktop();
+    // The product's fresh card: the photo and the card layer; the preset's two layers go above them.
+    const auto card = stack().layers.size();
     addLayer<PresetLookFrameLayer>()->red = 190;
     addLayer<PresetLookWarmLayer>();
-    stack().selectLayer (stack().layers[2], true);
+    stack().selectLayer (stack().layers[card + 1], true);
     product().layerController->update();
     product().renderNow();
     ASSERT_TRUE (finishRenders());
@@ -233,16 +235,16 @@ TEST_F (GlintwoodPresetsTest, SavePresetFromTheMenuWritesTheCardAndAChosenPreset
     // A fresh card, then the preset chosen as the browser reports it.
     ASSERT_TRUE (product().openImage (writePhoto (dataFolder().getHome()).getFullPathName(), 0));
     ASSERT_TRUE (finishRenders());
-    ASSERT_EQ (stack().layers.size(), 1);
+    ASSERT_EQ (stack().layers.size(), card);
 
     product().presetChosen (written.getFullPathName());
-    ASSERT_TRUE (pumpUntil ([this] { return stack().layers.size() == 3; }, 5000));
+    ASSERT_TRUE (pumpUntil ([this, card] { return stack().layers.size() == card + 2; }, 5000));
     ASSERT_TRUE (finishRenders());
     pumpFor (300);
 
-    ASSERT_NE (dynamic_cast<PresetLookFrameLayer*> (stack().layers[1]), nullptr);
-    EXPECT_EQ (dynamic_cast<PresetLookFrameLayer*> (stack().layers[1])->red, 190);
-    EXPECT_NE (dynamic_cast<PresetLookWarmLayer*> (stack().layers[2]), nullptr);
-    EXPECT_EQ (product().layerController->rows.size(), 2);
+    ASSERT_NE (dynamic_cast<PresetLookFrameLayer*> (stack().layers[card]), nullptr);
+    EXPECT_EQ (dynamic_cast<PresetLookFrameLayer*> (stack().layers[card])->red, 190);
+    EXPECT_NE (dynamic_cast<PresetLookWarmLayer*> (stack().layers[card + 1]), nullptr);
+    EXPECT_EQ ((size_t) product().layerController->rows.size(), card + 1);
     canvaslooks::keepForLooking (paintToImage (window()), "glintwood_preset_loaded.png");
 }

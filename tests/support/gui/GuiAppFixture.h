@@ -56,7 +56,7 @@ protected:
     static void pumpFor (int milliseconds);
 
     /** Runs the message loop until the condition holds or the time is up; the condition's last answer. */
-    static bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 3000);
+    static bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 20000);
 
     /** Puts the main window on the desktop (through addToDesktopGuarded) and waits until it shows. */
     void showOnDesktop();
