@@ -537,6 +537,10 @@ TEST_F (PresetsThreads, SavesAndLoadsAmongEditsStayOnOneThreadAtATime)
 
     for (int cycle = 1; cycle <= 60; ++cycle)
     {
+        // Edits come from controls, which a running render's modal overlay blocks; the saves and loads below
+        // still land while the edit's own render runs.
+        ASSERT_TRUE (finishRenders()) << cycle;
+
         // The stack may have been replaced by a load: edit whatever is at the top now.
         if (auto* top = dynamic_cast<EffectsTestLayer*> (stack().layers.getLast()); top != nullptr && top != stack().layers[0])
             edit (*top, cycle % 200);
