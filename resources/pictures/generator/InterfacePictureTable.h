@@ -191,6 +191,11 @@ void drawItemDuplicate (juce::Graphics&, int width, int height);
 void drawItemLockOpen (juce::Graphics&, int width, int height);
 void drawItemLockClosed (juce::Graphics&, int width, int height);
 void drawItemReset (juce::Graphics&, int width, int height);
+void drawPhotoToolNormal (juce::Graphics&, int width, int height);
+void drawPhotoToolOver (juce::Graphics&, int width, int height);
+void drawPhotoToolDown (juce::Graphics&, int width, int height);
+void drawSourceToolNormal (juce::Graphics&, int width, int height);
+void drawSourceToolDown (juce::Graphics&, int width, int height);
 
 // the layers panel's title-bar buttons, at rest and pressed (LayerPanelPictures.cpp)
 void drawLayersAdd (juce::Graphics&, int width, int height);

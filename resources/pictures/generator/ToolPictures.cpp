@@ -136,3 +136,80 @@ void drawItemReset (juce::Graphics& g, int width, int height)
         g.fillPath (head);
     }
 }
+
+//==============================================================================
+// The tool row's pictures of the card's photo tool and the source picture tool (48 x 48): grey at rest,
+// white under the mouse, turquoise while current, as the pan tool's.
+
+namespace
+{
+    const juce::Colour toolRest ((juce::uint8) 200, (juce::uint8) 200, (juce::uint8) 200);
+    const juce::Colour toolOver (juce::Colours::white);
+    const juce::Colour toolCurrent ((juce::uint8) 79, (juce::uint8) 195, (juce::uint8) 212);
+
+    juce::AffineTransform toSize (int width, int height)
+    {
+        return juce::AffineTransform::scale ((float) width / 48.0f, (float) height / 48.0f);
+    }
+
+    /** A tilted photo (frame, hill and sun) with round handles at two of its corners. */
+    void drawPhotoTool (juce::Graphics& g, int width, int height, juce::Colour colour)
+    {
+        const auto t = juce::AffineTransform::rotation (-0.2f, 24.0f, 24.0f).followedBy (toSize (width, height));
+
+        juce::Path frame;
+        frame.addRectangle (10.0f, 13.0f, 28.0f, 22.0f);
+        juce::Path hill;
+        hill.startNewSubPath (11.0f, 32.0f);
+        hill.quadraticTo (19.0f, 22.0f, 27.0f, 30.0f);
+        hill.quadraticTo (31.0f, 26.0f, 37.0f, 29.0f);
+        juce::Path sun;
+        sun.addEllipse (28.0f, 16.0f, 6.0f, 6.0f);
+        juce::Path handles;
+        handles.addEllipse (6.0f, 9.0f, 8.0f, 8.0f);
+        handles.addEllipse (34.0f, 31.0f, 8.0f, 8.0f);
+
+        for (auto* path : { &frame, &hill, &sun, &handles })
+            path->applyTransform (t);
+
+        g.setColour (colour);
+        g.strokePath (frame, juce::PathStrokeType (2.5f));
+        g.strokePath (hill, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.fillPath (sun);
+        g.fillPath (handles);
+    }
+
+    /** A picture under a four-way arrow: the user's own picture moved over the canvas. */
+    void drawSourceTool (juce::Graphics& g, int width, int height, juce::Colour colour)
+    {
+        const auto t = toSize (width, height);
+
+        juce::Path frame;
+        frame.addRoundedRectangle (8.0f, 10.0f, 26.0f, 20.0f, 2.0f);
+        frame.applyTransform (t);
+        g.setColour (colour.withMultipliedAlpha (0.75f));
+        g.strokePath (frame, juce::PathStrokeType (2.0f));
+
+        juce::Path arrows;
+        const juce::Point<float> c (31.0f, 31.0f);
+
+        for (int i = 0; i < 4; ++i)
+        {
+            juce::Path head;
+            head.addTriangle (c.x, c.y - 12.0f, c.x - 4.0f, c.y - 7.0f, c.x + 4.0f, c.y - 7.0f);
+            head.addRectangle (c.x - 1.25f, c.y - 8.0f, 2.5f, 8.0f);
+            head.applyTransform (juce::AffineTransform::rotation ((float) i * juce::MathConstants<float>::halfPi, c.x, c.y));
+            arrows.addPath (head);
+        }
+
+        arrows.applyTransform (t);
+        g.setColour (colour);
+        g.fillPath (arrows);
+    }
+}
+
+void drawPhotoToolNormal (juce::Graphics& g, int width, int height)     { drawPhotoTool (g, width, height, toolRest); }
+void drawPhotoToolOver (juce::Graphics& g, int width, int height)       { drawPhotoTool (g, width, height, toolOver); }
+void drawPhotoToolDown (juce::Graphics& g, int width, int height)       { drawPhotoTool (g, width, height, toolCurrent); }
+void drawSourceToolNormal (juce::Graphics& g, int width, int height)    { drawSourceTool (g, width, height, toolRest); }
+void drawSourceToolDown (juce::Graphics& g, int width, int height)      { drawSourceTool (g, width, height, toolCurrent); }
