@@ -247,8 +247,10 @@ public:
     //==============================================================================
     // The items
 
-    /** Artwork layer: tells itemSelected the first item (null without one); the card layer's photo tool is
-        made with the item tool. Any parameter objects make their tools first.
+    /** Artwork layer: tells itemSelected the first item (null without one). Card layer: makes photoTool, the
+        item tool "positionPhoto" on this layer's items and the application's canvas (an outline only for
+        the item under the pointer, one item at a time, nothing brought to the front), and adds it to the tools without
+        making it current. Any parameter objects make their tools first.
     */
     juce::Component* createTools() override;
 

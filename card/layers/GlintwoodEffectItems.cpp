@@ -10,6 +10,7 @@
 #include "framework/app/GenericAppComponent.h"
 #include "framework/document/GenericAppDocument.h"
 #include "panels/layers/LayerController.h"
+#include "resources/pictures/InterfacePictures.h"
 #include "tools/SxFunStuffPlacementTool.h"
 
 #include <algorithm>
@@ -235,8 +236,28 @@ juce::Component* GlintwoodEffect::createTools()
     auto* options = Layer::createTools();
 
     if (isArtworkLayer())
+    {
         itemSelected (nullptr, items.empty() ? nullptr : items.front());
+        return options;
+    }
 
+    // The photo tool moves, turns and scales the photo on the card; it offers the photo's reset button only.
+    auto* tool = new SxFunStuffPlacementTool ("positionPhoto", InterfacePictures::get ("photo_tool_normal"),
+                                              InterfacePictures::get ("photo_tool_over"),
+                                              InterfacePictures::get ("photo_tool_down"));
+    tool->bringToFrontOnSelect = false;
+    tool->showsHoverOutline = true;
+    tool->showsAllOutlines = false;
+    tool->multiSelectEnabled = false;
+    tool->itemCallback = this;
+
+    if (auto* app = getGlobalAppComponent())
+        tool->document = app->document;
+
+    tool->setTooltip ("Move and resize the background photo.");
+
+    photoTool = tool;
+    addTool (tool, false);
     return options;
 }
 
