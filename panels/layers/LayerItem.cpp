@@ -6,6 +6,7 @@
 #include "framework/app/GenericAppComponent.h"
 #include "panels/layers/LayerCenterItem.h"
 #include "panels/layers/LayerController.h"
+#include "panels/layers/SelectSourceWizard.h"
 #include "panels/layers/SubLayerDisclosureButton.h"
 #include "panels/layers/SubLayerItem.h"
 #include "resources/pictures/InterfacePictures.h"
@@ -355,8 +356,14 @@ void LayerItem::hideVisibilityToggle()
 
 void LayerItem::openSourceWizard()
 {
-    if (auto* app = getGlobalAppComponent())
+    auto* app = getGlobalAppComponent();
+
+    if (app != nullptr)
         app->setCurrentTool (nullptr);
+
+    auto* wizard = new SelectSourceWizard (this);
+    sourceWizard = wizard;
+    wizard->show (app != nullptr ? app->getEffectControlColumn() : nullptr, nullptr);
 }
 
 void LayerItem::layerNameChanged (const juce::String& newName)

@@ -104,7 +104,9 @@ public:
     /** Hides the visibility toggle; before buildRow it is recorded and the toggle is built hidden. */
     virtual void hideVisibilityToggle();
 
-    /** Clears the application's current tool; the wizard itself is not there yet. */
+    /** Clears the application's current tool, then opens a new source wizard for the row in the application's
+        right-hand column (kept in sourceWizard).
+    */
     virtual void openSourceWizard();
 
     /** Stores the name in the layer as typed: no render, no undo state. */
@@ -117,8 +119,8 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
 
     //==============================================================================
-    /** The wizard the row opened last; not owned. */
-    SelectSourceWizard* sourceWizard = nullptr;
+    /** The wizard the row opened last; owned by its slide-in panel, null once that deleted it. */
+    juce::Component::SafePointer<SelectSourceWizard> sourceWizard;
 
     /** The layer the row shows (for a SubLayerItem, its sub-layer); not owned. */
     Layer* layer = nullptr;
