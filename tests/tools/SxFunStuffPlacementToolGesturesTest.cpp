@@ -416,3 +416,44 @@ TEST_F (ItemToolGestureTest, ItemsFreedByTheOwnerDuringAGestureAreForgotten)
 
     paintTool();
 }
+
+TEST_F (ItemToolGestureTest, ATwoPointerGestureChangesNothingUntilTheLastPointerIsUp)
+{
+    // Pointers told apart by the event's orientation, so one mouse can hold two.
+    struct TwoPointerDocument : public GenericAppDocument
+    {
+        TwoPointerDocument() : GenericAppDocument (false) {}
+        int getPointerIndex (const juce::MouseEvent& e) const override     { return (int) e.orientation; }
+    };
+
+    TwoPointerDocument twoPointers;
+    twoPointers.setSize (600, 400);
+    twoPointers.setImage (&picture);
+    twoPointers.currentTool = &tool;
+    tool.document = &twoPointers;
+
+    auto* item = owner.add ("A", 200, 200, 200, 100, true);
+    const auto pointer = [&] (float x, float y, int index)
+    {
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { x, y }, {}, 0.0f,
+                                 (float) index, 0.0f, 0.0f, 0.0f, &twoPointers, &twoPointers, juce::Time(), { x, y },
+                                 juce::Time(), 1, false);
+    };
+
+    twoPointers.mouseDown (pointer (200, 220, 0));
+    twoPointers.mouseDown (pointer (250, 230, 1));
+    EXPECT_TRUE (tool.isPinching);
+    twoPointers.mouseDrag (pointer (230, 220, 0));
+    twoPointers.mouseUp (pointer (250, 230, 1));
+    twoPointers.mouseDrag (pointer (260, 220, 0));      // one pointer left: still part of the pinch
+    EXPECT_TRUE (tool.isPinching);
+    twoPointers.mouseUp (pointer (260, 220, 0));
+
+    EXPECT_FALSE (tool.isPinching) << "cleared once no pointer is held";
+    EXPECT_FLOAT_EQ (item->center.x, 200.0f);
+    EXPECT_EQ (owner.count ("changed A finished"), 0);
+
+    tool.document = &document;
+    twoPointers.currentTool = nullptr;
+    twoPointers.setImage (nullptr);
+}

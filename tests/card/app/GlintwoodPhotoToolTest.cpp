@@ -129,6 +129,11 @@ TEST_F (GlintwoodPhotoToolTest, TheCardsPhotoIsDraggedAsOneUndoStepAndCtrlZPutsI
     EXPECT_EQ (layer->photoTool->getTooltip(), "Move and resize the background photo.");
     EXPECT_FALSE (layer->photoTool->showsAllOutlines);
     EXPECT_FALSE (layer->photoTool->multiSelectEnabled);
+    EXPECT_FALSE (layer->photoTool->bringToFrontOnSelect);
+    EXPECT_TRUE (layer->photoTool->showsHoverOutline);
+    EXPECT_EQ (layer->photoTool->itemCallback, layer);
+    EXPECT_EQ ((GenericAppDocument*) layer->photoTool->document, product().document);
+    EXPECT_FALSE (layer->needsFullRepaintWhileDragging()) << "drags repaint; the release renders once";
 
     choosePhotoTool();
     auto& photo = *layer->photoItem;

@@ -213,6 +213,10 @@ TEST_F (GlintwoodSourceWizardTest, ApplyAndEscapeEndTheWizardAndLeaveTheStackAsI
     openPhotoAndRow();
     auto& app = product();
     const auto before = savedStack (*app.layerManager);
+    SxPoint inside;
+    inside.x = (float) app.workingImage->width * 0.4f;
+    inside.y = (float) app.workingImage->height * 0.3f;
+    const auto under = canvasColourAt (inside);
 
     // "Apply".
     {
@@ -227,6 +231,8 @@ TEST_F (GlintwoodSourceWizardTest, ApplyAndEscapeEndTheWizardAndLeaveTheStackAsI
         EXPECT_EQ (app.document->paintCallback, nullptr);
         EXPECT_EQ (app.currentTool, nullptr);
         EXPECT_EQ (savedStack (*app.layerManager), before) << "the stack is saved byte for byte as before";
+        pumpFor (50);
+        EXPECT_TRUE (near (canvasColourAt (inside).getGreen(), under.getGreen())) << "repainted without the picture";
     }
 
     // Escape: ended at once, then the panel slides out and takes the wizard with it.

@@ -75,3 +75,34 @@ TEST (ToolPictures, EveryItemButtonHasItsOwnGlyph)
         }
     }
 }
+
+TEST (ToolPictures, TheToolRowPicturesShowTheirStateInTheirColour)
+{
+    // Grey at rest, white under the mouse, turquoise while current (the source tool has no hover picture).
+    struct Row { const char* name; juce::Colour colour; };
+    const Row rows[] = {
+        { "photo_tool_normal",  juce::Colour (200, 200, 200) },
+        { "photo_tool_over",    juce::Colours::white },
+        { "photo_tool_down",    juce::Colour (79, 195, 212) },
+        { "source_tool_normal", juce::Colour (200, 200, 200) },
+        { "source_tool_down",   juce::Colour (79, 195, 212) },
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto picture = InterfacePictures::get (row.name);
+        ASSERT_TRUE (picture.isValid()) << row.name;
+        EXPECT_EQ (picture.getWidth(), 48) << row.name;
+        EXPECT_EQ (picture.getHeight(), 48) << row.name;
+        EXPECT_EQ (picture.getPixelAt (0, 0).getAlpha(), 0) << row.name << ": a clear background";
+
+        int inColour = 0;
+
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x)
+                if (const auto c = picture.getPixelAt (x, y); c.getAlpha() == 255 && c.withAlpha ((juce::uint8) 255) == row.colour)
+                    ++inColour;
+
+        EXPECT_GT (inColour, 40) << row.name;
+    }
+}
