@@ -363,7 +363,10 @@ void LayerItem::openSourceWizard()
 
     auto* wizard = new SelectSourceWizard (this);
     sourceWizard = wizard;
-    wizard->show (app != nullptr ? app->getEffectControlColumn() : nullptr, nullptr);
+
+    // Shown, the wizard belongs to its slide-in panel.
+    if (! wizard->show (app != nullptr ? app->getEffectControlColumn() : nullptr, nullptr))
+        delete wizard;
 }
 
 void LayerItem::layerNameChanged (const juce::String& newName)

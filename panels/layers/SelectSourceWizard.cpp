@@ -60,7 +60,7 @@ SelectSourceWizard::~SelectSourceWizard()
     dropPicture();
 }
 
-void SelectSourceWizard::show (juce::Component* column, SxImageRgbaBytes* picture)
+bool SelectSourceWizard::show (juce::Component* column, SxImageRgbaBytes* picture)
 {
     dropPicture();
     sourcePicture = picture;
@@ -123,6 +123,16 @@ void SelectSourceWizard::show (juce::Component* column, SxImageRgbaBytes* pictur
     auto* panel = new SxSlideInComponentDocumentActive ("maskSlideinComponent", this);
     slideIn = panel;
     panel->showPanel ("Source Wizard", this, "Apply", true);
+
+    // Without a window to slide into, the panel took nothing: the wizard ends at once.
+    if (panel->getParentComponent() == nullptr)
+    {
+        delete panel;
+        finish();
+        return false;
+    }
+
+    return true;
 }
 
 //==============================================================================

@@ -59,8 +59,9 @@ public:
     /** Builds the wizard in the column (its width, the parent's height), installs it as the document's paint
         callback and its placement tool as the current tool, and slides it in as "maskSlideinComponent" with
         the title "Source Wizard" and the close button "Apply". picture (may be null) becomes sourcePicture.
+        False when there is no window to slide into: the wizard is then ended and owned by nobody.
     */
-    void show (juce::Component* column, SxImageRgbaBytes* picture);
+    bool show (juce::Component* column, SxImageRgbaBytes* picture);
 
     //==============================================================================
     void update() override                                  {}

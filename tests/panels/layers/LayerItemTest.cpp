@@ -4,6 +4,7 @@
 #include "panels/layers/LayerCenterItem.h"
 #include "panels/layers/LayerItem.h"
 #include "panels/layers/LayerRows.h"
+#include "panels/layers/SelectSourceWizard.h"
 #include "panels/layers/SubLayerDisclosureButton.h"
 #include "panels/layers/SubLayerItem.h"
 #include "resources/pictures/InterfacePictures.h"
@@ -11,7 +12,9 @@
 #include "toolkit/base/SxLabel.h"
 #include "toolkit/controls/SxImageButton.h"
 #include "toolkit/controls/SxImageComponent.h"
+#include "toolkit/base/SxSlideInComponent.h"
 #include "toolkit/controls/SxSliderBase.h"
+#include "tools/SxPlacementTool.h"
 #include "tools/SxTool.h"
 
 #include <memory>
@@ -441,7 +444,16 @@ TEST_F (LayerItemTest, TheSourceButtonPutsTheCurrentToolAwayAndStaysWithTheRow)
 
     built.controlChanged (built.sourceButton);
 
-    EXPECT_EQ (appComponent().currentTool, nullptr);
+    // The tool is put away; the wizard the button opened brings its own and stays with the row.
+    EXPECT_FALSE (tool.isActive());
+    ASSERT_NE (built.sourceWizard, nullptr);
+    ASSERT_NE (built.sourceWizard->placementTool, nullptr);
+    EXPECT_EQ (appComponent().currentTool, built.sourceWizard->placementTool.get());
     EXPECT_TRUE (layer->senders.isEmpty());
     EXPECT_EQ (undoStates(), 0);
+
+    // Its panel (with the wizard in it) gone, no tool of the wizard stays current.
+    delete built.sourceWizard->slideIn.getComponent();
+    EXPECT_EQ (built.sourceWizard, nullptr);
+    EXPECT_EQ (appComponent().currentTool, nullptr);
 }
