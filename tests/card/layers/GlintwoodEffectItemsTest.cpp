@@ -564,7 +564,7 @@ namespace
     }
 
     //==============================================================================
-    TEST_F (CardItemsTest, ShowingTheControlsSelectsTheArtworksFirstItemAndMakesNoTool)
+    TEST_F (CardItemsTest, ShowingTheControlsSelectsTheArtworksFirstItemAndOnlyTheCardMakesItsPhotoTool)
     {
         auto& artwork = addLayer<HolidayArtworkLayer>();
         EXPECT_EQ (artwork.createTools(), nullptr);
@@ -585,7 +585,11 @@ namespace
         addItems (card, 1)[0]->strokeSize = 0.5f;
         card.createTools();
         EXPECT_EQ (card.objectStrokeSize, 0.0f);
-        EXPECT_EQ (card.photoTool, nullptr);
+        ASSERT_NE (card.photoTool, nullptr);
+        EXPECT_EQ (card.photoTool->getName(), "positionPhoto");
+        EXPECT_TRUE (card.tools.contains (card.photoTool));
+        EXPECT_EQ (card.getCurrentTool(), nullptr) << "added, not made current";
+        EXPECT_FALSE (card.photoTool->isActive());
     }
 
     TEST_F (CardItemsTest, DeleteAndBackspacePressTheLayersPanelsRemoveButtonOnlyForArtwork)
