@@ -261,3 +261,12 @@ TEST_F (GlintwoodSourceWizardTest, ApplyAndEscapeEndTheWizardAndLeaveTheStackAsI
         pumpFor (100);
     }
 }
+
+TEST_F (GlintwoodSourceWizardTest, AWizardStillOpenWhenTheWindowGoesLeavesNothingBehind)
+{
+    openPhotoAndRow();
+    auto& wizard = openWizard();
+    wizard.customImageComponent->loadImageFile (writeRedPicture (120, 80));
+    ASSERT_NE (wizard.sourcePicture, nullptr);
+    // The fixture's teardown closes the window with the wizard open.
+}
