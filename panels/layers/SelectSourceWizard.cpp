@@ -23,13 +23,6 @@ namespace
 }
 
 //==============================================================================
-void RepaintDocumentCallback::messageCallback()
-{
-    if (gAppDocument != nullptr)
-        gAppDocument->repaint();
-}
-
-//==============================================================================
 SelectSourceWizard::SelectSourceWizard (SelectSourceDelegate* delegateToTell)
     : SxComponent (juce::String()), delegate (delegateToTell)
 {

@@ -2,6 +2,7 @@
 
 #include "core/canvas/SxPlacement.h"
 #include "framework/document/GenericAppDocument.h"
+#include "panels/layers/RepaintDocumentCallback.h"
 #include "panels/layers/SelectSourceDelegate.h"
 #include "toolkit/base/EaseComponentAnimator.h"
 #include "toolkit/base/SxCallbacks.h"
@@ -126,12 +127,4 @@ private:
     void dropPicture();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SelectSourceWizard)
-};
-
-//==============================================================================
-/** Repaints the application's document when delivered; nothing when there is none. */
-class RepaintDocumentCallback : public juce::CallbackMessage
-{
-public:
-    void messageCallback() override;
 };

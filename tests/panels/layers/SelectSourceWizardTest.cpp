@@ -1,6 +1,4 @@
-// Where the source wizard puts a loaded picture over the working picture, and the repaint message with no
-// document to repaint.
-#include "framework/document/GenericAppDocument.h"
+// Where the source wizard puts a loaded picture over the working picture.
 #include "panels/layers/SelectSourceWizard.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +24,4 @@ TEST (SelectSourceWizard, ALoadedPictureIsFittedIntoTheWorkingPictureAndCentred)
         EXPECT_EQ (p.orientation, 0.0) << c.what;
         EXPECT_TRUE (p.isSelected) << c.what;
     }
-}
-
-TEST (SelectSourceWizard, TheRepaintMessageWithoutADocumentDoesNothing)
-{
-    auto* saved = gAppDocument;
-    gAppDocument = nullptr;
-    RepaintDocumentCallback().messageCallback();
-    gAppDocument = saved;
 }
