@@ -173,6 +173,13 @@ TEST_F (GlintwoodSourceWizardTest, ALoadedPictureIsFittedDrawnAtThreeQuartersAnd
     middle.y = (float) working->height * 0.3f;
     const auto under = canvasColourAt (middle);
 
+    // A point just inside the fitted picture's left edge, which the move below uncovers.
+    const auto expected = SelectSourceWizard::fitPlacement (200, 200, working->width, working->height);
+    SxPoint edge;
+    edge.x = expected.center.x - expected.scale.x / 2.0f + 20.0f / app.document->zoom;
+    edge.y = middle.y;
+    const auto underEdge = canvasColourAt (edge);
+
     // A square picture over the landscape card: the full height, centred.
     wizard.customImageComponent->loadImageFile (writeRedPicture (200, 200));
     ASSERT_NE (wizard.sourcePicture, nullptr);
@@ -180,6 +187,7 @@ TEST_F (GlintwoodSourceWizardTest, ALoadedPictureIsFittedDrawnAtThreeQuartersAnd
     EXPECT_FLOAT_EQ (wizard.placement.scale.y, (float) working->height);
     EXPECT_NEAR (wizard.placement.center.x, (float) working->width / 2.0f, 1.0f);
 
+    EXPECT_GT (canvasColourAt (edge).getRed(), underEdge.getRed() + 20) << "covered before the move";
     const auto over = canvasColourAt (middle);
     EXPECT_TRUE (near (over.getRed(), 0.75f * 255.0f + 0.25f * under.getRed())) << over.toString() << " over " << under.toString();
     EXPECT_TRUE (near (over.getGreen(), 0.25f * under.getGreen())) << over.toString();
@@ -200,6 +208,9 @@ TEST_F (GlintwoodSourceWizardTest, ALoadedPictureIsFittedDrawnAtThreeQuartersAnd
     releaseAt (canvas, at + juce::Point<float> (60.0f, 0.0f), clock + 60);
     ASSERT_TRUE (pumpUntil ([&] { return ! app.isRendering(); }));
     EXPECT_NEAR (wizard.placement.center.x - start.x, 60.0f / canvas.zoom, 1.0f / canvas.zoom);
+    const auto uncovered = canvasColourAt (edge);
+    EXPECT_TRUE (near (uncovered.getRed(), underEdge.getRed()) && near (uncovered.getGreen(), underEdge.getGreen()))
+        << "the picture moved away from its old left edge: " << uncovered.toString() << " " << underEdge.toString();
 
     // Cancelling the chooser takes the picture off the canvas.
     wizard.customImageChooserCancelled();
