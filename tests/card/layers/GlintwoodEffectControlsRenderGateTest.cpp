@@ -1,6 +1,7 @@
 // A colour report reaches the card layer on a later turn of the message loop, possibly while a preview
 // render runs: the handler waits for that render to end before it records the undo state and marks the
-// layer changed. The mat panel's held-back colour commits the same way.
+// layer changed. The mat panel's held-back colour commits the same way, and a ready-made style's tilt turns
+// the photo only after the render that reads it ended.
 
 #include "card/mats/HolidayMatPanel.h"
 #include "card/panels/Holiday_Main_Tab.h"
@@ -154,6 +155,29 @@ namespace
             EXPECT_EQ (stage.recorder.undoStates, 1);
             EXPECT_TRUE (stage.recorder.renderEndedAtUndo);
             EXPECT_EQ (stage.card->renderMatSpec.colour[0], 0x0A141Eu + ((std::uint32_t) round << 16));
+            ASSERT_TRUE (stage.finishRenders());
+        }
+    }
+
+    TEST (CardControlsRenderGate, AStylesTiltTurnsThePhotoOnlyAfterTheRunningRenderEnded)
+    {
+        GateStage stage;
+        CapturingLogger logger;
+        ASSERT_TRUE (stage.finishRenders());
+
+        for (const float degrees : { 3.5f, 0.0f, -4.0f })
+        {
+            SCOPED_TRACE (degrees);
+            HoldingLayer::held.toHold = 1;
+            stage.holding->invalidate (true);
+            stage.app.startRender (true, nullptr);
+            ASSERT_TRUE (HoldingLayer::held.arrived.wait (5000));
+            HoldingLayer::held.arrived.reset();
+
+            stage.card->applyPhotoTilt (degrees);
+
+            EXPECT_EQ (HoldingLayer::held.inside.load(), 0) << "the render that reads the photo had ended";
+            EXPECT_NEAR (stage.card->photoItem->orientation, degrees * juce::MathConstants<double>::pi / 180.0, 1.0e-4);
             ASSERT_TRUE (stage.finishRenders());
         }
     }
