@@ -118,7 +118,6 @@ protected:
         ASSERT_TRUE (pumpUntil ([] { return findOpenMenuWindow() != nullptr; }));
         pumpFor (400);
 
-        auto* menu = findOpenMenuWindow();
         int index = -1;
 
         for (int i = 0; i < box.getNumItems(); ++i)
@@ -185,7 +184,9 @@ protected:
                                               && ! product().isRendering(); };
 
         if (! bubbleOnTop())
+        {
             ASSERT_TRUE (pumpUntil (bubbleOnTop));
+        }
 
         ASSERT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
         ASSERT_TRUE (pumpUntil ([] { return juce::Component::getNumCurrentlyModalComponents() == 0; }));
