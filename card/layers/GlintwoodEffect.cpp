@@ -134,6 +134,9 @@ void GlintwoodEffect::setMatSpec (const HolidayPhotoMat::Spec& spec)
 
 void GlintwoodEffect::matSpecChanged()
 {
+    // A colour committed by the mat panel's timer may arrive while a render runs; the render reads the
+    // mat it was given and must end before the layer is marked and the undo state taken.
+    passRenderGate (false);
     setMatSpec (matSpec);
 
     if (layerCallback != nullptr)
@@ -151,6 +154,9 @@ void GlintwoodEffect::applyPhotoTilt (float degrees)
 
     if (degrees == 0.0f && ! isPresetTilt (photoItem->orientation))
         return;
+
+    // The render reads the photo's placement without a lock.
+    passRenderGate (false);
 
     const double m = std::min (picture.x, picture.y);
     const double margin = 2.0 * tiltMarginFraction * m;

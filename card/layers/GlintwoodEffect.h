@@ -79,12 +79,14 @@ public:
     /** matSpec, which the mat panel edits in place; never null. */
     HolidayPhotoMat::Spec* getMatSpec() override;
 
-    /** setMatSpec with matSpec, an undo state when the layer has a callback, then a whole-picture change. */
+    /** After the render gate: setMatSpec with matSpec, an undo state when the layer has a callback, then a
+        whole-picture change.
+    */
     void matSpecChanged() override;
 
     /** Turns photoItem by degrees about its centre and shrinks it to fit inside the working picture with a
-        margin; 0 removes only a tilt a ready-made style put there, growing the photo back. Neither renders
-        nor records an undo state. Nothing without a layer callback or a working picture.
+        margin; 0 removes only a tilt a ready-made style put there, growing the photo back. Passes the render
+        gate before it moves the photo; neither renders nor records an undo state. Nothing without a layer callback or a working picture.
     */
     void applyPhotoTilt (float degrees) override;
 
@@ -218,10 +220,11 @@ public:
     //==============================================================================
     // The page in the ADJUST area (GlintwoodEffectControls.cpp)
 
-    /** Builds the one page, "Scene" for the card layer (main tab and shadow controls), "Artwork" for an
-        artwork layer (object tab with the flip buttons only, and shadow controls), binds the controls to the
-        fields, captions the ADJUST area, resets the stored page index and refreshes. A layer that still has
-        a page is torn down first, so exactly one page and one set of panels exists afterwards.
+    /** Builds the one page, "Scene" for the card layer (main tab, shadow controls, photo mat panel and
+        background panel), "Artwork" for an artwork layer (object tab with the flip buttons only, and shadow
+        controls), binds the controls to the fields, captions the ADJUST area, resets the stored page index
+        and refreshes. A layer that still has a page is torn down first, so exactly one page and one set of
+        panels exists afterwards.
     */
     void buildControls() override;
 
@@ -241,7 +244,9 @@ public:
     /** Refreshes every control of the page from the fields, without reports; nothing without a page. */
     void updateControls() override;
 
-    /** Deletes the page with its panels and nulls every panel pointer and photoTool. */
+    /** Commits a colour the mat panel still holds back, deletes the page with its panels and nulls every
+        panel pointer and photoTool.
+    */
     void destroyControls() override;
 
     //==============================================================================

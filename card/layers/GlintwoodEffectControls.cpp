@@ -3,6 +3,8 @@
 
 #include "card/layers/GlintwoodEffect.h"
 
+#include "card/mats/HolidayMatPanel.h"
+#include "card/panels/BackgroundMainUI.h"
 #include "card/panels/HolidayShadowControls.h"
 #include "card/panels/Holiday_Main_Tab.h"
 #include "card/panels/Holiday_Object_Tab.h"
@@ -116,7 +118,18 @@ void GlintwoodEffect::buildScenePage (SxMainTabComponent& page)
     shadowControls = new HolidayShadowControls (this, &shadowOpacity, &shadowSoftness, &shadowDistance);
     page.appendControl (shadowControls);
 
-    // The photo mat panel and the background panel follow here, in that order.
+    matPanel = new HolidayMatPanel (*this);
+    page.appendControl (matPanel);
+
+    backgroundPanel = new BackgroundMainUI();
+    backgroundPanel->callback = this;
+    backgroundPanel->boundStyle = &backgroundStyle;
+    backgroundPanel->imageStyleSegmentController->setValuePointer (&backgroundStyle);
+    backgroundPanel->backgroundColorStrengthSlider->setValuePointer (&backgroundStrength);
+    backgroundPanel->imageBackgroundColorSlider->setValuePointer (&backgroundPaperTintStrength);
+    backgroundPanel->tileBackgroundColorPicker2->boundColour = &backgroundColor;
+    backgroundPanel->paperTintColorPicker->boundColour = &backgroundPaperColor;
+    page.appendControl (backgroundPanel);
 }
 
 void GlintwoodEffect::buildArtworkPage (SxMainTabComponent& page)
@@ -224,7 +237,14 @@ void GlintwoodEffect::updateControls()
     if (shadowControls != nullptr)
         shadowControls->setShadowMode (renderShadows ? shadowDirection + 1 : 0);
 
-    // The photo mat panel and the background panel refresh here.
+    if (matPanel != nullptr)
+        matPanel->update();
+
+    if (backgroundPanel != nullptr)
+    {
+        backgroundPanel->update();
+        backgroundPanel->backgroundPaperImageList->selectItemByName (backgroundPaper);
+    }
 
     if (objectTab != nullptr)
         objectTab->update();
@@ -232,12 +252,18 @@ void GlintwoodEffect::updateControls()
 
 void GlintwoodEffect::destroyControls()
 {
-    // A pending edit of the photo mat panel is committed here, before the panel goes.
+    // A colour still waiting in the mat panel is kept: committed now, before the panel goes.
+    if (matPanel != nullptr && matPanel->isTimerRunning())
+    {
+        matPanel->stopTimer();
+        matSpecChanged();
+    }
 
     // The panels go with their page. Unhooked and forgotten first: a report a dying control still sends
     // reaches neither the layer nor a freed panel.
     for (auto* panel : { static_cast<SxUIComponent*> (mainTab), static_cast<SxUIComponent*> (objectTab),
-                         static_cast<SxUIComponent*> (shadowControls) })
+                         static_cast<SxUIComponent*> (shadowControls),
+                         static_cast<SxUIComponent*> (backgroundPanel) })
         if (panel != nullptr)
             panel->callback = nullptr;
 

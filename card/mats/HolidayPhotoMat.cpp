@@ -219,6 +219,17 @@ namespace HolidayPhotoMat
         return (std::uint32_t) text.getHexValue32() & 0xFFFFFFu;
     }
 
+    SxPixel colourToPixel (std::uint32_t colour) noexcept
+    {
+        return makeSxPixel (255, (std::uint8_t) (colour >> 16), (std::uint8_t) (colour >> 8), (std::uint8_t) colour);
+    }
+
+    std::uint32_t pixelToColour (SxPixel pixel) noexcept
+    {
+        return ((std::uint32_t) getSxPixelRed (pixel) << 16) | ((std::uint32_t) getSxPixelGreen (pixel) << 8)
+               | (std::uint32_t) getSxPixelBlue (pixel);
+    }
+
     void saveToPropertySet (const Spec& spec, SxPropertySet& set)
     {
         if (spec.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/canvas/SxGeometry.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -80,6 +82,13 @@ namespace HolidayPhotoMat
     /** The hexadecimal digits of the text (every other character skipped), masked to 24 bits; 0 for none. */
     std::uint32_t colourFromText (const juce::String& text);
 
+    /** A mat colour as the colour pickers show it: opaque. */
+    SxPixel colourToPixel (std::uint32_t colour) noexcept;
+
+    /** A picker's colour as a mat colour: red, green and blue; the record keeps no alpha. */
+    std::uint32_t pixelToColour (SxPixel pixel) noexcept;
+
+    //==============================================================================
     /** Writes the mat keys, in their order, into the set; nothing at all for an empty mat. */
     void saveToPropertySet (const Spec& spec, SxPropertySet& set);
 

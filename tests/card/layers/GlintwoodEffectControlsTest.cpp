@@ -2,6 +2,8 @@
 // one render, the shadow style, the object buttons, the snow and paper choices, the pages themselves,
 // the teardown, and the render gate a colour report passes.
 
+#include "card/mats/HolidayMatPanel.h"
+#include "card/panels/BackgroundMainUI.h"
 #include "card/panels/HolidayShadowControls.h"
 #include "card/panels/Holiday_Main_Tab.h"
 #include "card/panels/Holiday_Object_Tab.h"
@@ -15,6 +17,7 @@
 #include "toolkit/controls/GenericImageList.h"
 #include "toolkit/controls/SegmentController.h"
 #include "toolkit/controls/SxColorSelector.h"
+#include "toolkit/controls/SxComboBox.h"
 #include "toolkit/controls/SxImageButton.h"
 #include "toolkit/controls/SxLabelSegmentController.h"
 #include "toolkit/controls/SxLabelSlider.h"
@@ -421,9 +424,18 @@ namespace
         EXPECT_EQ (page.tabButton->title, juce::String()) << "the tab button has no title";
         EXPECT_EQ (page.title, "Scene") << "the tab controller names its pages by their titles";
         EXPECT_EQ (page.getLayoutController()->controls,
-                   juce::Array<juce::Component*> ({ card.mainTab, card.shadowControls }));
+                   juce::Array<juce::Component*> ({ card.mainTab, card.shadowControls, card.matPanel,
+                                                    card.backgroundPanel }));
         EXPECT_EQ (card.mainTab->getHeight(), 144);
         EXPECT_EQ (card.shadowControls->getHeight(), 136);
+        EXPECT_EQ (card.matPanel->getHeight(), 412);
+        EXPECT_EQ (card.matPanel->getName(), "holidayMatPanel");
+        EXPECT_EQ (card.backgroundPanel->getHeight(), 96);
+        EXPECT_EQ (card.backgroundPanel->callback, &card);
+        EXPECT_EQ (card.backgroundPanel->boundStyle, &card.backgroundStyle);
+
+        for (int i = 1; i < 4; ++i)
+            EXPECT_LT (page.getLayoutController()->controls[i - 1]->getY(), page.getLayoutController()->controls[i]->getY());
         EXPECT_EQ (card.objectTab, nullptr);
         EXPECT_EQ (card.mainTab->callback, &card);
         EXPECT_EQ (card.shadowControls->callback, &card);
@@ -485,5 +497,94 @@ namespace
         setSlider (card.shadowControls->shadowSoftnessDistance->slider, 0.2);
         EXPECT_FLOAT_EQ (card.shadowSoftness, 0.2f);
         expectOneUndoAndOneRender();
+    }
+
+    //==============================================================================
+    TEST_F (CardSnowListTest, TheMatPanelEditsTheCardsMatWithOneUndoStateAndOneRender)
+    {
+        auto& card = builtCard();
+        auto& mat = *card.matPanel;
+        EXPECT_EQ (mat.styleList->getText(), "None");
+
+        mat.styleList->setSelectedId (HolidayMatPanel::firstStyleId + 0, juce::sendNotificationSync);
+        EXPECT_FLOAT_EQ (card.matSpec.width[0], 0.11f);
+        EXPECT_FLOAT_EQ (card.renderMatSpec.width[0], 0.11f) << "the render copy takes the edit";
+        expectOneUndoAndOneRender();
+
+        resetCounts (card);
+        mat.sliderBindings[1].control->setValue (0.04, juce::sendNotificationSync);
+        EXPECT_FLOAT_EQ (card.renderMatSpec.width[1], 0.04f);
+        EXPECT_EQ (mat.styleList->getText(), "Custom");
+        expectOneUndoAndOneRender();
+
+        // A paper thumbnail the papers do not hold changes nothing.
+        resetCounts (card);
+        mat.imageListItemChosen (mat.paperList, 2);
+        EXPECT_TRUE (card.matSpec.paper[1].isEmpty());
+        expectNoUndoAndNoRender();
+
+        mat.imageListItemChosen (mat.paperList, 1);
+        EXPECT_EQ (card.renderMatSpec.paper[1], "07") << "mat 3 has no width, so mat 2 takes it";
+        expectOneUndoAndOneRender();
+
+        // A colour still held back when the page goes is committed at once, exactly once.
+        resetCounts (card);
+        mat.colorPickerChanged (mat.colourBindings[0].control, makeSxPixel (255, 10, 20, 30));
+        expectNoUndoAndNoRender();
+        card.destroyControls();
+        EXPECT_EQ (card.renderMatSpec.colour[0], 0x0A141Eu);
+        EXPECT_EQ (app.undoStates, 1);
+        EXPECT_EQ (renders.renders, 1);
+        pumpMessagesFor (HolidayMatPanel::colourCommitMilliseconds * 2);
+        EXPECT_EQ (app.undoStates, 1);
+        EXPECT_EQ (renders.renders, 1);
+    }
+
+    TEST_F (CardSnowListTest, TheBackgroundPanelEditsTheCardsBackground)
+    {
+        auto& card = builtCard();
+        card.backgroundStyle = 0;
+        card.backgroundPaper = "07";
+        card.updateControls();
+        auto& background = *card.backgroundPanel;
+        EXPECT_TRUE (background.tileBackgroundColorPicker2->isVisible());
+        EXPECT_FALSE (background.backgroundPaperImageList->isVisible());
+        EXPECT_EQ (background.backgroundPaperImageList->selectedIndex, 1) << "the card's paper, by name";
+
+        resetCounts (card);
+        auto& segments = *background.imageStyleSegmentController->segmentController;
+        segments.buttonClicked (segments.segmentButtons[1]);
+        EXPECT_EQ (card.backgroundStyle, 1);
+        EXPECT_TRUE (background.backgroundPaperImageList->isVisible());
+        expectOneUndoAndOneRender();
+
+        resetCounts (card);
+        background.imageListItemChosen (background.backgroundPaperImageList, 0);
+        EXPECT_EQ (card.backgroundPaper, "01_t");
+        expectOneUndoAndOneRender();
+
+        for (const int index : { 2, -1 })
+        {
+            SCOPED_TRACE (index);
+            resetCounts (card);
+            background.imageListItemChosen (background.backgroundPaperImageList, index);
+            EXPECT_EQ (card.backgroundPaper, "01_t");
+            expectNoUndoAndNoRender();
+        }
+
+        resetCounts (card);
+        background.imageBackgroundColorSlider->slider->setValue (0.6, juce::sendNotificationSync);
+        EXPECT_FLOAT_EQ (card.backgroundPaperTintStrength, 0.6f);
+        expectOneUndoAndOneRender();
+
+        resetCounts (card);
+        segments.buttonClicked (segments.segmentButtons[0]);
+        auto& selector = *background.tileBackgroundColorPicker2->selector;
+        resetCounts (card);
+        selector.setCurrentColour (juce::Colour (220, 10, 10), juce::sendNotification);
+        selector.dispatchPendingMessages();
+        EXPECT_EQ (card.backgroundColor, makeSxPixel (255, 220, 10, 10));
+        expectOneUndoAndOneRender();
+        EXPECT_FLOAT_EQ (card.backgroundStrength, 1.0f) << "the strength is never offered";
     }
 }

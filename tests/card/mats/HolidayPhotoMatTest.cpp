@@ -143,6 +143,21 @@ namespace
             EXPECT_EQ (HolidayPhotoMat::colourFromText (r.text), r.colour) << r.text;
     }
 
+    TEST (HolidayPhotoMat, PickerColoursAreOpaqueAndLoseTheirAlphaOnTheWayBack)
+    {
+        struct Row { std::uint32_t colour; SxPixel shown; SxPixel reported; std::uint32_t stored; };
+
+        for (const auto& r : { Row { 0x26543E, makeSxPixel (255, 38, 84, 62), makeSxPixel (40, 38, 84, 62), 0x26543E },
+                               Row { 0, makeSxPixel (255, 0, 0, 0), makeSxPixel (0, 0, 0, 0), 0 },
+                               Row { 0xFFFFFF, makeSxPixel (255, 255, 255, 255), makeSxPixel (255, 255, 255, 255), 0xFFFFFF },
+                               Row { 0xFF010203, makeSxPixel (255, 1, 2, 3), makeSxPixel (128, 1, 2, 3), 0x010203 } })
+        {
+            SCOPED_TRACE (juce::String::toHexString ((juce::int64) r.colour));
+            EXPECT_EQ (HolidayPhotoMat::colourToPixel (r.colour), r.shown) << "bits above the colour are not shown";
+            EXPECT_EQ (HolidayPhotoMat::pixelToColour (r.reported), r.stored);
+        }
+    }
+
     TEST (HolidayPhotoMat, EmptySpecWritesNoKeyAndOnlyTrimIsLost)
     {
         Spec trimOnly;
