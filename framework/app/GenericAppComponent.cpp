@@ -99,6 +99,9 @@ GenericAppComponent::~GenericAppComponent()
         effectControlComponent->removeComponentListener (this);
 
     discardCropPanels();
+
+    // The preset browser goes while the rest of the window still exists: its grid may end its modal state.
+    delete std::exchange (presetManager, nullptr);
     deleteAllChildren();
     document = nullptr;
 
