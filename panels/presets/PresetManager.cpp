@@ -242,6 +242,7 @@ void PresetManager::createComponents (PresetImageList* grid, bool categoryArrows
     randomizeButton->setBounds ("parent.width - 150, -8, left + 44, top + 44");
 
     imageList->buildInterface();
+    updateExpandTabLook();
 }
 
 void PresetManager::buildInterface()
@@ -521,12 +522,14 @@ void PresetManager::layoutTabsInRows()
         }
     }
 
+    // Expressions, not plain bounds: the earlier ones would otherwise come back with the next layout.
     const juce::Rectangle<int> area (0, 0, juce::jmax (1, p), height);
-    tabScroller->setBounds (area);
+    const auto expression = "0, 0, left + " + juce::String (area.getWidth()) + ", top + " + juce::String (height);
+    tabScroller->setBounds (expression);
     tabContent->setBounds (area);
 
     if (segmentController->row != nullptr)
-        segmentController->row->setBounds (area);
+        setLayoutExpression (*segmentController->row, expression);
 
     tabScroller->setViewPosition (0, 0);
 

@@ -10,13 +10,13 @@ namespace
     constexpr juce::uint32 teal = 0xff00baca;
     constexpr juce::uint32 deleteBlue = 0xff2f7fe0;
 
-    /** A tab: a flat dark tile with a hairline on its right edge (not on the last tab); selected, a lighter
-        tile with a teal bar along its bottom.
+    /** A tab: a flat light tile (its label is dark) with a hairline on its right edge (not on the last
+        tab); selected, a dark tile (its label is white) with a teal bar along its bottom.
     */
     void drawTab (juce::Graphics& g, int width, int height, bool selected, bool last)
     {
-        g.setColour (selected ? juce::Colour (0xffd8d8d8) : juce::Colour (0xff5a5a5a));
-        g.fillRect (0, 4, width, height - 4);
+        g.setColour (selected ? juce::Colour (0xff3a3a3a) : juce::Colour (0xffc9c9c9));
+        g.fillRect (0, 0, width, height);
 
         if (selected)
         {
@@ -26,7 +26,7 @@ namespace
 
         if (! last)
         {
-            g.setColour (juce::Colour (0xff3c3c3c));
+            g.setColour (juce::Colour (0xff9a9a9a));
             g.fillRect (width - 2, 10, 2, height - 20);
         }
     }
@@ -109,13 +109,13 @@ void drawPresetTabSelected (juce::Graphics& g, int width, int height)           
 void drawPresetTabLast (juce::Graphics& g, int width, int height)               { drawTab (g, width, height, false, true); }
 void drawPresetTabLastSelected (juce::Graphics& g, int width, int height)       { drawTab (g, width, height, true, true); }
 
-void drawPresetArrowLeft (juce::Graphics& g, int width, int height)       { drawChevron (g, width, height, { -1.0f, 0.0f }, juce::Colour (0xffbdbdbd), 5.0f); }
+void drawPresetArrowLeft (juce::Graphics& g, int width, int height)       { drawChevron (g, width, height, { -1.0f, 0.0f }, juce::Colour (0xff5a5a5a), 5.0f); }
 void drawPresetArrowLeftHover (juce::Graphics& g, int width, int height)  { drawChevron (g, width, height, { -1.0f, 0.0f }, juce::Colour (teal), 5.0f); }
-void drawPresetArrowRight (juce::Graphics& g, int width, int height)      { drawChevron (g, width, height, { 1.0f, 0.0f }, juce::Colour (0xffbdbdbd), 5.0f); }
+void drawPresetArrowRight (juce::Graphics& g, int width, int height)      { drawChevron (g, width, height, { 1.0f, 0.0f }, juce::Colour (0xff5a5a5a), 5.0f); }
 void drawPresetArrowRightHover (juce::Graphics& g, int width, int height) { drawChevron (g, width, height, { 1.0f, 0.0f }, juce::Colour (teal), 5.0f); }
 
-void drawPresetChevronDown (juce::Graphics& g, int width, int height)     { drawChevron (g, width, height, { 0.0f, 1.0f }, juce::Colour (0xffd0d0d0), 5.0f); }
-void drawPresetChevronUp (juce::Graphics& g, int width, int height)       { drawChevron (g, width, height, { 0.0f, -1.0f }, juce::Colour (0xffd0d0d0), 5.0f); }
+void drawPresetChevronDown (juce::Graphics& g, int width, int height)     { drawChevron (g, width, height, { 0.0f, 1.0f }, juce::Colour (0xff4a4a4a), 5.0f); }
+void drawPresetChevronUp (juce::Graphics& g, int width, int height)       { drawChevron (g, width, height, { 0.0f, -1.0f }, juce::Colour (0xff4a4a4a), 5.0f); }
 
 void drawPresetAdd (juce::Graphics& g, int width, int height)               { drawRoundButton (g, width, height, false, plusSymbol); }
 void drawPresetAddPressed (juce::Graphics& g, int width, int height)        { drawRoundButton (g, width, height, true, plusSymbol); }
