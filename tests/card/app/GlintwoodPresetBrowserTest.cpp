@@ -336,3 +336,26 @@ TEST_F (GlintwoodPresetBrowserTest, AFolderWithSubfoldersMakesGroupsChosenFromTh
     EXPECT_EQ (storedSetting (product().getSettingsFile(), "LastPresetFolder"), juce::var ("Seasons/Spring"));
     ASSERT_TRUE (pumpUntil ([] { return juce::Component::getNumCurrentlyModalComponents() == 0; }));
 }
+
+TEST_F (GlintwoodPresetBrowserTest, TheChosenTabIsShownAgainAtTheNextStart)
+{
+    presetsRoot().getChildFile ("Cards").createDirectory();
+    presetsRoot().getChildFile ("Winter").createDirectory();
+    browser().buildInterface();
+    startWithPhoto();
+    clickAt (*browser().segmentController->buttons[1], { 40.0f, 14.0f });
+    ASSERT_EQ (grid().folderName, "Winter");
+
+    // The next start's browser, built on the product's window from the settings file just written.
+    product().getAppSettings()->reload();
+    auto next = std::make_unique<PresetManagerCategory>();
+    product().addAndMakeVisible (*next);
+    next->owner = &product();
+    ASSERT_TRUE (next->createDock());
+    setLayoutExpression (*next->getDockedComponent(), "0, parent.height - 155, left + parent.width, top + 155");
+    next->buildInterface();
+
+    EXPECT_EQ (next->imageList->folderName, "Winter");
+    ASSERT_NE (next->segmentController, nullptr);
+    EXPECT_EQ (next->segmentController->selectedButton, next->segmentController->buttons[1]);
+}
