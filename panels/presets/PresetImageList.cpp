@@ -41,6 +41,8 @@ namespace
             return image;
         }
 
+        void clear()                                { entries.clear(); }
+
     private:
         using Key = std::tuple<juce::String, juce::int64, juce::int64>;
         std::map<Key, juce::Image> entries;
@@ -134,6 +136,11 @@ juce::File PresetImageList::getDataFolder()
     auto* app = getAppServices();
     return getApplicationSupportFolder().getChildFile (app != nullptr ? app->getDataFolderName()
                                                                      : juce::String (fallbackAppName));
+}
+
+void PresetImageList::forgetDecodedThumbnails()
+{
+    thumbnailCache().clear();
 }
 
 bool PresetImageList::hasPicture()

@@ -71,6 +71,9 @@ public:
     /** Moves the frame onto the thumbnail of the chosen preset and scrolls it to the centre. */
     void recentreCurrentPreset();
 
+    /** Empties the cache of decoded thumbnails that rebuilds of unchanged folders read from. */
+    static void forgetDecodedThumbnails();
+
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;

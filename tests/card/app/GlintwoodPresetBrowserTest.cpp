@@ -250,7 +250,7 @@ TEST_F (GlintwoodPresetBrowserTest, SaveAThumbnailChooseItExpandedAndCollapsedAn
     ASSERT_TRUE (savePresetWithTheAddButton ("Stars", 2));
     const auto layersBefore = stack().layers.size();
     pressAt (*thumbnailNamed ("Stars"), { 30.0f, 30.0f });
-    ASSERT_TRUE (pumpUntil ([this] { return grid().isEditModeShown(); }, 3000));
+    ASSERT_TRUE (pumpUntil ([this] { return grid().isEditModeShown(); }));
     releaseAt (*thumbnailNamed ("Stars"), { 30.0f, 30.0f });
     pumpFor (400);
     EXPECT_TRUE (grid().isEditModeShown());

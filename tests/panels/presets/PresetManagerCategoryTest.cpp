@@ -408,7 +408,7 @@ TEST_F (PresetManagerCategoryTest, APressOfOneSecondOrADragChoosesNothing)
     EXPECT_TRUE (owner.chosen.isEmpty()) << "a drag of 9 pixels";
 
     pressAt (first, { 20.0f, 20.0f });
-    ASSERT_TRUE (pumpUntil ([this] { return grid().isEditModeShown(); }, 3000));
+    ASSERT_TRUE (pumpUntil ([this] { return grid().isEditModeShown(); }));
     releaseAt (first, { 20.0f, 20.0f });
     EXPECT_TRUE (owner.chosen.isEmpty()) << "a long press";
     EXPECT_TRUE (grid().isEditModeShown());
@@ -433,4 +433,58 @@ TEST_F (PresetManagerCategoryTest, ThePlainBuildShowsTheGridOfTheLayerFolder)
     EXPECT_NE (plain->addPresetButton, nullptr);
     EXPECT_FALSE (plain->randomizeButton->isVisible());
     EXPECT_EQ (plain->getDockedComponent(), plain) << "no dock without the docked bar switch";
+}
+
+//==============================================================================
+namespace
+{
+    /** A window whose application keeps projects: it records what it is asked to write and open. */
+    struct ProjectKeepingComponent : public GenericAppComponent
+    {
+        bool hasProjectsCategory() override                     { return true; }
+        bool writeProject (const juce::File& file) override     { written.add (file.getFullPathName()); return file.replaceWithText ("project"); }
+        void openProject (const juce::File& file) override      { opened.add (file.getFullPathName()); }
+
+        juce::StringArray written, opened;
+    };
+}
+
+class PresetManagerProjectsTest : public PresetManagerCategoryTest
+{
+protected:
+    GenericApplication* createApplication() override       { return new ApplicationWithComponent<ProjectKeepingComponent>(); }
+    ProjectKeepingComponent& projects()                     { return static_cast<ProjectKeepingComponent&> (appComponent()); }
+};
+
+TEST_F (PresetManagerProjectsTest, TheProjectsCategoryComesFirstAndSavesAndOpensProjectFiles)
+{
+    root().getChildFile ("Cards").createDirectory();
+    root().getChildFile ("projects").createDirectory();   // another case of the same name is replaced
+
+    auto* made = new PresetManagerCategory();
+    made->setShowsProjectsCategory (true);
+    auto& b = makeBrowser (made);
+    EXPECT_EQ (b.getEffectNames().joinIntoString ("|"), "Projects|Cards");
+    EXPECT_TRUE (root().getChildFile ("Projects").isDirectory());
+
+    const auto extension = appComponent().getProjectFileExtension();
+    const auto project = root().getChildFile ("Projects/Winter." + extension);
+    project.replaceWithText ("project");
+    root().getChildFile ("Projects/Stray.pre").replaceWithText ("<PRESET/>");
+    b.selectEffectTab (0);
+    EXPECT_EQ (thumbnailNames().joinIntoString ("|"), "Winter") << "project files only";
+
+    openPicture();
+    b.choosePreset (project.getFullPathName());
+    EXPECT_TRUE (owner.chosen.isEmpty());
+    ASSERT_TRUE (b.isTimerRunning (1001));
+    b.timerCallback (1001);
+    EXPECT_EQ (projects().opened.joinIntoString ("|"), project.getFullPathName());
+    appComponent().hideActivityMessage();
+
+    b.nameEntered ("Spring", nullptr);
+    ASSERT_TRUE (b.isTimerRunning (1000));
+    b.timerCallback (1000);
+    EXPECT_EQ (projects().written.joinIntoString ("|"), root().getChildFile ("Projects/Spring." + extension).getFullPathName());
+    EXPECT_EQ (thumbnailNames().joinIntoString ("|"), "Spring|Winter") << "the refresh shows the new project";
 }
