@@ -137,19 +137,40 @@ juce::String PresetManager::getCurrentPresetFolder()
 }
 
 //==============================================================================
+bool PresetManager::showsAppSelector()
+{
+    auto* app = getGlobalAppComponent();
+
+    if (owner == nullptr || app == nullptr || app->isHost (7) || owner->getAppNames().size() < 2)
+        return false;
+
+    return ! (app->isHost (2) || app->isHost (9) || app->isHost (10) || app->isHost (11));
+}
+
 void PresetManager::createComponents (PresetImageList* grid, bool categoryArrows)
 {
+    const bool selector = showsAppSelector();
+
     backgroundComponent = new SxColorComponent();
     backgroundComponent->colour = makeSxPixel (255, 77, 77, 77);
     backgroundComponent->setInterceptsMouseClicks (false, false);
     addAndMakeVisible (backgroundComponent);
     backgroundComponent->setBounds ("0, 0, left + parent.width, top + parent.height");
 
+    if (selector)
+    {
+        auto* bar = new SxColorComponent();
+        bar->colour = makeSxPixel (255, 65, 65, 65);
+        backgroundComponent->addAndMakeVisible (bar);
+        bar->setBounds ("0, 0, left + parent.width, top + 30");
+    }
+
     auto* inside = new SxComponent();
     inside->setComponentID ("mainInsideComponent");
     inside->setName ("mainInsideComponent");
     addAndMakeVisible (inside);
-    inside->setBounds ("0, 0, left + parent.width, top + parent.height");
+    inside->setBounds (selector ? "0, 30, left + parent.width, top + parent.height"
+                                : "0, 0, left + parent.width, top + parent.height");
     insideComponent = inside;
 
     auto* bar = new TabBarBackground();
@@ -203,7 +224,7 @@ void PresetManager::createComponents (PresetImageList* grid, bool categoryArrows
     hideButton->setTooltip ("Click to hide the Style Browser.");
     hideButton->addListener (this);
     addAndMakeVisible (hideButton);
-    hideButton->setBounds ("0, -1, left + 41, top + 30");
+    hideButton->setBounds (selector ? "0, 0, left + 41, top + 30" : "0, -1, left + 41, top + 30");
 
     if (auto* host = getParentComponent())
     {
@@ -241,6 +262,16 @@ void PresetManager::createComponents (PresetImageList* grid, bool categoryArrows
     addChildComponent (randomizeButton);
     randomizeButton->setBounds ("parent.width - 150, -8, left + 44, top + 44");
 
+    // On the darker selector bar the lighter (pressed) pictures are the resting ones.
+    if (selector)
+        for (const auto& pair : { std::make_pair (addPresetButton, "preset_add"), std::make_pair (removePresetButton, "preset_remove"),
+                            std::make_pair (randomizeButton, "preset_randomize") })
+        {
+            const auto normal = InterfacePictures::get (juce::String (pair.second) + "_pressed");
+            const auto pressed = InterfacePictures::get (pair.second);
+            pair.first->setImages (false, true, true, normal, 1.0f, {}, normal, 1.0f, {}, pressed, 1.0f, {});
+        }
+
     imageList->buildInterface();
     updateExpandTabLook();
 }
@@ -256,6 +287,7 @@ void PresetManager::buildInterface()
         if (auto* app = getGlobalAppComponent(); app != nullptr && app->usesLayers())
         {
             scrollerParent->setVisible (false);
+            showsPresetsLabel = true;
             auto* label = new juce::Label ("presetsLabel", "PRESETS");
             label->setFont (juce::Font (15.0f));
             label->setColour (juce::Label::textColourId, juce::Colour (67, 67, 67));
@@ -269,7 +301,7 @@ void PresetManager::buildInterface()
     }
 
     // A refresh: the grid of the selected tab.
-    if (segmentController != nullptr && segmentController->selectedButton != nullptr)
+    if (! showsPresetsLabel && segmentController != nullptr && segmentController->selectedButton != nullptr)
     {
         const auto names = getEffectNames();
         imageList->folderName = names[segmentController->selectedButton->getName().getIntValue()];
@@ -296,6 +328,14 @@ void PresetManager::buildEffectTabs()
 {
     if (tabContent == nullptr)
         return;
+
+    // The plain build in layer mode hides its tab row behind the "PRESETS" label, and its grid shows the
+    // presets folder whichever tab is chosen: there are no effect tabs to make.
+    if (showsPresetsLabel)
+    {
+        buildInterface();
+        return;
+    }
 
     delete std::exchange (segmentController, nullptr);
     segmentController = new PresetSegmentController (true);

@@ -206,8 +206,16 @@ protected:
     static void writeSetting (const juce::String& key, const juce::var& value);
 
     juce::Component* getSlideTarget();
+
+    /** The application selector shows with more than one application category (never outside host kinds
+        2, 7, 9, 10 and 11 with one); this program has one.
+    */
+    bool showsAppSelector();
     int pendingTabIndex = -1;
     int pendingAppIndex = -1;
+
+    /** The plain build in layer mode: a "PRESETS" label instead of the effect tabs. */
+    bool showsPresetsLabel = false;
 
     /** The height of the slide under way. */
     int slideHeight = 0;

@@ -260,13 +260,30 @@ void PresetManagerCategory::buildInterface()
         grid->projectExtension = app->getProjectFileExtension();
 
     createComponents (grid, true);
-    setLayoutExpression (*scrollerParent, "60, 0, left + parent.width-60-150, top + " + juce::String (tabHeight));
+    const bool selector = showsAppSelector();
+
+    if (! selector)
+        setLayoutExpression (*scrollerParent, "60, 0, left + parent.width-60-150, top + " + juce::String (tabHeight));
 
     groupButton = new PresetGroupButton();
+    groupButton->textColour = selector ? juce::Colour (230, 230, 230) : juce::Colour (67, 67, 67);
     groupButton->setWantsKeyboardFocus (true);
     groupButton->addListener (this);
     insideComponent->addChildComponent (groupButton);
     groupButton->setAlwaysOnTop (true);
+
+    if (selector)
+    {
+        auto* change = new SxRoundRectangleButton ("changeAppButton", "Change App",
+                                                   "Choose which application you would like to use.", 8,
+                                                   makeSxPixel (255, 79, 195, 212), makeSxPixel (255, 129, 129, 129),
+                                                   makeSxPixel (255, 49, 49, 49), makeSxPixel (255, 59, 59, 59));
+        change->addListener (this);
+        addAndMakeVisible (change);
+        change->setBounds ("50, 3, left + 120, top + 22");
+        setComponentEnabled (change, false);   // until the browser is enabled
+        changeAppButton = change;
+    }
 
     rebuildTabs();
     randomizeButton->setVisible (false);
@@ -358,9 +375,10 @@ void PresetManagerCategory::layoutGroupRow()
         setLayoutExpression (*groupButton, "0, 0, left + " + juce::String (b) + ", top + " + juce::String (tabHeight));
     }
 
-    const int x0 = n > 0 ? b + 30 : 60;
+    const bool selector = changeAppButton != nullptr;
+    const int x0 = n > 0 ? b + 30 : (selector ? 30 : 60);
     const bool hasTabs = ! tabFolders.isEmpty();
-    setLayoutExpression (*scrollerParent, juce::String (x0) + ", 0, left + parent.width - " + juce::String (x0 + 30 + 103)
+    setLayoutExpression (*scrollerParent, juce::String (x0) + ", 0, left + parent.width - " + juce::String (selector ? x0 + 30 : x0 + 30 + 103)
                                + ", top + " + juce::String (tabHeight));
     scrollerParent->setVisible (hasTabs);
 

@@ -22,6 +22,9 @@ namespace
         void presetChosen (const juce::String& path) override                      { chosen.add (path); }
         void presetDeleted (const juce::String& path) override                     { deleted.add (path); }
         void presetCategorySelected (int index, bool store, bool notify) override  { categories.push_back ({ index, store, notify }); }
+        juce::StringArray getAppNames() override                                   { return appNames; }
+
+        juce::StringArray appNames;
 
         struct Category { int index; bool store, notify; };
         juce::StringArray chosen, deleted;
@@ -420,6 +423,23 @@ TEST_F (PresetManagerCategoryTest, APressOfOneSecondOrADragChoosesNothing)
     clickAt (first, { 40.0f, 60.0f });
     EXPECT_FALSE (grid().isEditModeShown()) << "a click on a thumbnail ends the edit mode";
     EXPECT_EQ (owner.chosen.size(), 1);
+}
+
+TEST_F (PresetManagerCategoryTest, WithTwoApplicationsTheChangeAppButtonSitsOnTheSelectorBar)
+{
+    owner.appNames = { "Cards", "Posters" };
+    auto& b = makeBrowser();
+    ASSERT_NE (b.changeAppButton, nullptr);
+    EXPECT_EQ (b.changeAppButton->getName(), "changeAppButton");
+    EXPECT_EQ (b.changeAppButton->getBounds(), juce::Rectangle<int> (50, 3, 120, 22));
+    EXPECT_FALSE (b.changeAppButton->isEnabled()) << "until the browser is enabled";
+    EXPECT_EQ (b.insideComponent->getY(), 30);
+
+    b.setEnabled (true);
+    EXPECT_TRUE (b.changeAppButton->isEnabled());
+
+    owner.appNames = { "Cards" };
+    EXPECT_EQ (makeBrowser().changeAppButton, nullptr) << "one application: no selector";
 }
 
 TEST_F (PresetManagerCategoryTest, ThePlainBuildShowsTheGridOfTheLayerFolder)
