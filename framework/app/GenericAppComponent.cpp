@@ -340,6 +340,11 @@ juce::Component* GenericAppComponent::findControl (const juce::String& name)
     {
         for (auto* child : parent.getChildren())
         {
+            // The preset browser's buttons share names with the window's ("randomizeEffectButton",
+            // "leftArrowButton"); the browser switches its own through its setEnabled.
+            if (child == presetManager)
+                continue;
+
             if (child->getName() == name)
                 return child;
 
