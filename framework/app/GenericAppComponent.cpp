@@ -99,6 +99,9 @@ GenericAppComponent::~GenericAppComponent()
         effectControlComponent->removeComponentListener (this);
 
     discardCropPanels();
+
+    // The preset browser goes while the rest of the window still exists: its grid may end its modal state.
+    delete std::exchange (presetManager, nullptr);
     deleteAllChildren();
     document = nullptr;
 
@@ -337,6 +340,11 @@ juce::Component* GenericAppComponent::findControl (const juce::String& name)
     {
         for (auto* child : parent.getChildren())
         {
+            // The preset browser's buttons share names with the window's ("randomizeEffectButton",
+            // "leftArrowButton"); the browser switches its own through its setEnabled.
+            if (child == presetManager)
+                continue;
+
             if (child->getName() == name)
                 return child;
 

@@ -6,6 +6,7 @@
 #include "framework/document/GenericAppDocument.h"
 #include "panels/layers/LayerController.h"
 #include "panels/presets/PresetManager.h"
+#include "panels/presets/PresetManagerCategory.h"
 #include "resources/pictures/InterfacePictures.h"
 #include "toolkit/base/SxColorComponent.h"
 #include "toolkit/base/SxLabel.h"
@@ -81,6 +82,9 @@ namespace
 //==============================================================================
 PresetManager* GenericAppComponent::createPresetManager()
 {
+    if (usesCategoryPresetManager())
+        return new PresetManagerCategory();
+
     return new PresetManager();
 }
 
@@ -279,6 +283,9 @@ void GenericAppComponent::buildInterface()
     {
         addAndMakeVisible (presetManager);
         presetManager->owner = this;
+
+        if (auto* categories = dynamic_cast<PresetManagerCategory*> (presetManager); categories != nullptr && hasProjectsCategory())
+            categories->setShowsProjectsCategory (true);
 
         if (hasDockedPresetBar())
             presetManager->createDock();

@@ -232,3 +232,26 @@ void drawObjectFlipHorizontal (juce::Graphics&, int width, int height);
 void drawObjectFlipHorizontalPressed (juce::Graphics&, int width, int height);
 void drawObjectFlipVertical (juce::Graphics&, int width, int height);
 void drawObjectFlipVerticalPressed (juce::Graphics&, int width, int height);
+
+// the preset browser and its thumbnail grid (PresetBrowserPictures.cpp)
+void drawPresetTab (juce::Graphics&, int width, int height);
+void drawPresetTabSelected (juce::Graphics&, int width, int height);
+void drawPresetTabLast (juce::Graphics&, int width, int height);
+void drawPresetTabLastSelected (juce::Graphics&, int width, int height);
+void drawPresetArrowLeft (juce::Graphics&, int width, int height);
+void drawPresetArrowLeftHover (juce::Graphics&, int width, int height);
+void drawPresetArrowRight (juce::Graphics&, int width, int height);
+void drawPresetArrowRightHover (juce::Graphics&, int width, int height);
+void drawPresetChevronDown (juce::Graphics&, int width, int height);
+void drawPresetChevronUp (juce::Graphics&, int width, int height);
+void drawPresetAdd (juce::Graphics&, int width, int height);
+void drawPresetAddPressed (juce::Graphics&, int width, int height);
+void drawPresetRemove (juce::Graphics&, int width, int height);
+void drawPresetRemovePressed (juce::Graphics&, int width, int height);
+void drawPresetRandomize (juce::Graphics&, int width, int height);
+void drawPresetRandomizePressed (juce::Graphics&, int width, int height);
+void drawPresetThumbnailShadow (juce::Graphics&, int width, int height);
+void drawPresetDeleteIcon (juce::Graphics&, int width, int height);
+void drawPresetFavouriteOn (juce::Graphics&, int width, int height);
+void drawPresetFavouriteOff (juce::Graphics&, int width, int height);
+void drawPresetLayerBadge (juce::Graphics&, int width, int height);

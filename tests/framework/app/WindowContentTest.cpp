@@ -289,11 +289,14 @@ TEST_P (WindowContentBrowser, HeightFollowsTheShelfAndTheCategories)
     // Parked just below the window until the start-up shows it.
     EXPECT_EQ (browser().getBounds(), juce::Rectangle<int> (0, 768, 1024, GetParam().height));
 
+    // Each slide takes 150 ms; timers 201 and 200 then pin the place and write the setting.
     c().presetManager->showPanel();
+    ASSERT_TRUE (pumpUntil ([this] { return ! c().presetManager->isTimerRunning (201); }));
     EXPECT_EQ (browser().getBounds(), juce::Rectangle<int> (0, 768 - GetParam().height, 1024, GetParam().height));
     EXPECT_EQ (storedSetting (c().getSettingsFile(), "PresetManagerOpened"), juce::var ("1"));
 
     c().presetManager->hidePanel();
+    ASSERT_TRUE (pumpUntil ([this] { return ! c().presetManager->isTimerRunning (200); }));
     EXPECT_EQ (browser().getY(), 768);
     EXPECT_EQ (storedSetting (c().getSettingsFile(), "PresetManagerOpened"), juce::var ("0"));
 }
