@@ -1,7 +1,8 @@
 // The layer item tool in the product's real window: a dropped photo, its card and three artwork layers from
 // the shape library, the tool made current and listening to the layers panel. Clicking a shape selects its
 // row, Ctrl-click adds another, dragging inside the box moves both, the arrows nudge them as one undo step,
-// a rubber band selects the layers it touches and Delete removes the selected layers and their rows.
+// a rubber band selects the layers it touches, Delete removes the selected layers and their rows, and
+// Ctrl+Z brings them back for the tool to work on.
 #include "card/app/Glintwood_App.h"
 #include "card/app/GlintwoodAppComponent.h"
 #include "card/layers/HolidayArtworkLayer.h"
@@ -264,7 +265,22 @@ TEST_F (GlintwoodLayerItemToolTest, ShapesAreSelectedMovedNudgedAndRemovedThroug
     EXPECT_NE (panel().findItemForLayer (kept), nullptr);
     EXPECT_EQ (tool->getAllItems().size(), 1u);
 
-    // The tool still works on what is left.
-    clickOnCanvas (onCanvas (kept->getItems (nullptr).front()->center));
-    EXPECT_TRUE (kept->isSelected());
+    // Ctrl+Z brings both layers back (the stack is rebuilt, every item freed and made anew): the tool finds
+    // the new items and works on them.
+    ASSERT_TRUE (pressKey (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+    ASSERT_TRUE (pumpUntil ([this] { return ! product().isRendering(); }));
+    pumpFor (50);
+    EXPECT_EQ (stack().layers.size(), layersBefore);
+
+    const auto items = tool->getAllItems();
+    ASSERT_EQ (items.size(), 3u);
+
+    EXPECT_TRUE (tool->isActive()) << "the undo leaves the tool current";
+
+    clickOnCanvas (onCanvas (items[1]->center));
+    auto* layer = tool->findItemLayer (items[1]);
+    ASSERT_NE (layer, nullptr);
+    EXPECT_TRUE (layer->isSelected());
+    EXPECT_NE (panel().findItemForLayer (layer), nullptr);
+    EXPECT_EQ (tool->getSelectedLayerItems(), std::vector<SxFunItem*> { items[1] });
 }
