@@ -394,3 +394,34 @@ TEST_F (LayerItemToolTest, DeactivatingCommitsAWaitingRun)
     EXPECT_EQ (journal, juce::StringArray ({ "changed a1 finished" }));
     EXPECT_FALSE (tool.nudgeActive);
 }
+
+TEST_F (LayerItemToolTest, HoveringFollowsTheTopmostUnlockedShapeAndForgetsAFreedOne)
+{
+    a->add ("a1", 200, 200, 100, 100);
+    auto* b1 = b->add ("b1", 220, 200, 100, 100);
+    auto* c1 = c->add ("c1", 240, 200, 100, 100);
+    c1->isCurrentlyLocked = true;
+
+    document.mouseMove (event (230, 200, {}, false));
+    EXPECT_EQ (tool.hoverLayerItem, b1);
+    EXPECT_FALSE (tool.repaints.isEmpty());
+
+    document.mouseMove (event (285, 200, {}, false));
+    EXPECT_EQ (tool.hoverLayerItem, c1) << "a locked shape when no unlocked one is there";
+
+    document.mouseMove (event (500, 380, {}, false));
+    EXPECT_EQ (tool.hoverLayerItem, nullptr);
+
+    // The hovered shape's layer frees it (an undo): neither painting nor the next move reads it.
+    document.mouseMove (event (230, 200, {}, false));
+    ASSERT_EQ (tool.hoverLayerItem, b1);
+    b->freeAll();
+    juce::Image canvas (juce::Image::ARGB, 600, 400, true);
+    {
+        juce::Graphics g (canvas);
+        tool.paintOverDocument (g, document.getImageDisplayArea());
+    }
+    EXPECT_EQ (tool.hoverLayerItem, nullptr);
+    document.mouseMove (event (200, 200, {}, false));
+    EXPECT_EQ (nameOf (tool.hoverLayerItem), "a1");
+}
