@@ -425,3 +425,21 @@ TEST_F (LayerItemToolTest, HoveringFollowsTheTopmostUnlockedShapeAndForgetsAFree
     document.mouseMove (event (200, 200, {}, false));
     EXPECT_EQ (nameOf (tool.hoverLayerItem), "a1");
 }
+
+TEST_F (LayerItemToolTest, AStepFromTheCentreTurnsButDoesNotScale)
+{
+    auto* a1 = a->add ("a1", 200, 200, 100, 100);
+    selectOnly ({ a });
+    a1->updateCorners();
+    const auto corner = a1->corners[3];
+
+    press ({ corner.x, corner.y });
+    ASSERT_EQ (tool.handleMode, Tool::layerModeCorner3);
+    tool.groupLastDistance = 0.0f;      // the previous step landed on the centre
+    dragTo ({ 200 - (corner.x - 200), corner.y });
+
+    EXPECT_FLOAT_EQ (a1->scale.x, 100.0f);
+    EXPECT_GT (std::abs (a1->orientation), 0.1);
+    EXPECT_GT (tool.groupLastDistance, 1.0f);
+    release ({ 0, 0 }, false);
+}

@@ -245,3 +245,33 @@ TEST_F (LayerItemToolPaintTest, SeveralSelectedItemsShowFaintFramesInsideABoxWit
     EXPECT_LT (strongestAround (image, 100, 150).getAlpha(), 160);
     EXPECT_EQ (image.getPixelAt (100, 84).getAlpha(), 0);                               // no buttons
 }
+
+TEST_F (LayerItemToolPaintTest, TheRubberBandIsAWhiteVeilFramedBlackWhiteBlack)
+{
+    a->add ("a1", 100, 100, 40, 40);
+
+    press ({ 300, 200 });
+    ASSERT_EQ (tool.handleMode, SxLayerFunStuffPlacementTool::layerModeArea);
+    dragTo ({ 400, 300 });
+    const auto image = paintTool();
+    release ({ 400, 300 }, false);
+
+    const auto inside = image.getPixelAt (350, 250);
+    EXPECT_EQ (inside.getAlpha(), 85);
+    EXPECT_EQ (inside.getRed(), 255);
+    EXPECT_EQ (image.getPixelAt (300, 250).getAlpha(), 55 + (255 - 55) * 85 / 255);   // black over the veil
+    EXPECT_EQ (image.getPixelAt (299, 250).getRed(), 255);                            // white, one out
+    EXPECT_EQ (image.getPixelAt (299, 250).getAlpha(), 255);
+    EXPECT_EQ (image.getPixelAt (298, 250).getAlpha(), 55);                           // black, two out
+    EXPECT_EQ (image.getPixelAt (297, 250).getAlpha(), 0);
+}
+
+TEST_F (LayerItemToolPaintTest, TheHoverFrameShowsOnlyWhileThePointerIsOverTheCanvas)
+{
+    auto* b1 = b->add ("b1", 300, 200, 100, 100);
+    tool.hoverLayerItem = b1;
+    ASSERT_FALSE (document.isMouseOver (true));
+
+    const auto image = paintTool();
+    EXPECT_EQ (strongestAround (image, 300, 150).getAlpha(), 0);
+}
