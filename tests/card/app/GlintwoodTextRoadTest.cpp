@@ -82,10 +82,16 @@ protected:
         GuiAppFixture::TearDown();
     }
 
+    /** No render runs, nor follows at once: keys typed during a render go to its modal overlay. */
     bool finishRenders()
     {
-        return pumpUntil ([this] { return gRenderThread == nullptr && ! product().isRendering()
-                                           && juce::Component::getNumCurrentlyModalComponents() == 0; });
+        const auto idle = [this] { return gRenderThread == nullptr && ! product().isRendering()
+                                           && juce::Component::getNumCurrentlyModalComponents() == 0; };
+        if (! pumpUntil (idle))
+            return false;
+
+        pumpFor (60);
+        return pumpUntil (idle);
     }
 
     /** The canvas as the person sees it: the window's picture of the document. */
@@ -152,6 +158,10 @@ protected:
 TEST_F (GlintwoodTextRoadTest, APersonPutsGreetingTextOnTheCardEditsItUndoesTheRibbonAndSavesIt)
 {
     showOnDesktop();
+
+    // Without a window manager the X focus follows the pointer: kept over the window's top bar, away from the
+    // render's activity window, the text fields keep the keyboard focus.
+    juce::Desktop::setMousePosition (window().localPointToGlobal (juce::Point<int> (window().getWidth() - 60, 30)));
     pumpFor (700);
     effectControlComponent();
 

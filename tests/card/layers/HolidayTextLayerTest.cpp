@@ -88,6 +88,11 @@ namespace
         {
             showOnDesktop();
 
+            // Without a window manager the X focus follows the pointer: kept over the window's top bar, away
+            // from where the render's activity window shows, the words field keeps the keyboard focus.
+            juce::Desktop::setMousePosition (window().localPointToGlobal (juce::Point<int> (window().getWidth() - 60, 30)));
+            pumpUntil ([this] { auto* peer = window().getPeer(); return peer != nullptr && peer->isFocused(); }, 3000);
+
             // The window's start hands the focus to the canvas 600 ms after its content is built; a person
             // never meets that, as no photo is open so soon.
             pumpFor (700);
@@ -119,9 +124,18 @@ namespace
             effectControlComponent();
         }
 
+        /** No render runs, nor follows at once (a request dropped during a render runs when it completes):
+            keys typed during a render go to its modal overlay, not to the words field.
+        */
         bool finishRenders()
         {
-            return pumpUntil ([this] { return gRenderThread == nullptr && ! appComponent().isRendering(); });
+            const auto idle = [this] { return gRenderThread == nullptr && ! appComponent().isRendering()
+                                               && juce::Component::getNumCurrentlyModalComponents() == 0; };
+            if (! pumpUntil (idle))
+                return false;
+
+            pumpFor (60);
+            return pumpUntil (idle);
         }
 
         /** A text layer added over the card, its first render done. */
@@ -224,6 +238,7 @@ namespace
         product().resetUndoStore();
         const int rendersBefore = product().rendersCompleted;
 
+        layer->focusTextEditor();
         // Back to back, so no pause falls between them however busy the machine is.
         typeKeys ("Noel!", 0);
         ASSERT_TRUE (pumpUntil ([&] { return item->spec.text == "Noel!"; })) << "typing replaced the sample words";
@@ -261,8 +276,8 @@ namespace
         ASSERT_TRUE (finishRenders());
 
         // Selecting the card 100 ms after a letter keeps the letter.
-        layer->focusTextEditor();
         pumpFor (30);
+        layer->focusTextEditor();
         typeKeys ("B", 100);
         ASSERT_EQ (item->spec.text, "B");
         ASSERT_TRUE (layer->textPanel->hasPendingCommit());
@@ -278,6 +293,7 @@ namespace
     {
         openPhoto();
         ASSERT_NE (addText (firstStyleWithSampleWords()), nullptr);
+        textLayer()->focusTextEditor();
         typeKeys ("Joy", 0);
         ASSERT_TRUE (pumpUntil ([this] { return textLayer()->getTextItem()->renderSpec.text == "Joy"; }));
         ASSERT_TRUE (finishRenders());
