@@ -2,6 +2,7 @@
 
 #include "card/layers/GlintwoodEffect.h"
 #include "card/layers/HolidayArtworkLayer.h"
+#include "card/layers/HolidayTextLayer.h"
 #include "core/layers/LayerRegistry.h"
 #include "panels/layers/LayerController.h"
 
@@ -67,6 +68,7 @@ void GlintwoodAppComponent::registerLayerTypes()
         card = new GlintwoodEffect();
         registerLayerEffect (card);
         registerLayerEffect (new HolidayArtworkLayer());
+        registerLayerEffect (new HolidayTextLayer());
     }
 
     for (auto* category : getAppCategories())
@@ -82,6 +84,31 @@ void GlintwoodAppComponent::buildInterface()
 
     if (layerController != nullptr)
         layerController->extendedSelectionMode = true;
+}
+
+void GlintwoodAppComponent::undo()
+{
+    // A word typed just before the click belongs to the history the undo steps back through.
+    HolidayTextLayer::flushPendingTextEdits (layerManager);
+    GenericAppComponentLayers::undo();
+}
+
+void GlintwoodAppComponent::redo()
+{
+    HolidayTextLayer::flushPendingTextEdits (layerManager);
+    GenericAppComponentLayers::redo();
+}
+
+void GlintwoodAppComponent::loadChosenPreset (const juce::String& path)
+{
+    HolidayTextLayer::flushPendingTextEdits (layerManager);
+    GenericAppComponentLayers::loadChosenPreset (path);
+}
+
+void GlintwoodAppComponent::loadRandomPresetFile()
+{
+    HolidayTextLayer::flushPendingTextEdits (layerManager);
+    GenericAppComponentLayers::loadRandomPresetFile();
 }
 
 void GlintwoodAppComponent::setupTooltips()

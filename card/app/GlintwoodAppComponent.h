@@ -57,11 +57,20 @@ public:
     void showProductTips() override                         {}
 
     //==============================================================================
-    /** The card layer and the artwork layer as the prototypes saved stacks are rebuilt from (kept by the
-        registry for the rest of the run), and the card layer as the one entry offered as an effect, in the
-        product's category.
+    /** The card layer, the artwork layer and the text layer as the prototypes saved stacks are rebuilt from
+        (kept by the registry for the rest of the run), and the card layer as the one entry offered as an
+        effect, in the product's category.
     */
     void registerLayerTypes() override;
+
+    /** A text edit still waiting for its pause is committed first (one undo state), then the base's undo,
+        redo or preset load: committed later, while the stack is replaced, it would be recorded out of step
+        with the history or lost.
+    */
+    void undo() override;
+    void redo() override;
+    void loadChosenPreset (const juce::String& path) override;
+    void loadRandomPresetFile() override;
 
     /** The framework's window content, then the layers panel's extended selection mode (the card layer is
         only selected alone, Select All skips it and hidden layers, Shift-click selects a range).
