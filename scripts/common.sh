@@ -1,6 +1,9 @@
 # Shared settings of the build scripts (sourced, not run).
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc 2>/dev/null || echo 2)"
+# Tests run two per core: most of a GUI test's time is spent waiting for timers, renders and the X server,
+# so with one per core the cores stand idle for much of the run.
+TEST_JOBS="$((JOBS * 2))"
 BUILD_DIR="${GLINTWOOD_BUILD_DIR:-$ROOT/build}"
 SANITIZE_BUILD_DIR="${GLINTWOOD_SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}"
 TSAN_BUILD_DIR="${GLINTWOOD_TSAN_BUILD_DIR:-$ROOT/build-tsan}"
@@ -53,11 +56,11 @@ ctest_with_displays() # <ctest args...>
 {
   local dir pids=() displays=() i n rc=0
   dir="$(mktemp -d)"
-  for ((i = 0; i < JOBS; i++)); do
+  for ((i = 0; i < TEST_JOBS; i++)); do
     Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$dir/display$i" >"$dir/xvfb$i.log" 2>&1 &
     pids+=("$!")
   done
-  for ((i = 0; i < JOBS; i++)); do
+  for ((i = 0; i < TEST_JOBS; i++)); do
     for ((n = 0; n < 400; n++)); do [ -s "$dir/display$i" ] && break; sleep 0.05; done
     if [ ! -s "$dir/display$i" ]; then
       echo "Xvfb did not start:" >&2; cat "$dir/xvfb$i.log" >&2
@@ -67,7 +70,7 @@ ctest_with_displays() # <ctest args...>
   done
   {
     printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": ['
-    for ((i = 0; i < JOBS; i++)); do
+    for ((i = 0; i < TEST_JOBS; i++)); do
       [ "$i" -gt 0 ] && printf ', '
       printf '{"id": "x%s", "slots": 1}' "${displays[$i]}"
     done

@@ -31,7 +31,7 @@ run_tests()
 {
   local dir="$1"
   shift
-  (cd "$dir" && ctest_with_displays --output-on-failure -j "$JOBS" "$@")
+  (cd "$dir" && ctest_with_displays --output-on-failure -j "$TEST_JOBS" "$@")
 }
 
 stage "layers" "$ROOT/scripts/check-layers.sh"
