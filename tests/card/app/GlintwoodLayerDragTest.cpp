@@ -81,7 +81,7 @@ TEST_F (GlintwoodLayerDragTest, ARowDraggedUpMovesItsLayerAndUndoBringsTheOrderB
     auto& product = appComponent();
     product.originalImage = canvaslooks::makeRoundCornerPhoto().release();
     product.setNewImage (false);
-    ASSERT_TRUE (pumpUntil ([] { return gRenderThread == nullptr; }, 10000));
+    ASSERT_TRUE (pumpUntil ([] { return gRenderThread == nullptr; }));
 
     auto& stack = *product.layerManager;
     auto& panel = *product.layerController;
@@ -101,7 +101,7 @@ TEST_F (GlintwoodLayerDragTest, ARowDraggedUpMovesItsLayerAndUndoBringsTheOrderB
     effectControlComponent();
     showOnDesktop();
     product.renderNow();
-    ASSERT_TRUE (pumpUntil ([] { return gRenderThread == nullptr; }, 10000));
+    ASSERT_TRUE (pumpUntil ([] { return gRenderThread == nullptr; }));
     product.resetUndoStore();
     product.addUndoState();
     pumpFor (400);
@@ -126,7 +126,7 @@ TEST_F (GlintwoodLayerDragTest, ARowDraggedUpMovesItsLayerAndUndoBringsTheOrderB
     releaseAt (list, from - juce::Point<float> (0.0f, 72.0f));
     EXPECT_EQ (panel.dragShadow, nullptr);
     ASSERT_TRUE (pumpUntil ([&] { return product.undoStore.getNewest() == 1; }, 3000)) << "the drop is one undo state";
-    ASSERT_TRUE (pumpUntil ([] { return gRenderThread == nullptr; }, 10000));
+    ASSERT_TRUE (pumpUntil ([] { return gRenderThread == nullptr; }));
     pumpFor (300);
     EXPECT_EQ (product.undoStore.getNewest(), 1);
     EXPECT_EQ (stackNames(), juce::StringArray ({ "Card", "Star", "Greeting", "Snow" }));
@@ -136,7 +136,7 @@ TEST_F (GlintwoodLayerDragTest, ARowDraggedUpMovesItsLayerAndUndoBringsTheOrderB
     auto& undo = *product.undoButton;
     ASSERT_TRUE (undo.isEnabled());
     clickAt (undo, undo.getLocalBounds().getCentre().toFloat());
-    ASSERT_TRUE (pumpUntil ([] { return gRenderThread == nullptr; }, 10000));
+    ASSERT_TRUE (pumpUntil ([] { return gRenderThread == nullptr; }));
     pumpFor (200);
     EXPECT_EQ (stackNames(), juce::StringArray ({ "Card", "Snow", "Star", "Greeting" }));
     ASSERT_EQ (panel.rows.size(), 4);

@@ -51,7 +51,7 @@ TEST_F (GlintwoodLayerRowsLook, TheLayersPanelShowsTheStackTopFirstWithTheCardLo
         ASSERT_TRUE (juce::JPEGImageFormat().writeImageToStream (photo->createJuceImage(), out));
     }
     ASSERT_TRUE (component.openImage (file.getFullPathName(), 0));
-    ASSERT_TRUE (pumpUntil ([&] { return ! component.isRendering(); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return ! component.isRendering(); }));
 
     auto& stack = *component.layerManager;
     auto& panel = *component.layerController;
@@ -69,13 +69,13 @@ TEST_F (GlintwoodLayerRowsLook, TheLayersPanelShowsTheStackTopFirstWithTheCardLo
         auto* layer = new RowsLookLayer();
         layer->name = name;
         ASSERT_NE (panel.addLayerRow (layer, -1), nullptr);
-        ASSERT_TRUE (pumpUntil ([&] { return ! component.isRendering(); }, 10000));
+        ASSERT_TRUE (pumpUntil ([&] { return ! component.isRendering(); }));
     }
 
     auto* hidden = panel.rows[1]->layer;
     auto* selected = panel.rows[2];
     panel.rows[1]->controlChanged (panel.rows[1]->visibilityCheckbox);
-    ASSERT_TRUE (pumpUntil ([&] { return ! component.isRendering(); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return ! component.isRendering(); }));
     selected->mouseUp (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f }, {},
                                          0.0f, 0.0f, 0.0f, 0.0f, 0.0f, selected, selected,
                                          juce::Time::getCurrentTime(), { 5.0f, 5.0f },

@@ -40,7 +40,7 @@ TEST_F (GlintwoodLayersPanelTest, TheProductsPanelShowsTheStackAndSelectAllSkips
     auto photo = canvaslooks::makeRoundCornerPhoto();
     product.originalImage = photo.release();
     product.setNewImage (false);
-    ASSERT_TRUE (pumpUntil ([] { return gRenderThread == nullptr; }, 10000));
+    ASSERT_TRUE (pumpUntil ([] { return gRenderThread == nullptr; }));
 
     auto& stack = *product.layerManager;
     auto& panel = *product.layerController;
@@ -68,7 +68,7 @@ TEST_F (GlintwoodLayersPanelTest, TheProductsPanelShowsTheStackAndSelectAllSkips
     panel.selectLayer (stack.layers[3], false);
     effectControlComponent();
     product.renderNow();
-    ASSERT_TRUE (pumpUntil ([] { return gRenderThread == nullptr; }, 10000));
+    ASSERT_TRUE (pumpUntil ([] { return gRenderThread == nullptr; }));
     pumpFor (400);
 
     canvaslooks::keepForLooking (paintToImage (window()), "glintwood_layers_panel.png");

@@ -109,7 +109,7 @@ TEST_F (GlintwoodOpenWindowTest, APhotoDroppedOnTheCanvasShowsAtFitZoomAfterItsR
 
     ASSERT_TRUE (dropFilesAt (canvas, canvas.getLocalBounds().getCentre().toFloat(), { file.getFullPathName() }));
     ASSERT_TRUE (pumpUntil ([&] { return component.workingImage != nullptr; }));
-    ASSERT_TRUE (pumpUntil ([&] { return ! component.isRendering() && canvas.documentImage != nullptr; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return ! component.isRendering() && canvas.documentImage != nullptr; }));
     pumpFor (100);
 
     EXPECT_EQ (component.currentImageFile, file.getFullPathName());

@@ -129,7 +129,7 @@ protected:
     GlintwoodAppComponent& product() const                  { return static_cast<GlintwoodAppComponent&> (appComponent()); }
     LayerManager& stack() const                             { return *product().layerManager; }
 
-    bool finishRenders()                                    { return pumpUntil ([] { return gRenderThread == nullptr; }, 10000); }
+    bool finishRenders()                                    { return pumpUntil ([] { return gRenderThread == nullptr; }); }
 
     void openPhotoOnDesktop()
     {

@@ -234,6 +234,8 @@ TEST_F (GlintwoodSourceWizardTest, ApplyAndEscapeEndTheWizardAndLeaveTheStackAsI
         auto& wizard = openWizard();
         wizard.customImageComponent->loadImageFile (writeRedPicture (300, 100));
         ASSERT_NE (wizard.sourcePicture, nullptr);
+        // A click during a render goes to the render's modal overlay, as a person's would.
+        ASSERT_TRUE (pumpUntil ([&] { return ! app.isRendering(); }));
         auto* apply = wizard.slideIn->getCloseButton();
         ASSERT_NE (apply, nullptr);
         EXPECT_EQ (apply->caption, "Apply");

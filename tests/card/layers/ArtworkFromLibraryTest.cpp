@@ -69,7 +69,7 @@ namespace
 
         bool finishRenders()
         {
-            return pumpUntil ([this] { return gRenderThread == nullptr && ! appComponent().isRendering(); }, 10000);
+            return pumpUntil ([this] { return gRenderThread == nullptr && ! appComponent().isRendering(); });
         }
 
         LayerManager& stack()                               { return *appComponent().layerManager; }

@@ -326,7 +326,7 @@ TEST_F (RenderStressThreads, ThousandEditsEndOnTheSingleThreadedPicture)
     ASSERT_TRUE (pumpUntil ([&] { return deferredChanges == cycles / 50; }, 10000));
     ASSERT_TRUE (pumpUntil ([&] { return ! panel.isTimerRunning (1000); }, 10000));
     app.waitForPreviewRender();
-    ASSERT_TRUE (pumpUntil ([&] { return gRenderThread == nullptr && ! app.isRendering(); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return gRenderThread == nullptr && ! app.isRendering(); }));
 
     EXPECT_EQ (fullSizeRenders, cycles / 50);
     EXPECT_EQ (panelEdits, cycles / 10);
