@@ -88,6 +88,19 @@ namespace
         return set.getAllProperties();
     }
 
+    /** The window's snapshot with an alert that sits on the desktop of its own painted in its place. */
+    juce::Image withAlertOver (juce::Image snapshot, juce::Component& window, juce::Component* alert)
+    {
+        if (alert != nullptr && alert->isOnDesktop())
+        {
+            juce::Graphics g (snapshot);
+            const auto at = alert->getScreenPosition() - window.getScreenPosition();
+            g.drawImageAt (alert->createComponentSnapshot (alert->getLocalBounds()), at.x, at.y);
+        }
+
+        return snapshot;
+    }
+
     /** The keys whose values differ, for the failure message; empty when the two are the same. An item's
         "isSelected" is left out.
     */
@@ -314,7 +327,10 @@ TEST_F (GlintwoodProjectsTest, UnsavedChangesAskSaveProjectBeforeAnotherPhoto)
         EXPECT_EQ (box->getName(), "Save Project?");
 
         if (std::string (c.answer) == "Yes")
-            canvaslooks::keepForLooking (paintToImage (window()), "glintwood_project_save_question.png");
+        {
+            pumpFor (100);
+            canvaslooks::keepForLooking (withAlertOver (paintToImage (window()), window(), box), "glintwood_project_save_question.png");
+        }
 
         box->triggerButtonClick (c.answer);
         ASSERT_TRUE (pumpUntil ([box] { return box == nullptr; })) << c.answer;
