@@ -1,7 +1,9 @@
 // The preset file in its three forms (shared presets, stock content, the Photos side file): the settings
-// as the replace and add paths read them, the description and the embedded thumbnail.
+// as the replace and add paths read them, the description and the embedded thumbnail; and the same bytes
+// read as a project.
 #include "core/propertyset/SxPropertySet.h"
 #include "framework/presets/PresetContainerFile.h"
+#include "framework/presets/ProjectFile.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
@@ -30,5 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     const auto thumbnail = PresetContainerFile::readEmbeddedThumbnail (data, size);
     fuzzCheck (! thumbnail.isValid() || form == PresetContainerFile::Form::ver3, "only VER3 carries a thumbnail");
+
+    ProjectFile::Contents project;
+    const auto opened = ProjectFile::read (data, size, project);
+    fuzzCheck (opened.wasOk() == (project.original != nullptr), "a project is read whole or not at all");
+    fuzzCheck (opened.wasOk() || project.settings.getAllProperties().size() == 0, "a refused project leaves nothing");
+
+    if (opened.wasOk())
+        readEveryValue (project.settings);
     return 0;
 }

@@ -692,10 +692,31 @@ public:
     virtual void projectLoaded()                            {}
     virtual void loadFromPropertySet (SxPropertySet& set)   { (void) set; }
     virtual void saveToPropertySet (SxPropertySet& set)     { (void) set; }
-    virtual bool writeProject (const juce::File& file)      { (void) file; return false; }
-    virtual void openProject (const juce::File& file)       { (void) file; }
-    virtual bool loadProject (const juce::File& file)       { (void) file; return false; }
-    virtual void showOpenProjectPanel()                     {}
+    // Project files (GenericAppComponentProjects.cpp), reached only with canOpenProjectFiles on.
+
+    /** Writes the whole stack, the colour history, the opened picture and its resolution as a project
+        (ProjectFile), after the render gate. False, logged as "Could not save project: " + path, with the
+        file untouched, when there is no picture or the write fails.
+    */
+    virtual bool writeProject (const juce::File& file);
+
+    /** loadProject; a file that is no complete project changes nothing and shows the
+        "cannotOpenProjectAlert" alert with the reason.
+    */
+    virtual void openProject (const juce::File& file);
+
+    /** Reads the project whole first; only a complete one replaces the picture (as an opened picture does,
+        "ImagePath" naming the project) and the stack, takes the colour history and starts a fresh undo
+        history. False, with nothing changed, otherwise.
+    */
+    virtual bool loadProject (const juce::File& file);
+
+    /** The open panel for one project file, from "LastDirectory"; OK stores the folder there and opens the
+        file with openProject.
+    */
+    virtual void showOpenProjectPanel();
+
+    /** The project save panel of layer-mode components (GenericAppComponentLayers); nothing here. */
     virtual void showSaveProjectPanel (bool thenOpen)       { (void) thenOpen; }
     virtual void newProject()                               {}
     virtual void reservedHookD()                            {}
@@ -1041,6 +1062,9 @@ private:
     void finishPresetLoad();
     void tearDownUserLayerControls();
     void reportPresetSaveFailure (const juce::File& target, const juce::Result& result);
+
+    /** loadProject with the reason a file was refused. */
+    juce::Result readAndLoadProject (const juce::File& file);
     void askToReplacePreset (const juce::String& name, bool layerKind);
 
     /** Runs, in order, the jobs callAfterFullSizeRender put off. */

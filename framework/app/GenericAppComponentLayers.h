@@ -49,13 +49,30 @@ public:
     /** In layer mode the layers panel's Select All (LayerController::selectAll); otherwise the framework's. */
     void selectAll() override;
 
-    /** 303: writes the project to projectPath behind a "Saving Project..." activity window. */
-    virtual void saveProjectInBackground()                  {}
+    /** 303: writes the project to projectPath behind the "Saving Project..." activity message; a failed
+        write shows the "saveProjectFailedAlert" alert.
+    */
+    virtual void saveProjectInBackground();
+
+    /** The save panel for a project file ("Project." and the project extension, from "LastDirectory"). OK:
+        projectPath = the chosen file, the project written (timer 303 at 75 ms; at once when a picture waits
+        under "NeedsToLoadImagePath", so that the project holds the work it was asked to keep), then a
+        fresh project ("freshProjectUndoCount" cleared, "freshProject" true, settings saved) and what waited
+        is opened: "newProject" with newProject, a project with openProject, an existing picture with
+        openImage. A failed write opens nothing. Cancel changes nothing.
+    */
+    void showSaveProjectPanel (bool thenOpen) override;
+
+    /** The file the save panel chose, File() on cancel: JUCE's save chooser, starting at proposed. */
+    virtual juce::File askForProjectSaveFile (const juce::File& proposed);
 
     //==============================================================================
     // Its own operations, in the framework's order
 
-    void popoverItemSelected (SxPopoverComboBox* box, int index) override           { (void) box; (void) index; }
+    /** "openProjectImageComboBox": 0 chooseAndOpenImage, 1 showOpenProjectPanel; "saveProjectImageComboBox":
+        timer 1100 (0) or 1101 (1) at 100 ms. Other boxes do nothing.
+    */
+    void popoverItemSelected (SxPopoverComboBox* box, int index) override;
 
     /** Nothing calls it. */
     virtual bool reservedFlag()                             { return true; }
@@ -99,8 +116,12 @@ public:
     */
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
-    /** The framework's: the prompt to save a project first belongs to project files, which are off. */
-    bool openImage (const juce::String& path, int flag) override       { return GenericAppComponent::openImage (path, flag); }
+    /** The framework's while "freshProject" (default true) is set or asksToSaveBeforeOpen is off.
+        Otherwise the yes/no/cancel alert "Save Project?" asks first and false is returned: Cancel does
+        nothing; No sets "freshProject" and opens the picture; Yes remembers the picture as
+        "NeedsToLoadImagePath" (unless "ImagePath" is itself a project) and opens the project save panel.
+    */
+    bool openImage (const juce::String& path, int flag) override;
 
     /** The save button opens the save-and-share menu in a standalone session; the bubble's closing report
         tears the menu down. Everything else, and the save button of a plug-in session, goes to the
@@ -125,6 +146,12 @@ public:
     juce::String projectPath;
 
 private:
+    /** saveProjectInBackground's work; true when the project was written. */
+    bool writeProjectToProjectPath();
+
+    /** The answer to "Save Project?" for the picture at path. */
+    void saveProjectAnswered (int answer, const juce::String& path, int flag);
+
     /** Builds the list when needed and shows it in a bubble pointing at the button. */
     void openShareMenu (juce::Component& saveButton);
     void fillShareMenu (SxProShareController& list);
