@@ -192,7 +192,7 @@ TEST_F (GlintwoodLibraryShelfRoadTest, LayersPanelPlusOpensTheShapesTab)
     EXPECT_EQ (plus->getTooltip(), "Browse the Shapes library");
     ASSERT_EQ (shelf().libraryMode, 0);
 
-    clickAt (*plus, { 10.0f, 10.0f });
+    clickAt (*plus, { 17.0f, 22.0f });
     pumpFor (100);
     EXPECT_EQ (shelf().libraryMode, 1);
     EXPECT_TRUE (shapes().isShowing());
