@@ -10,6 +10,7 @@
 #include "core/layers/LayerManager.h"
 #include "framework/render/RenderThread.h"
 #include "panels/layers/LayerController.h"
+#include "panels/presets/PresetImageList.h"
 #include "panels/presets/SxExpandTabButton.h"
 #include "toolkit/controls/PresetSegmentController.h"
 #include "toolkit/controls/SxCallOutBox.h"
@@ -197,4 +198,96 @@ TEST_F (GlintwoodLibraryShelfRoadTest, LayersPanelPlusOpensTheShapesTab)
     EXPECT_EQ (shelf().libraryMode, 1);
     EXPECT_TRUE (shapes().isShowing());
     EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0) << "no add-layer menu";
+}
+
+TEST_F (GlintwoodLibraryShelfRoadTest, ModesChoicesAndTheHeader)
+{
+    juce::StringArray added;
+    shelf().addShape = [&added] (const juce::String& path) { added.add (path); };
+    auto choose = [this] (int index) { shelf().imageListItemChosen (&shapeList(), index); };
+
+    // Nothing without a picture.
+    showOnDesktop();
+    shelf().setLibraryMode (1);
+    choose (0);
+    EXPECT_TRUE (added.isEmpty()) << "no picture";
+    shelf().setLibraryMode (0);
+
+    startWithPhoto();
+
+    // The tab strip stays 324 wide and centred, also on a narrow shelf; the header stays above.
+    const auto bounds = shelf().getBounds();
+
+    for (const int width : { 1024, 300 })
+    {
+        shelf().setSize (width, bounds.getHeight());
+        EXPECT_EQ (shelf().modeTabs->getBounds(), juce::Rectangle<int> ((width - 324) / 2, 0, 324, 28)) << width;
+    }
+
+    shelf().setBounds (bounds);
+    EXPECT_TRUE (shelf().header->isAlwaysOnTop());
+    EXPECT_EQ (shelf().getIndexOfChildComponent (shelf().header.get()), shelf().getNumChildComponents() - 1);
+
+    // Mode changes that change nothing.
+    shelf().setLibraryMode (1);
+
+    for (const int mode : { 1, 3, -1 })
+    {
+        shelf().setLibraryMode (mode);
+        EXPECT_EQ (shelf().libraryMode, 1) << mode;
+        EXPECT_EQ (shelf().modeTabs->selectedButton, shelf().modeTabs->buttons[1]) << mode;
+    }
+
+    // In another mode, with an index outside the list, or while a render runs: nothing.
+    shelf().setLibraryMode (2);
+    choose (0);
+    shelf().setLibraryMode (1);
+    choose (-1);
+    choose (shapeList().itemCount);
+    product().renderBusy = true;
+    choose (0);
+    product().renderBusy = false;
+    EXPECT_TRUE (added.isEmpty());
+
+    // Collapsed: at once.
+    choose (0);
+    ASSERT_EQ (added.size(), 1);
+    EXPECT_EQ (added[0], shapeList().getItemPath (0));
+
+    // Expanded: collapses first, adds once after the collapse; meanwhile a second choice and tab clicks are
+    // refused, the tabs snapping back.
+    shelf().setExpanded (true, false);
+    ASSERT_TRUE (pumpUntil ([this] { return ! shelf().isTimerRunning (360); }));
+    choose (1);
+    EXPECT_EQ (shelf().pendingShapePath, shapeList().getItemPath (1));
+    EXPECT_TRUE (shelf().isTimerRunning (HolidayLibraryShelf::pendingTimerId));
+    EXPECT_EQ (added.size(), 1) << "not before the collapse";
+    choose (2);
+    clickAt (*shelf().modeTabs->buttons[0], { 54.0f, 14.0f });
+    EXPECT_EQ (shelf().libraryMode, 1);
+    EXPECT_EQ (shelf().modeTabs->selectedButton, shelf().modeTabs->buttons[1]);
+    ASSERT_TRUE (pumpUntil ([this] { return ! shelf().isTimerRunning (HolidayLibraryShelf::pendingTimerId); }));
+    pumpFor (400);
+    EXPECT_EQ (added.joinIntoString ("|"), shapeList().getItemPath (0) + "|" + shapeList().getItemPath (1));
+    EXPECT_FALSE (shelf().isExpandedOrCollapsing());
+
+    // Leaving Shapes closes the category menu and the preset grid's edit mode; a change collapses.
+    shapes().openCategoryMenu();
+    ASSERT_NE (shapes().shapeCategoryMenu, nullptr);
+    shelf().setLibraryMode (2);
+    EXPECT_EQ (shapes().shapeCategoryMenu, nullptr);
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+    EXPECT_TRUE (shelf().textBrowser.isVisible());
+    EXPECT_FALSE (shapes().isVisible());
+
+    shelf().setLibraryMode (0);
+    ASSERT_TRUE (product().savePreset ("Frost", false));
+    ASSERT_TRUE (pumpUntil ([this] { return juce::Component::getNumCurrentlyModalComponents() == 0 && ! product().isRendering()
+                                          && ! shelf().imageList->buttons.isEmpty(); }));
+    shelf().toggleEditMode();
+    ASSERT_TRUE (shelf().isEditModeShown());
+    shelf().setExpanded (true, false);
+    shelf().setLibraryMode (1);
+    EXPECT_FALSE (shelf().isEditModeShown());
+    EXPECT_FALSE (shelf().expanded);
 }
