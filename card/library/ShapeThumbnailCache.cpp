@@ -24,6 +24,32 @@ namespace
         return juce::MD5 (data, size).toHexString();
     }
 
+    /** Half the size, each pixel the mean of a 2 x 2 block (of premultiplied ARGB, so edges stay clean). */
+    juce::Image halved (const juce::Image& source)
+    {
+        const auto argb = source.convertedToFormat (juce::Image::ARGB);
+        const int w = argb.getWidth() / 2, h = argb.getHeight() / 2;
+        juce::Image result (juce::Image::ARGB, w, h, false);
+        const juce::Image::BitmapData in (argb, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData out (result, juce::Image::BitmapData::writeOnly);
+
+        for (int y = 0; y < h; ++y)
+        {
+            const auto* row0 = in.getLinePointer (2 * y);
+            const auto* row1 = in.getLinePointer (2 * y + 1);
+            auto* target = out.getLinePointer (y);
+
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c)
+                {
+                    const int sum = row0[8 * x + c] + row0[8 * x + 4 + c] + row1[8 * x + c] + row1[8 * x + 4 + c];
+                    target[4 * x + c] = (juce::uint8) ((sum + 2) / 4);
+                }
+        }
+
+        return result;
+    }
+
     /** Halves the shape until it is at most twice the size it is drawn at, so the last scaling does not
         skip pixels.
     */
@@ -31,7 +57,7 @@ namespace
     {
         while (shape.getWidth() > 2 * targetSide && shape.getHeight() > 2 * targetSide
                && shape.getWidth() >= 2 && shape.getHeight() >= 2)
-            shape = shape.rescaled (shape.getWidth() / 2, shape.getHeight() / 2, juce::Graphics::highResamplingQuality);
+            shape = halved (shape);
 
         return shape;
     }

@@ -183,6 +183,14 @@ TEST_F (GlintwoodLibraryShelfRoadTest, ShapesTabPlacesAClickedShapeCollapsedAndE
     EXPECT_GE (indexOfLayerNamed ("Gold Star"), 0);
     ASSERT_TRUE (finishRenders());
     look ("glintwood_library_star_placed.png");
+
+    // A later start has only the disk: the thumbnails come from the cache files, no shape is decoded.
+    const int decodes = getShapeThumbnailDecodeCount();
+    shapeList().thumbnails.clear();
+    shapeList().rebuildItems();
+    ASSERT_TRUE (pumpUntil ([this] { return visibleThumbnailsArrived(); }));
+    EXPECT_EQ (getShapeThumbnailDecodeCount(), decodes);
+    EXPECT_TRUE (shapeList().thumbnails[shapeList().getItemPath (0)].isValid());
 }
 
 TEST_F (GlintwoodLibraryShelfRoadTest, LayersPanelPlusOpensTheShapesTab)
