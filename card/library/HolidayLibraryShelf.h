@@ -31,6 +31,11 @@ namespace HolidayLibraryUI
     };
 }
 
+/** The Text tab's browser: constructed with the shelf as its listener, with a public expanded flag and
+    relayout. The placeholder stands in until the text style browser exists.
+*/
+using HolidayLibraryTextTab = HolidayLibraryUI::TextTabPlaceholder;
+
 //==============================================================================
 /**
     The docked library under the canvas: the preset browser with a 28-pixel header of three mode tabs,
@@ -40,12 +45,9 @@ namespace HolidayLibraryUI
 */
 class HolidayLibraryShelf : public PresetManagerCategory,
                             public GenericImageListCallback,
-                            public HolidayLibraryUI::TextTabPlaceholder::Listener
+                            public HolidayLibraryTextTab::Listener
 {
 public:
-    /** The Text tab's browser: constructed with the shelf as its listener, with relayout and expanded. */
-    using TextTab = HolidayLibraryUI::TextTabPlaceholder;
-
     static constexpr int headerHeight = 28;
     static constexpr int modeTileWidth = 108;
     static constexpr int pendingTimerId = 19052;
@@ -72,7 +74,7 @@ public:
 
     //==============================================================================
     HolidayLibraryUI::ShapeBrowser shapeBrowser { this };
-    TextTab textBrowser { this };
+    HolidayLibraryTextTab textBrowser { this };
     std::unique_ptr<SxColorComponent> header;
     std::unique_ptr<PresetSegmentController> modeTabs;
     bool enabledState = true;
