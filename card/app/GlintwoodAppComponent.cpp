@@ -3,6 +3,8 @@
 #include "card/layers/GlintwoodEffect.h"
 #include "card/layers/HolidayArtworkLayer.h"
 #include "card/layers/HolidayTextLayer.h"
+#include "card/library/HolidayLibraryShelf.h"
+#include "toolkit/controls/SxImageButton.h"
 #include "core/layers/LayerRegistry.h"
 #include "panels/layers/LayerController.h"
 
@@ -120,6 +122,34 @@ void GlintwoodAppComponent::setupTooltips()
 
     if (auto* save = findTopBarButton (*this, "savePhotoButton"))
         save->setTooltip ("Save your image or a preset");
+
+    // The layers panel's "+" opens the shape library instead of the add-layer menu.
+    if (layerController != nullptr && layerController->addLayerButton != nullptr)
+    {
+        auto* add = layerController->addLayerButton;
+        add->removeListener (layerController);
+        add->removeListener (this);
+        add->addListener (this);
+        add->setTooltip ("Browse the Shapes library");
+    }
+}
+
+PresetManager* GlintwoodAppComponent::createPresetManager()
+{
+    return new HolidayLibraryShelf();
+}
+
+void GlintwoodAppComponent::buttonClicked (juce::Button* button)
+{
+    if (layerController != nullptr && button != nullptr && button == layerController->addLayerButton)
+    {
+        if (auto* shelf = dynamic_cast<HolidayLibraryShelf*> (presetManager))
+            shelf->setLibraryMode (1);
+
+        return;
+    }
+
+    GenericAppComponentLayers::buttonClicked (button);
 }
 
 bool GlintwoodAppComponent::isInterestedInFileDrag (const juce::StringArray& files)

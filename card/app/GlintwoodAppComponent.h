@@ -77,8 +77,16 @@ public:
     */
     void buildInterface() override;
 
-    /** The base's tooltips, then the product's own for the top bar's open and save buttons. */
+    /** The base's tooltips, then the product's own for the top bar's open and save buttons. The layers
+        panel's add-layer button then reports to this component ("Browse the Shapes library").
+    */
     void setupTooltips() override;
+
+    /** The library shelf: the preset browser with its Presets, Shapes and Text tabs. */
+    PresetManager* createPresetManager() override;
+
+    /** The layers panel's add-layer button shows the shelf's Shapes tab; the rest go to the framework. */
+    void buttonClicked (juce::Button* button) override;
 
     /** Refused as a whole when one file is a project file (".jhp" or ".jrp", any case); else the base's test. */
     bool isInterestedInFileDrag (const juce::StringArray& files) override;

@@ -225,14 +225,14 @@ TEST_F (GlintwoodPresetBrowserTest, SaveAThumbnailChooseItExpandedAndCollapsedAn
 
     // The expand tab grows the browser over the canvas.
     ASSERT_NE (browser().expandTab, nullptr);
-    EXPECT_EQ (browser().expandTab->getTooltip(), "Show more presets");
+    EXPECT_EQ (browser().expandTab->getTooltip(), "Expand the library");
     const int dockedHeight = browser().getHeight();
     addFrame (30);
     clickAt (*browser().expandTab, { 30.0f, 7.0f });
     ASSERT_TRUE (pumpUntil ([this] { return browser().expanded && ! browser().isTimerRunning (360); }));
     EXPECT_GT (browser().getHeight(), dockedHeight);
     EXPECT_EQ (browser().getHeight(), browser().getDockedPanelHeight());
-    EXPECT_EQ (browser().expandTab->getTooltip(), "Show fewer presets");
+    EXPECT_EQ (browser().expandTab->getTooltip(), "Collapse the library");
     EXPECT_TRUE (grid().expanded);
     look ("glintwood_browser_expanded.png");
 

@@ -23,8 +23,10 @@ TEST_F (GlintwoodWindowContentTest, TheStartBringsTheBrowserUpAndTheColumnIn)
     ASSERT_TRUE (pumpUntil ([&c] { return ! c.isTimerRunning (101)
                                           && ! c.linkedAnimator.isAnimating (c.effectControlComponent); }, 2000));
 
-    const int browserTop = 768 - 155;
-    EXPECT_EQ (c.presetManager->getDockedComponent()->getBounds(), juce::Rectangle<int> (0, browserTop, 1024, 155));
+    // The library: the preset browser's 155 under its 28-pixel header of mode tabs.
+    const int browserHeight = 155 + 28;
+    const int browserTop = 768 - browserHeight;
+    EXPECT_EQ (c.presetManager->getDockedComponent()->getBounds(), juce::Rectangle<int> (0, browserTop, 1024, browserHeight));
     EXPECT_EQ (c.effectControlComponent->getBounds(), juce::Rectangle<int> (768, 33, 256, browserTop - 33));
     EXPECT_EQ (c.document->getBounds(), juce::Rectangle<int> (0, 63, 769, browserTop - 62));
     EXPECT_EQ (c.subToolBar->getBounds(), juce::Rectangle<int> (0, 33, 768, 30));

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "card/library/HolidayShapeBrowser.h"
+#include "panels/presets/PresetManagerCategory.h"
+
+#include <functional>
+
+class PresetSegmentController;
+class SxColorComponent;
+
+namespace HolidayLibraryUI
+{
+    /** What the Text tab shows until its style browser is built: a dark panel with the browser's listener,
+        expanded flag and relayout, so the shelf drives it the same way.
+    */
+    class TextTabPlaceholder : public juce::Component
+    {
+    public:
+        class Listener
+        {
+        public:
+            virtual ~Listener() = default;
+            virtual void textStyleChosen (int styleIndex) = 0;
+        };
+
+        explicit TextTabPlaceholder (Listener*)             { setName ("textShelf"); }
+        void relayout()                                     {}
+        void paint (juce::Graphics& g) override             { g.fillAll (juce::Colour (0xff222222)); }
+
+        bool expanded = false;
+    };
+}
+
+/** The Text tab's browser: constructed with the shelf as its listener, with a public expanded flag and
+    relayout. The placeholder stands in until the text style browser exists.
+*/
+using HolidayLibraryTextTab = HolidayLibraryUI::TextTabPlaceholder;
+
+//==============================================================================
+/**
+    The docked library under the canvas: the preset browser with a 28-pixel header of three mode tabs,
+    "Presets", "Shapes" and "Text". Presets shows the inherited browser; Shapes and Text show their own
+    browsers below the header. A shape or text style chosen while the library is expanded is added once the
+    collapse has finished (timer 19052); a collapsed choice is added at once. Message thread.
+*/
+class HolidayLibraryShelf : public PresetManagerCategory,
+                            public GenericImageListCallback,
+                            public HolidayLibraryTextTab::Listener
+{
+public:
+    static constexpr int headerHeight = 28;
+    static constexpr int modeTileWidth = 108;
+    static constexpr int pendingTimerId = 19052;
+    static constexpr int pendingInterval = 180;
+
+    HolidayLibraryShelf();
+    ~HolidayLibraryShelf() override;
+
+    /** 0 Presets, 1 Shapes, 2 Text. Refused (the tabs snap back) while a choice waits; ignored outside 0-2. */
+    void setLibraryMode (int mode);
+
+    void setEnabled (bool shouldBeEnabled) override;
+    void resized() override;
+    void timerCallback (int timerId) override;
+    void presetSegmentSelected (int index, PresetSegmentController* sender, juce::Button* button) override;
+    void buildInterface() override;
+    int isLibraryShelf() override                           { return headerHeight; }
+    void animateExpansion() override;
+    void textStyleChosen (int styleIndex) override;
+    void imageListItemChosen (GenericImageList* list, int index) override;
+
+    /** Places the shown browser below the header, over the expanded height while expanded. */
+    void layoutBrowsers();
+
+    //==============================================================================
+    HolidayLibraryUI::ShapeBrowser shapeBrowser { this };
+    HolidayLibraryTextTab textBrowser { this };
+    std::unique_ptr<SxColorComponent> header;
+    std::unique_ptr<PresetSegmentController> modeTabs;
+    bool enabledState = true;
+    int libraryMode = 0;
+    juce::String pendingShapePath;
+    int pendingStyleIndex = -1;
+
+    /** Add a shape (addArtworkFromLibrary) and a text style (nothing until text layers exist); tests count. */
+    std::function<void (const juce::String& path)> addShape;
+    std::function<void (int styleIndex)> addTextStyle;
+
+private:
+    bool canTakeChoice();
+    void takeChoice (const juce::String& shapePath, int styleIndex);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HolidayLibraryShelf)
+};
