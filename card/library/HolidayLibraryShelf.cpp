@@ -1,6 +1,7 @@
 #include "card/library/HolidayLibraryShelf.h"
 
 #include "card/layers/HolidayArtworkLayer.h"
+#include "card/layers/HolidayTextLayer.h"
 #include "card/library/LibraryTabs.h"
 #include "framework/app/GenericAppComponent.h"
 #include "framework/app/GlobalAppComponent.h"
@@ -10,7 +11,8 @@
 #include "toolkit/controls/SxImageButton.h"
 
 HolidayLibraryShelf::HolidayLibraryShelf()
-    : addShape ([] (const juce::String& path) { addArtworkFromLibrary (path); })
+    : addShape ([] (const juce::String& path) { addArtworkFromLibrary (path); }),
+      addTextStyle ([] (int styleIndex) { addTextLayerWithStyle (styleIndex); })
 {
     addChildComponent (shapeBrowser);
     addChildComponent (textBrowser);

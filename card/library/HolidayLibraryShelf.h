@@ -1,6 +1,7 @@
 #pragma once
 
 #include "card/library/HolidayShapeBrowser.h"
+#include "card/library/HolidayTextBrowser.h"
 #include "panels/presets/PresetManagerCategory.h"
 
 #include <functional>
@@ -8,33 +9,8 @@
 class PresetSegmentController;
 class SxColorComponent;
 
-namespace HolidayLibraryUI
-{
-    /** What the Text tab shows until its style browser is built: a dark panel with the browser's listener,
-        expanded flag and relayout, so the shelf drives it the same way.
-    */
-    class TextTabPlaceholder : public juce::Component
-    {
-    public:
-        class Listener
-        {
-        public:
-            virtual ~Listener() = default;
-            virtual void textStyleChosen (int styleIndex) = 0;
-        };
-
-        explicit TextTabPlaceholder (Listener*)             { setName ("textShelf"); }
-        void relayout()                                     {}
-        void paint (juce::Graphics& g) override             { g.fillAll (juce::Colour (0xff222222)); }
-
-        bool expanded = false;
-    };
-}
-
-/** The Text tab's browser: constructed with the shelf as its listener, with a public expanded flag and
-    relayout. The placeholder stands in until the text style browser exists.
-*/
-using HolidayLibraryTextTab = HolidayLibraryUI::TextTabPlaceholder;
+/** The Text tab's browser: one tile per built-in text style, with the shelf as its listener. */
+using HolidayLibraryTextTab = HolidayLibraryUI::TextBrowser;
 
 //==============================================================================
 /**
@@ -82,7 +58,7 @@ public:
     juce::String pendingShapePath;
     int pendingStyleIndex = -1;
 
-    /** Add a shape (addArtworkFromLibrary) and a text style (nothing until text layers exist); tests count. */
+    /** Add a shape (addArtworkFromLibrary) and a text style (addTextLayerWithStyle); tests count. */
     std::function<void (const juce::String& path)> addShape;
     std::function<void (int styleIndex)> addTextStyle;
 

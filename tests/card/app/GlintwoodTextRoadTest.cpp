@@ -1,12 +1,12 @@
 // Greeting text on a card, as a person puts it there in the product's window: a photo dropped on the canvas,
-// a text style's tile clicked (the library's Text tiles hosted at the bottom of the window, as the shelf
-// shows them), the words typed, another style, another font, a red fill and a ribbon chosen in ADJUST, the
+// a text style's tile clicked in the library's Text tab under the canvas, the words typed, another style, another font, a red fill and a ribbon chosen in ADJUST, the
 // top bar's Undo, and the card saved as PNG through the save button with the text in the file.
 
 #include "card/app/Glintwood_App.h"
 #include "card/app/GlintwoodAppComponent.h"
 #include "card/layers/GlintwoodEffect.h"
 #include "card/layers/HolidayTextLayer.h"
+#include "card/library/HolidayLibraryShelf.h"
 #include "card/library/HolidayTextBrowser.h"
 #include "core/image/SxImageRgbaBytes.h"
 #include "core/layers/LayerManager.h"
@@ -19,6 +19,7 @@
 #include "textart/fonts/QuilTextArtFonts.h"
 #include "textart/item/HolidayTextItem.h"
 #include "textart/styles/QuilTextArtBuiltInStyles.h"
+#include "toolkit/controls/PresetSegmentController.h"
 #include "toolkit/controls/SxColorPicker.h"
 #include "toolkit/controls/SxComboBox.h"
 #include "toolkit/controls/SxScroller.h"
@@ -27,11 +28,6 @@
 
 namespace
 {
-    struct ShelfStandIn : public HolidayLibraryUI::TextBrowser::Listener
-    {
-        void textStyleChosen (int styleIndex) override     { addTextLayerWithStyle (styleIndex); }
-    };
-
     /** Pixels of two pictures of one size that differ. */
     int differingPixels (const juce::Image& a, const juce::Image& b)
     {
@@ -78,7 +74,6 @@ protected:
     {
         PictureSaveQueue::getInstance().waitUntilIdle();
         finishRenders();
-        browser.reset();
         GuiAppFixture::TearDown();
     }
 
@@ -150,14 +145,14 @@ protected:
 
         return nullptr;
     }
-
-    ShelfStandIn shelf;
-    std::unique_ptr<HolidayLibraryUI::TextBrowser> browser;
 };
 
 TEST_F (GlintwoodTextRoadTest, APersonPutsGreetingTextOnTheCardEditsItUndoesTheRibbonAndSavesIt)
 {
     showOnDesktop();
+    auto& library = *dynamic_cast<HolidayLibraryShelf*> (product().presetManager);
+    product().GenericAppComponent::appHasStarted();
+    ASSERT_TRUE (pumpUntil ([&] { return ! library.isTimerRunning (201) && ! library.animator.isAnimating (library.getDockedComponent()); }));
 
     // Without a window manager the X focus follows the pointer: kept over the window's top bar, away from the
     // render's activity window, the text fields keep the keyboard focus.
@@ -177,14 +172,12 @@ TEST_F (GlintwoodTextRoadTest, APersonPutsGreetingTextOnTheCardEditsItUndoesTheR
                                           && product().document->documentImage != nullptr && ! product().isRendering(); }));
     ASSERT_TRUE (finishRenders());
 
-    // The Text tiles at the bottom of the window, collapsed and then expanded for a look.
-    browser = std::make_unique<HolidayLibraryUI::TextBrowser> (&shelf);
-    product().addAndMakeVisible (*browser);
-    browser->expanded = true;
-    browser->setBounds (0, 200, 760, 568);
-    canvaslooks::keepForLooking (paintToImage (window()), "glintwood_text_road_tab_expanded.png");
-    browser->expanded = false;
-    browser->setBounds (0, product().getHeight() - 110, 760, 110);
+    // The library's Text tab under the canvas: one tile per style.
+    clickAt (*library.modeTabs->buttons[2], { 54.0f, 14.0f });
+    ASSERT_EQ (library.libraryMode, 2);
+    auto* browser = &library.textBrowser;
+    ASSERT_TRUE (browser->isShowing());
+    ASSERT_EQ (browser->tiles.size(), 48);
     canvaslooks::keepForLooking (paintToImage (window()), "glintwood_text_road_tab_collapsed.png");
 
     // A click on "Let It Snow"-like tile: the style's greeting appears on the card.
