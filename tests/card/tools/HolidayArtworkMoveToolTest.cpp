@@ -268,3 +268,244 @@ TEST_F (HolidayArtworkMoveToolTest, SnowmanIsMovedTurnedAndResizedAndTextIsBentI
     EXPECT_EQ (undone->spec.bend, specBefore.bend);
     look ("artwork-move-undone.png");
 }
+
+TEST_F (HolidayArtworkMoveToolTest, DragsThatEndWithoutAChangeOrLoseTheirTextChangeNothing)
+{
+    openPhoto();
+    auto* snowman = addArtworkFromLibrary ("Shapes/Winter/Snowman");
+    ASSERT_NE (snowman, nullptr);
+    ASSERT_TRUE (pumpUntil ([this] { return ! product().isRendering(); }));
+    auto& item = *snowman->getItems (nullptr).front();
+    clickOnCanvas (onCanvas (item.center));
+    ASSERT_TRUE (snowman->isSelected());
+
+    // A press and release without movement: nothing changes, no undo state.
+    const SxPlacement start (item);
+    const int undos = undoCount();
+    clickOnCanvas (onCanvas (item.center));
+    EXPECT_EQ (item.center.x, start.center.x);
+    EXPECT_EQ (undoCount(), undos);
+
+    // Escape mid-drag: the drag ends and nothing changes.
+    const auto from = onCanvas (item.center);
+    pressAndMove (from, { from + juce::Point<float> (50.0f, 0.0f) });
+    ASSERT_EQ (tool().dragMode, HolidayArtworkMoveTool::DragMode::move);
+    EXPECT_TRUE (tool().documentKeyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_EQ (tool().dragMode, HolidayArtworkMoveTool::DragMode::idle);
+    release (from + juce::Point<float> (50.0f, 0.0f));
+    EXPECT_EQ (item.center.x, start.center.x);
+    EXPECT_EQ (undoCount(), undos);
+
+    // A text whose layer goes while its diamond is dragged: the drag is cancelled and nothing is touched.
+    auto* text = addTextLayerWithStyle (0);
+    ASSERT_NE (text, nullptr);
+    ASSERT_TRUE (pumpUntil ([this] { return ! product().isRendering(); }));
+    panel().selectLayer (text, false);
+    pumpFor (50);
+    auto& words = *text->getTextItem();
+    ASSERT_FALSE (words.layout.handles.empty());
+    const auto diamond = asPoint (tool().getTextHandlePosition (words, words.layout.handles.front()));
+    pressAndMove (diamond, { diamond + juce::Point<float> (30.0f, 0.0f) });
+    ASSERT_EQ (tool().dragMode, HolidayArtworkMoveTool::DragMode::textHandle);
+
+    panel().removeLayer (text);
+    pumpFor (50);
+    EXPECT_EQ (tool().dragMode, HolidayArtworkMoveTool::DragMode::idle);
+    EXPECT_EQ (tool().textItem, nullptr);
+    const int undosBeforeRelease = undoCount();
+    release (diamond + juce::Point<float> (40.0f, 0.0f));
+    EXPECT_EQ (undoCount(), undosBeforeRelease);
+    look ("artwork-move-text-removed.png");
+}
+
+//==============================================================================
+TEST (HolidayArtworkMoveToolGeometry, RotationHandleSitsBeyondTheEdgeAwayFromTheCentre)
+{
+    const auto p = HolidayArtworkMoveTool::placeRotationHandle (pt (200.0f, 300.0f), pt (200.0f, 200.0f));
+    EXPECT_FLOAT_EQ (p.x, 200.0f);
+    EXPECT_FLOAT_EQ (p.y, 335.0f);
+
+    // Centre and edge together: the distance is divided by at least 1.
+    const auto q = HolidayArtworkMoveTool::placeRotationHandle (pt (10.0f, 10.0f), pt (10.0f, 10.0f));
+    EXPECT_FLOAT_EQ (q.x, 10.0f);
+}
+
+TEST (HolidayArtworkMoveToolGeometry, OutlineIsTheMaskBorderAtMost160Pixels)
+{
+    auto picture = std::make_unique<SxImageRgbaBytes> (316, 158);
+
+    for (int y = 20; y <= 137; ++y)
+        for (int x = 50; x <= 265; ++x)
+            picture->setPixel (makeSxPixel (255, 200, 10, 10), x, y);
+
+    SxFunItem item;
+    item.image = picture.get();
+    const auto outline = HolidayArtworkMoveTool::makeItemOutlineImage (item);
+    item.image = nullptr;
+
+    ASSERT_EQ (outline.getWidth(), 160);
+    ASSERT_EQ (outline.getHeight(), 81);
+
+    int coloured = 0;
+
+    for (int y = 0; y < outline.getHeight(); ++y)
+        for (int x = 0; x < outline.getWidth(); ++x)
+            if (outline.getPixelAt (x, y).getAlpha() != 0)
+            {
+                ++coloured;
+                EXPECT_EQ (outline.getPixelAt (x, y).getARGB(), HolidayArtworkMoveTool::outlineColour);
+            }
+
+    EXPECT_GT (coloured, 200);
+    EXPECT_EQ (outline.getPixelAt (80, 40).getAlpha(), 0) << "the inside stays clear";
+
+    SxFunItem empty;
+    EXPECT_FALSE (HolidayArtworkMoveTool::makeItemOutlineImage (empty).isValid());
+}
+
+TEST (HolidayArtworkMoveToolGeometry, SeveralItemsGetAnUnrotatedBoxOverTheirUnion)
+{
+    HolidayArtworkMoveTool tool;
+    SxFunItem a, b;
+    a.center = pt (100.0f, 100.0f);
+    a.scale = pt (40.0f, 40.0f);
+    a.orientation = 0.3;
+    b.center = pt (300.0f, 200.0f);
+    b.scale = pt (20.0f, 20.0f);
+    a.updateCorners();
+    b.updateCorners();
+
+    const auto bounds = tool.getLayerItemsBounds ({ &a, &b });
+    const auto box = tool.makeSelectionBox ({ &a, &b });
+    EXPECT_EQ (box.orientation, 0.0);
+    EXPECT_FLOAT_EQ (box.scale.x, bounds.right - bounds.left + 1.0f);
+    EXPECT_FLOAT_EQ (box.scale.y, bounds.bottom - bounds.top + 1.0f);
+    EXPECT_FLOAT_EQ (box.center.x, (bounds.left + bounds.right) / 2.0f);
+
+    const auto single = tool.makeSelectionBox ({ &a });
+    EXPECT_DOUBLE_EQ (single.orientation, 0.3);
+}
+
+TEST (HolidayArtworkMoveToolGeometry, BoxDragsResizeTurnAndMoveFromThePress)
+{
+    using Mode = HolidayArtworkMoveTool::DragMode;
+    using Handle = HolidayArtworkMoveTool::BoxHandle;
+    HolidayArtworkMoveTool tool;
+
+    auto boxOf = [] (float w, float h)
+    {
+        SxPlacement p;
+        p.center = pt (300.0f, 300.0f);
+        p.scale = pt (w, h);
+        p.updateCorners();
+        return p;
+    };
+    auto atUnit = [] (const SxPlacement& box, float u, float v)
+    {
+        box.mapFromUnit (u, v);
+        return pt (u, v);
+    };
+
+    struct Case
+    {
+        const char* name;
+        float w, h;
+        Mode mode;
+        Handle handle;
+        float fromU, fromV, toU, toV;
+        bool shift, alt, single;
+        float sx, sy;
+    };
+
+    const Case cases[] = {
+        { "corner to 1.5",           100, 50, Mode::resize, Handle::bottomRight, 1, 1, 1.5f, 1.5f, false, false, true, 1.5f, 1.5f },
+        { "top edge up 0.1",         100, 50, Mode::resize, Handle::top, 0.5f, 0, 0.5f, -0.1f, false, false, true, 1.0f, 1.1f },
+        { "top edge with Alt",       100, 50, Mode::resize, Handle::top, 0.5f, 0, 0.5f, -0.1f, false, true, true, 1.0f, 1.2f },
+        { "group corner with Shift", 100, 50, Mode::resize, Handle::bottomRight, 1, 1, 1.5f, 1.2f, true, false, false, 1.44f, 1.44f },
+        { "single with Shift free",  100, 50, Mode::resize, Handle::bottomRight, 1, 1, 1.5f, 1.2f, true, false, true, 1.5f, 1.2f },
+        { "4 px box never shrinks",  4, 4, Mode::resize, Handle::right, 1, 0.5f, 0.2f, 0.5f, false, false, true, 1.0f, 1.0f },
+        { "huge drag stops at 12",   100, 50, Mode::resize, Handle::bottomRight, 1, 1, 90, 90, false, false, true, 12.0f, 12.0f },
+        { "uniform at least 0.03",   100, 50, Mode::resize, Handle::bottomRight, 1, 1, -5, -5, false, false, true, 0.03f, 0.03f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        tool.pressBox = boxOf (c.w, c.h);
+        tool.pressPoint = atUnit (tool.pressBox, c.fromU, c.fromV);
+        const auto change = tool.computeBoxChange (c.mode, c.handle, atUnit (tool.pressBox, c.toU, c.toV), c.shift, c.alt, c.single);
+        EXPECT_NEAR (change.sx, c.sx, 0.01f);
+        EXPECT_NEAR (change.sy, c.sy, 0.01f);
+    }
+
+    // The first case on the placement: 150 x 75, its centre at unit (0.75, 0.75) of the press box.
+    tool.pressBox = boxOf (100, 50);
+    tool.pressPoint = atUnit (tool.pressBox, 1, 1);
+    auto change = tool.computeBoxChange (Mode::resize, Handle::bottomRight, atUnit (tool.pressBox, 1.5f, 1.5f), false, false, true);
+    auto moved = tool.transformPlacement (change, tool.pressBox);
+    const auto expectedCentre = atUnit (tool.pressBox, 0.75f, 0.75f);
+    EXPECT_NEAR (moved.scale.x, 150.0f, 0.01f);
+    EXPECT_NEAR (moved.scale.y, 75.0f, 0.01f);
+    EXPECT_NEAR (moved.center.x, expectedCentre.x, 0.01f);
+    EXPECT_NEAR (moved.center.y, expectedCentre.y, 0.01f);
+
+    // The top edge keeps the bottom edge; with Alt the centre stays.
+    tool.pressPoint = atUnit (tool.pressBox, 0.5f, 0);
+    change = tool.computeBoxChange (Mode::resize, Handle::top, atUnit (tool.pressBox, 0.5f, -0.1f), false, false, true);
+    moved = tool.transformPlacement (change, tool.pressBox);
+    EXPECT_NEAR (moved.center.y + moved.scale.y / 2.0f, 325.0f, 0.01f);
+    change = tool.computeBoxChange (Mode::resize, Handle::top, atUnit (tool.pressBox, 0.5f, -0.1f), false, true, true);
+    EXPECT_NEAR (tool.transformPlacement (change, tool.pressBox).center.y, 300.0f, 0.01f);
+
+    // Rotation with Shift in 15 degree steps, halves away from zero.
+    const struct { double degrees, snapped; } turns[] = { { 22.0, 15.0 }, { 7.4, 0.0 }, { -22.0, -15.0 } };
+
+    for (const auto& t : turns)
+    {
+        SCOPED_TRACE (t.degrees);
+        tool.pressPoint = pt (400.0f, 300.0f);
+        const double r = juce::degreesToRadians (t.degrees);
+        const auto to = pt (300.0f + 100.0f * (float) std::cos (r), 300.0f + 100.0f * (float) std::sin (r));
+        change = tool.computeBoxChange (Mode::rotate, Handle::rotation, to, true, false, true);
+        EXPECT_NEAR (change.angle, juce::degreesToRadians (t.snapped), 1e-5);
+        EXPECT_NEAR (tool.transformPlacement (change, tool.pressBox).orientation, -juce::degreesToRadians (t.snapped), 1e-5);
+    }
+
+    // A Shift move keeps the larger axis; a tie keeps the horizontal one.
+    const struct { float dx, dy, keptX, keptY; } moves[] = { { 10, 5, 10, 0 }, { 3, -7, 0, -7 }, { 5, 5, 5, 0 } };
+
+    for (const auto& m : moves)
+    {
+        tool.pressPoint = pt (100.0f, 100.0f);
+        change = tool.computeBoxChange (Mode::move, Handle::none, pt (100.0f + m.dx, 100.0f + m.dy), true, false, true);
+        EXPECT_FLOAT_EQ (change.offset.x, m.keptX);
+        EXPECT_FLOAT_EQ (change.offset.y, m.keptY);
+    }
+}
+
+TEST (HolidayArtworkMoveToolGeometry, ABoxWithoutSizeGivesFinitePlacements)
+{
+    using Mode = HolidayArtworkMoveTool::DragMode;
+    using Handle = HolidayArtworkMoveTool::BoxHandle;
+    HolidayArtworkMoveTool tool;
+
+    for (const auto& size : { pt (0.0f, 50.0f), pt (60.0f, 0.0f), pt (0.0f, 0.0f) })
+    {
+        tool.pressBox.center = pt (200.0f, 200.0f);
+        tool.pressBox.scale = size;
+        tool.pressBox.updateCorners();
+        tool.pressPoint = pt (200.0f, 200.0f);
+
+        for (auto handle : { Handle::topLeft, Handle::bottomRight, Handle::right, Handle::bottom })
+        {
+            for (bool shift : { false, true })
+            {
+                const auto change = tool.computeBoxChange (Mode::resize, handle, pt (260.0f, 240.0f), shift, false, true);
+                const auto placed = tool.transformPlacement (change, tool.pressBox);
+                EXPECT_TRUE (std::isfinite (change.sx) && std::isfinite (change.sy));
+                EXPECT_TRUE (std::isfinite (placed.center.x) && std::isfinite (placed.center.y));
+                EXPECT_TRUE (std::isfinite (placed.scale.x) && std::isfinite (placed.scale.y));
+            }
+        }
+    }
+}
