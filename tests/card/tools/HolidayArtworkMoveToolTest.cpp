@@ -509,3 +509,96 @@ TEST (HolidayArtworkMoveToolGeometry, ABoxWithoutSizeGivesFinitePlacements)
         }
     }
 }
+
+TEST_F (HolidayArtworkMoveToolTest, PressesFindHandlesByDistanceAndPickOnlyVisibleUserLayers)
+{
+    using Handle = HolidayArtworkMoveTool::BoxHandle;
+    openPhoto();
+
+    auto* snowman = addArtworkFromLibrary ("Shapes/Winter/Snowman");
+    ASSERT_NE (snowman, nullptr);
+    ASSERT_TRUE (pumpUntil ([this] { return ! product().isRendering(); }));
+    auto& item = *snowman->getItems (nullptr).front();
+    const auto size = canvas().getImageSizeRect();
+    item.center = pt (size.x * 0.2f, size.y * 0.8f);
+    item.scale = pt (size.y * 0.15f, size.y * 0.2f);
+    item.updateCorners();
+    snowman->layerChanged (nullptr);
+    ASSERT_TRUE (pumpUntil ([this] { return ! product().isRendering(); }));
+
+    // Box handles: under 10 px is taken; an edge under 40 px on screen has none.
+    const auto box = tool().makeSelectionBox ({ &item });
+    const auto corner = tool().getBoxHandlePosition (box, Handle::bottomRight);
+    EXPECT_EQ (tool().findBoxHandle (box, true, pt (corner.x + 9.0f, corner.y)), Handle::bottomRight);
+    EXPECT_EQ (tool().findBoxHandle (box, true, pt (corner.x + 11.0f, corner.y)), Handle::none);
+
+    SxPlacement narrow;
+    const float zoom = canvas().zoom;
+    narrow.center = item.center;
+    narrow.scale = pt (30.0f / zoom, 200.0f / zoom);
+    narrow.updateCorners();
+    const auto topMiddle = tool().getBoxHandlePosition (narrow, Handle::top);
+    EXPECT_EQ (tool().findBoxHandle (narrow, true, topMiddle), Handle::none);
+    const auto rightMiddle = tool().getBoxHandlePosition (narrow, Handle::right);
+    EXPECT_EQ (tool().findBoxHandle (narrow, true, rightMiddle), Handle::right);
+    EXPECT_EQ (tool().findBoxHandle (narrow, false, rightMiddle), Handle::none) << "a group has no edge handles";
+
+    // The rotation handle goes below, else above, right, left; below when nothing fits.
+    const float w = (float) canvas().getWidth(), h = (float) canvas().getHeight();
+    auto screenBox = [this] (float left, float top, float right, float bottom)
+    {
+        const auto a = canvas().componentToImage (pt (left, top));
+        const auto b = canvas().componentToImage (pt (right, bottom));
+        SxPlacement p;
+        p.center = pt ((a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f);
+        p.scale = pt (b.x - a.x, b.y - a.y);
+        p.updateCorners();
+        return p;
+    };
+    EXPECT_EQ (tool().chooseRotationSide (screenBox (400, 200, 500, 300)), Handle::bottom);
+    EXPECT_EQ (tool().chooseRotationSide (screenBox (400, h - 120, 500, h - 20)), Handle::top);
+    EXPECT_EQ (tool().chooseRotationSide (screenBox (400, 20, 500, h - 20)), Handle::right);
+    EXPECT_EQ (tool().chooseRotationSide (screenBox (w - 100, 20, w - 20, h - 20)), Handle::left);
+    EXPECT_EQ (tool().chooseRotationSide (screenBox (20, 20, w - 20, h - 20)), Handle::bottom);
+
+    // A text's diamond 8 px away starts a handle drag, 9 px away does not.
+    auto* text = addTextLayerWithStyle (0);
+    ASSERT_NE (text, nullptr);
+    ASSERT_TRUE (pumpUntil ([this] { return ! product().isRendering(); }));
+    panel().selectLayer (text, false);
+    pumpFor (50);
+    auto& words = *text->getTextItem();
+    ASSERT_FALSE (words.layout.handles.empty());
+    const auto diamond = asPoint (tool().getTextHandlePosition (words, words.layout.handles.back()));
+
+    for (const auto& [away, starts] : { std::pair<float, bool> { 8.0f, true }, { 9.0f, false } })
+    {
+        SCOPED_TRACE (away);
+        const auto at = diamond + juce::Point<float> (0.0f, -away);
+        pressAndMove (at, {});
+        EXPECT_EQ (tool().dragMode == HolidayArtworkMoveTool::DragMode::textHandle, starts);
+        tool().documentKeyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        release (at);
+    }
+
+    // Shift on an item (below the text, away from it) adds its layer and moves nothing.
+    item.updateCorners();
+    const SxPlacement before (item);
+    panel().selectLayer (text, false);
+    pumpFor (50);
+    const auto onSnowman = onCanvas (item.center);
+    pressAndMove (onSnowman, { onSnowman + juce::Point<float> (30.0f, 0.0f) }, juce::ModifierKeys::shiftModifier);
+    release (onSnowman + juce::Point<float> (30.0f, 0.0f), juce::ModifierKeys::shiftModifier);
+    EXPECT_TRUE (snowman->isSelected());
+    EXPECT_TRUE (text->isSelected());
+    EXPECT_EQ (item.center.x, before.center.x);
+
+    // Hidden layers and the card lend no items.
+    auto all = tool().getAllItems();
+    EXPECT_NE (std::find (all.begin(), all.end(), &item), all.end());
+    snowman->setVisible (false);
+    all = tool().getAllItems();
+    EXPECT_EQ (std::find (all.begin(), all.end(), &item), all.end());
+    EXPECT_EQ (all.size(), 1u) << "only the text";
+    snowman->setVisible (true);
+}
