@@ -247,6 +247,8 @@ TEST_F (GlintwoodLayerItemToolTest, ShapesAreSelectedMovedNudgedAndRemovedThroug
 
     // Ctrl+Z brings both layers back (the stack is rebuilt, every item freed and made anew): the tool finds
     // the new items and works on them.
+    // The keys go to the window, as after the user's last click on the canvas.
+    product().grabKeyboardFocus();
     ASSERT_TRUE (pressKey (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
     ASSERT_TRUE (pumpUntil ([this] { return ! product().isRendering(); }));
     pumpFor (50);
