@@ -602,3 +602,20 @@ TEST_F (HolidayArtworkMoveToolTest, PressesFindHandlesByDistanceAndPickOnlyVisib
     EXPECT_EQ (all.size(), 1u) << "only the text";
     snowman->setVisible (true);
 }
+
+TEST_F (HolidayArtworkMoveToolTest, TheCardAloneSelectedHidesTheToolPanel)
+{
+    openPhoto();
+    auto* card = stack().layers[1];
+    ASSERT_NE (card, nullptr);
+    ASSERT_TRUE (card->isBackgroundLayer());
+
+    panel().selectLayer (card, false);
+    pumpFor (50);
+    ASSERT_EQ (stack().getSelectedLayers().size(), 1);
+
+    // Whatever the selection asks for, the card alone gets no tool panel.
+    tool().showToolPanel (true);
+    EXPECT_EQ (tool().toolUIComponent->getAlpha(), 0.0f);
+    EXPECT_TRUE (tool().getAllItems().empty()) << "the card lends no items";
+}
