@@ -4,9 +4,11 @@
 #include "card/layers/HolidayArtworkLayer.h"
 #include "card/layers/HolidayTextLayer.h"
 #include "card/library/HolidayLibraryShelf.h"
+#include "card/tools/HolidayArtworkMoveTool.h"
 #include "toolkit/controls/SxImageButton.h"
 #include "core/layers/LayerRegistry.h"
 #include "panels/layers/LayerController.h"
+#include "resources/pictures/InterfacePictures.h"
 
 #include <typeinfo>
 
@@ -51,7 +53,20 @@ namespace
 
 GlintwoodAppComponent::GlintwoodAppComponent() = default;
 
-GlintwoodAppComponent::~GlintwoodAppComponent() = default;
+GlintwoodAppComponent::~GlintwoodAppComponent()
+{
+    if (artworkMoveTool == nullptr)
+        return;
+
+    setCurrentTool (nullptr);
+    forgetDeletedTool (artworkMoveTool.get());
+
+    if (layerController != nullptr)
+        layerController->removeSelectionListener (artworkMoveTool.get());
+
+    tools.removeAllInstancesOf (artworkMoveTool.get());
+    artworkMoveTool.reset();
+}
 
 juce::String GlintwoodAppComponent::getShareHashtag()
 {
@@ -84,8 +99,33 @@ void GlintwoodAppComponent::buildInterface()
 {
     GenericAppComponentLayers::buildInterface();
 
+    if (artworkMoveTool == nullptr)
+    {
+        artworkMoveTool = std::make_unique<HolidayArtworkMoveTool> (InterfacePictures::get ("artwork_move_tool_normal"),
+                                                                    InterfacePictures::get ("artwork_move_tool_over"));
+        artworkMoveTool->document = document;
+        artworkMoveTool->layerManager = layerManager;
+        artworkMoveTool->layerController = layerController;
+
+        if (layerController != nullptr)
+            layerController->addSelectionListener (artworkMoveTool.get());
+
+        tools.add (artworkMoveTool.get());
+    }
+
     if (layerController != nullptr)
         layerController->extendedSelectionMode = true;
+}
+
+SxTool* GlintwoodAppComponent::getDefaultTool()
+{
+    return artworkMoveTool != nullptr ? artworkMoveTool.get() : GenericAppComponentLayers::getDefaultTool();
+}
+
+void GlintwoodAppComponent::layerSelectionChanged()
+{
+    if (artworkMoveTool != nullptr && getSourceImage() != nullptr)
+        setCurrentTool (artworkMoveTool.get());
 }
 
 void GlintwoodAppComponent::undo()

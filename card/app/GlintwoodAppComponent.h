@@ -2,13 +2,19 @@
 
 #include "framework/app/GenericAppComponentLayers.h"
 
+#include <memory>
+
+class HolidayArtworkMoveTool;
+
 //==============================================================================
 /**
     The holiday-card application's component: the framework's layer-mode component with the product's
     identity and feature answers. Message thread.
 
-    It declares no operations of its own. The card's layer types, the artwork tool, the library shelf and
-    the stock presets plug in through the framework's set-up and interface hooks as they come.
+    It declares no operations of its own. The card's layer types, the artwork move tool (made after the
+    framework's interface, the default tool and current again after every change of the layer selection once
+    a photo is open), the library shelf and the stock presets plug in through the framework's set-up and
+    interface hooks.
 */
 class GlintwoodAppComponent : public GenericAppComponentLayers
 {
@@ -72,10 +78,21 @@ public:
     void loadChosenPreset (const juce::String& path) override;
     void loadRandomPresetFile() override;
 
-    /** The framework's window content, then the layers panel's extended selection mode (the card layer is
-        only selected alone, Select All skips it and hidden layers, Shift-click selects a range).
+    /** The framework's window content, then the artwork move tool (with the document, the stack and the
+        layers panel, listening to the panel's selection, last in the tool row), then the layers panel's
+        extended selection mode (the card layer is only selected alone, Select All skips it and hidden
+        layers, Shift-click selects a range).
     */
     void buildInterface() override;
+
+    /** The artwork move tool once it is made, else the framework's default. */
+    SxTool* getDefaultTool() override;
+
+    /** With a photo open, the artwork move tool becomes the current tool again. */
+    void layerSelectionChanged() override;
+
+    /** The artwork move tool; null before buildInterface. */
+    HolidayArtworkMoveTool* getArtworkMoveTool() const noexcept  { return artworkMoveTool.get(); }
 
     /** The base's tooltips, then the product's own for the top bar's open and save buttons. The layers
         panel's add-layer button then reports to this component ("Browse the Shapes library").
@@ -101,5 +118,7 @@ public:
     void showSaveProjectPanel (bool) override               {}
 
 private:
+    std::unique_ptr<HolidayArtworkMoveTool> artworkMoveTool;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlintwoodAppComponent)
 };

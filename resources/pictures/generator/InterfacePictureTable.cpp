@@ -159,6 +159,8 @@ const std::vector<InterfacePictureSpec>& getInterfacePictureTable()
         { "pan_tool_normal",   48, 48, drawPanToolNormal },
         { "pan_tool_over",     48, 48, drawPanToolOver },
         { "pan_tool_down",     48, 48, drawPanToolDown },
+        { "artwork_move_tool_normal", 48, 48, drawArtworkMoveToolNormal },
+        { "artwork_move_tool_over",   48, 48, drawArtworkMoveToolOver },
         { "item_delete",       46, 46, drawItemDelete },
         { "item_edit",         46, 46, drawItemEdit },
         { "item_duplicate",    46, 46, drawItemDuplicate },

@@ -183,6 +183,8 @@ void drawColumnArrowShow (juce::Graphics&, int width, int height);
 void drawPanToolNormal (juce::Graphics&, int width, int height);
 void drawPanToolOver (juce::Graphics&, int width, int height);
 void drawPanToolDown (juce::Graphics&, int width, int height);
+void drawArtworkMoveToolNormal (juce::Graphics&, int width, int height);
+void drawArtworkMoveToolOver (juce::Graphics&, int width, int height);
 
 // the canvas tools' item buttons on placed pictures (ToolPictures.cpp)
 void drawItemDelete (juce::Graphics&, int width, int height);

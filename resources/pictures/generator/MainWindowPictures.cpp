@@ -480,3 +480,28 @@ void drawColumnArrowShow (juce::Graphics& g, int width, int height)         { dr
 void drawPanToolNormal (juce::Graphics& g, int width, int height)           { drawFourWayArrow (g, width, height, grey (200)); }
 void drawPanToolOver (juce::Graphics& g, int width, int height)             { drawFourWayArrow (g, width, height, ink); }
 void drawPanToolDown (juce::Graphics& g, int width, int height)             { drawFourWayArrow (g, width, height, turquoise); }
+
+namespace
+{
+    // The arrow tool: a pointer arrow leaning left, as the desktop's own, in the tool row's colours.
+    void drawPointerArrow (juce::Graphics& g, int width, int height, juce::Colour colour)
+    {
+        const float w = (float) width, h = (float) height;
+        juce::Path arrow;
+        arrow.startNewSubPath (w * 0.32f, h * 0.14f);
+        arrow.lineTo (w * 0.32f, h * 0.80f);
+        arrow.lineTo (w * 0.47f, h * 0.65f);
+        arrow.lineTo (w * 0.58f, h * 0.88f);
+        arrow.lineTo (w * 0.67f, h * 0.84f);
+        arrow.lineTo (w * 0.56f, h * 0.61f);
+        arrow.lineTo (w * 0.76f, h * 0.61f);
+        arrow.closeSubPath();
+        g.setColour (colour);
+        g.fillPath (arrow);
+        g.setColour (juce::Colours::black.withAlpha (0.55f));
+        g.strokePath (arrow, juce::PathStrokeType (1.2f, juce::PathStrokeType::curved));
+    }
+}
+
+void drawArtworkMoveToolNormal (juce::Graphics& g, int width, int height)   { drawPointerArrow (g, width, height, grey (200)); }
+void drawArtworkMoveToolOver (juce::Graphics& g, int width, int height)     { drawPointerArrow (g, width, height, turquoise); }

@@ -1,11 +1,12 @@
 // The layer item tool in the product's real window: a dropped photo, its card and three artwork layers from
-// the shape library, the tool made current and listening to the layers panel. Clicking a shape selects its
-// row, Ctrl-click adds another, dragging inside the box moves both, the arrows nudge them as one undo step,
-// a rubber band selects the layers it touches, Delete removes the selected layers and their rows, and
-// Ctrl+Z brings them back for the tool to work on.
+// the shape library, and the product's arrow tool (a layer item tool), current since the photo opened and
+// listening to the layers panel. Clicking a shape selects its row, Ctrl-click adds another, dragging inside
+// the box moves both, the arrows nudge them as one undo step, a rubber band selects the layers it touches,
+// Delete removes the selected layers and their rows, and Ctrl+Z brings them back for the tool to work on.
 #include "card/app/Glintwood_App.h"
 #include "card/app/GlintwoodAppComponent.h"
 #include "card/layers/HolidayArtworkLayer.h"
+#include "card/tools/HolidayArtworkMoveTool.h"
 #include "core/archive/ContentArchive.h"
 #include "core/archive/ShapeFileLookup.h"
 #include "core/layers/LayerManager.h"
@@ -32,19 +33,6 @@ protected:
     void TearDown() override
     {
         pumpUntil ([this] { return ! product().isRendering(); });
-
-        if (tool != nullptr)
-        {
-            panel().removeSelectionListener (tool.get());
-            product().setCurrentTool (nullptr);
-            product().tools.removeAllInstancesOf (tool.get());
-
-            if (auto* row = dynamic_cast<SxToolTabController*> (product().toolTabController))
-                row->buildToolButtons (false, false);
-
-            tool.reset();
-        }
-
         GuiAppFixture::TearDown();
     }
 
@@ -104,22 +92,14 @@ protected:
         pumpFor (50);
     }
 
-    /** The tool, made current as the product will make its artwork tool current, hearing the panel. */
+    /** The product's arrow tool (a layer item tool), current since the photo opened and hearing the panel. */
     void makeToolCurrent()
     {
-        tool = std::make_unique<SxLayerFunStuffPlacementTool> ("layerItems");
-        tool->layerManager = &stack();
-        tool->layerController = &panel();
-        panel().addSelectionListener (tool.get());
-
-        // As the product will have its artwork tool: one of the application's tools, in the tool row, current.
-        product().tools.add (tool.get());
-        auto* row = dynamic_cast<SxToolTabController*> (product().toolTabController);
-        ASSERT_NE (row, nullptr);
-        row->buildToolButtons (false, false);
-        product().setCurrentTool (tool.get());
+        tool = product().getArtworkMoveTool();
+        ASSERT_NE (tool, nullptr);
+        ASSERT_TRUE (product().tools.contains (tool));
         ASSERT_TRUE (tool->isActive());
-        ASSERT_EQ (product().document->currentTool, tool.get());
+        ASSERT_EQ (product().document->currentTool, tool);
     }
 
     SxFunItem& itemOf (int shape) const        { return *shapes[(size_t) shape]->getItems (nullptr).front(); }
@@ -184,7 +164,7 @@ protected:
         writePng (paintToImage (window()), juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (fileName));
     }
 
-    std::unique_ptr<SxLayerFunStuffPlacementTool> tool;
+    SxLayerFunStuffPlacementTool* tool = nullptr;
     std::vector<HolidayArtworkLayer*> shapes;
     juce::int64 clock = juce::Time::currentTimeMillis();
 };
@@ -199,9 +179,9 @@ TEST_F (GlintwoodLayerItemToolTest, ShapesAreSelectedMovedNudgedAndRemovedThroug
     clickOnCanvas (onCanvas (itemOf (0).center));
     EXPECT_TRUE (rowSelected (0));
     EXPECT_FALSE (rowSelected (1));
-    EXPECT_EQ (product().document->currentTool, tool.get())
+    EXPECT_EQ (product().document->currentTool, tool)
         << (product().document->currentTool != nullptr ? product().document->currentTool->getName() : juce::String ("none"))
-        << " active " << tool->isActive() << " app " << (product().currentTool == tool.get());
+        << " active " << tool->isActive() << " app " << (product().currentTool == tool);
     lookAt ("glintwood-layer-item-tool-one.png");
 
     // Ctrl-click adds a second; both sit in the box.
@@ -267,6 +247,8 @@ TEST_F (GlintwoodLayerItemToolTest, ShapesAreSelectedMovedNudgedAndRemovedThroug
 
     // Ctrl+Z brings both layers back (the stack is rebuilt, every item freed and made anew): the tool finds
     // the new items and works on them.
+    // The keys go to the window, as after the user's last click on the canvas.
+    product().grabKeyboardFocus();
     ASSERT_TRUE (pressKey (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
     ASSERT_TRUE (pumpUntil ([this] { return ! product().isRendering(); }));
     pumpFor (50);
