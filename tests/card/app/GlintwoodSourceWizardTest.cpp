@@ -120,7 +120,17 @@ protected:
         clickAt (*button, button->getLocalBounds().getCentre().toFloat());
         EXPECT_TRUE (pumpUntil ([this] { return row->sourceWizard != nullptr && row->sourceWizard->slideIn != nullptr
                                                 && row->sourceWizard->isShowing(); }));
-        pumpFor (500);
+
+        // The panel slides in after a delay and is pinned after the slide: a button on it takes a click only
+        // once it stands still, as a person's would (on a busy machine the slide takes longer than it looks).
+        EXPECT_TRUE (pumpUntil ([this] {
+            auto* panel = row->sourceWizard != nullptr ? row->sourceWizard->slideIn.getComponent() : nullptr;
+            return panel != nullptr && ! panel->isTimerRunning (SxSlideInComponent::slideInTimerId)
+                   && ! panel->isTimerRunning (SxSlideInComponent::pinTimerId)
+                   && ! panel->getAnimator().isAnimating (panel);
+        }));
+        pumpFor (100);
+
         return *row->sourceWizard;
     }
 
