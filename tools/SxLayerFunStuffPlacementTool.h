@@ -196,6 +196,11 @@ private:
     void pressSingleItem (SxFunItem* item, bool command);
     void pressSelectionBox (bool command);
     void dragArea (const SxPoint& p);
+    /** A corner step: scales the placement by the pointer's distance from its centre against the last
+        step's (never below the smallest size, never from a distance of about 0) and, without Shift, turns it
+        with the pointer. Returns the scale ratio of the step.
+    */
+    float scaleAndTurnAboutCentre (SxPlacement& placement, const SxPoint& p, bool shift);
     void dragSingle (SxFunItem& item, const SxPoint& p, bool shift);
     void dragGroup (const std::vector<SxFunItem*>& selected, const SxPoint& p, bool shift);
     void releaseArea (bool command);

@@ -423,6 +423,31 @@ void SxLayerFunStuffPlacementTool::dragArea (const SxPoint& p)
     repaintScreenRect (oldBand);
 }
 
+float SxLayerFunStuffPlacementTool::scaleAndTurnAboutCentre (SxPlacement& placement, const SxPoint& p, bool shift)
+{
+    const auto c = placement.center;
+    const float distance = getPointDistance (p, c);
+    float ratio = 1.0f;
+
+    if (groupLastDistance >= smallestRatioDistance)
+        ratio = distance / groupLastDistance;
+
+    groupLastDistance = distance;
+
+    const float smallest = (float) (smallestSizeInRadii * (int) (handleHitRadius / zoomFactor()));
+
+    if (ratio < 1.0f && std::max (placement.scale.x, placement.scale.y) * ratio < smallest)
+        ratio = 1.0f;
+
+    placement.scale.x *= ratio;
+    placement.scale.y *= ratio;
+
+    if (! shift)
+        placement.orientation = groupStartOrientation - (groupStartAngle - atan2f (p.x - c.x, p.y - c.y));
+
+    return ratio;
+}
+
 void SxLayerFunStuffPlacementTool::dragSingle (SxFunItem& item, const SxPoint& p, bool shift)
 {
     item.updateCorners();
@@ -451,25 +476,7 @@ void SxLayerFunStuffPlacementTool::dragSingle (SxFunItem& item, const SxPoint& p
     }
     else if (isCornerMode (handleMode))
     {
-        const auto c = item.center;
-        const float distance = getPointDistance (p, c);
-        float ratio = 1.0f;
-
-        if (groupLastDistance >= smallestRatioDistance)
-            ratio = distance / groupLastDistance;
-
-        groupLastDistance = distance;
-
-        const float smallest = (float) (smallestSizeInRadii * (int) (handleHitRadius / zoomFactor()));
-
-        if (ratio < 1.0f && std::max (item.scale.x, item.scale.y) * ratio < smallest)
-            ratio = 1.0f;
-
-        item.scale.x *= ratio;
-        item.scale.y *= ratio;
-
-        if (! shift)
-            item.orientation = groupStartOrientation - (groupStartAngle - atan2f (p.x - c.x, p.y - c.y));
+        scaleAndTurnAboutCentre (item, p, shift);
     }
     else if (isEdgeMode (handleMode))
     {
@@ -528,25 +535,7 @@ void SxLayerFunStuffPlacementTool::dragGroup (const std::vector<SxFunItem*>& sel
     auto& box = itemSelectionBox;
     box.updateCorners();
     const auto oldBoxBounds = box.getBoundingRect();
-    const auto c = box.center;
-    const float distance = getPointDistance (p, c);
-    float ratio = 1.0f;
-
-    if (groupLastDistance >= smallestRatioDistance)
-        ratio = distance / groupLastDistance;
-
-    groupLastDistance = distance;
-
-    const float smallest = (float) (smallestSizeInRadii * (int) (handleHitRadius / zoomFactor()));
-
-    if (ratio < 1.0f && std::max (box.scale.x, box.scale.y) * ratio < smallest)
-        ratio = 1.0f;
-
-    box.scale.x *= ratio;
-    box.scale.y *= ratio;
-
-    if (! shift)
-        box.orientation = groupStartOrientation - (groupStartAngle - atan2f (p.x - c.x, p.y - c.y));
+    const float ratio = scaleAndTurnAboutCentre (box, p, shift);
 
     box.updateCorners();
     previousItemBox.updateCorners();
