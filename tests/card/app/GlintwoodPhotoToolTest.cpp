@@ -54,13 +54,8 @@ protected:
         showOnDesktop();
         auto& canvas = *product().document;
 
-        const auto photo = canvaslooks::makeRoundCornerPhoto();
         const auto file = dataFolder().getHome().getChildFile ("Holiday/sea.jpg");
-        file.getParentDirectory().createDirectory();
-        {
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (juce::JPEGImageFormat().writeImageToStream (photo->createJuceImage(), out));
-        }
+        ASSERT_TRUE (canvaslooks::writeRoundCornerPhotoJpeg (file));
 
         ASSERT_TRUE (dropFilesAt (canvas, canvas.getLocalBounds().getCentre().toFloat(), { file.getFullPathName() }));
         ASSERT_TRUE (pumpUntil ([this] { return card() != nullptr && ! product().isRendering()

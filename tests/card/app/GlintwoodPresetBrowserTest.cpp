@@ -62,23 +62,6 @@ public:
 
 namespace
 {
-    juce::File writePhoto (const juce::File& folder)
-    {
-        juce::Image photo (juce::Image::RGB, 600, 400, true);
-        {
-            juce::Graphics g (photo);
-            g.setGradientFill (juce::ColourGradient (juce::Colour (120, 170, 230), 0.0f, 0.0f,
-                                                     juce::Colour (220, 235, 250), 0.0f, 260.0f, false));
-            g.fillRect (0, 0, 600, 260);
-            g.setColour (juce::Colour (240, 245, 250));
-            g.fillRect (0, 260, 600, 140);
-        }
-
-        const auto file = folder.getChildFile ("snowfield.png");
-        GuiAppFixture::writePng (photo, file);
-        return file;
-    }
-
     juce::var storedSetting (const juce::File& file, const juce::String& key)
     {
         if (auto xml = juce::parseXML (file))
@@ -130,7 +113,7 @@ protected:
         showOnDesktop();
         product().GenericAppComponent::appHasStarted();
         ASSERT_TRUE (pumpUntil ([this] { return ! browser().isTimerRunning (201) && ! browser().animator.isAnimating (browser().getDockedComponent()); }));
-        ASSERT_TRUE (product().openImage (writePhoto (dataFolder().getHome()).getFullPathName(), 0));
+        ASSERT_TRUE (product().openImage (canvaslooks::writeSnowfieldPhoto (dataFolder().getHome()).getFullPathName(), 0));
         ASSERT_TRUE (pumpUntil ([] { return juce::Component::getNumCurrentlyModalComponents() == 0; }));
         ASSERT_TRUE (finishRenders());
     }

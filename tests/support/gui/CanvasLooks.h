@@ -30,6 +30,36 @@ namespace canvaslooks
         return std::make_unique<SxImageRgbaBytes> (image);
     }
 
+    /** The round-cornered stand-in photo written as a JPEG file (its folder made), as a person's camera file. */
+    inline bool writeRoundCornerPhotoJpeg (const juce::File& file)
+    {
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        return out.openedOk() && juce::JPEGImageFormat().writeImageToStream (makeRoundCornerPhoto()->createJuceImage(), out);
+    }
+
+    /** A 600 x 400 snow field under a pale sky, written as "snowfield.png" in the folder. */
+    inline juce::File writeSnowfieldPhoto (const juce::File& folder)
+    {
+        juce::Image photo (juce::Image::RGB, 600, 400, true);
+        {
+            juce::Graphics g (photo);
+            g.setGradientFill (juce::ColourGradient (juce::Colour (120, 170, 230), 0.0f, 0.0f,
+                                                     juce::Colour (220, 235, 250), 0.0f, 260.0f, false));
+            g.fillRect (0, 0, 600, 260);
+            g.setColour (juce::Colour (240, 245, 250));
+            g.fillRect (0, 260, 600, 140);
+        }
+
+        folder.createDirectory();
+        const auto file = folder.getChildFile ("snowfield.png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (photo, out);
+        return file;
+    }
+
     /** Writes the snapshot where GLINTWOOD_LOOK_DIR points, for looking at; nothing when it is not set. */
     inline void keepForLooking (const juce::Image& snapshot, const char* name)
     {
