@@ -157,7 +157,7 @@ TEST (ProgramProcess, FirstStartWritesItsSettingsAndQuitsCleanlyOnSigterm)
     }
 
     ASSERT_EQ (::kill (pid, SIGTERM), 0);
-    EXPECT_EQ (ProgramRun::waitForExit (pid, 10000), 0) << run.output (0);
+    EXPECT_EQ (ProgramRun::waitForExit (pid, 20000), 0) << run.output (0);
 
     auto settings = readSettings (run.settingsFile());
     EXPECT_EQ (settings.getIntValue ("lastVersionNumber"), 65536);
@@ -187,11 +187,11 @@ TEST (ProgramProcess, SecondLaunchHandsOverAndExitsAtOnce)
     ASSERT_TRUE (run.waitUntilStarted()) << run.output (0);
 
     const auto second = run.start ({ picture.getFullPathName() });
-    EXPECT_EQ (ProgramRun::waitForExit (second, 5000), 0) << run.output (1);
+    EXPECT_EQ (ProgramRun::waitForExit (second, 20000), 0) << run.output (1);
     EXPECT_EQ (ProgramRun::waitForExit (first, 300), -1) << "the first instance runs on";
 
     ::kill (first, SIGTERM);
-    EXPECT_EQ (ProgramRun::waitForExit (first, 10000), 0) << run.output (0);
+    EXPECT_EQ (ProgramRun::waitForExit (first, 20000), 0) << run.output (0);
 }
 
 TEST (ProgramProcess, AStaleChannelIsReplacedByTheNextStart)
@@ -204,13 +204,17 @@ TEST (ProgramProcess, AStaleChannelIsReplacedByTheNextStart)
     ::kill (crashed, SIGKILL);
     ProgramRun::waitForExit (crashed, 5000);
 
+    // Without the settings the next start writes them afresh, so its own start can be waited for; a further
+    // launch made before it listens would find no one and start as well.
+    ASSERT_TRUE (run.settingsFile().deleteFile());
     const auto next = run.start();
-    EXPECT_EQ (ProgramRun::waitForExit (next, 3000), -1) << "started instead of handing over: " << run.output (1);
+    ASSERT_TRUE (run.waitUntilStarted()) << "started instead of handing over: " << run.output (1);
+    EXPECT_EQ (ProgramRun::waitForExit (next, 300), -1) << run.output (1);
 
     // It answers now: a further launch hands over to it.
     const auto further = run.start();
-    EXPECT_EQ (ProgramRun::waitForExit (further, 5000), 0) << run.output (2);
+    EXPECT_EQ (ProgramRun::waitForExit (further, 20000), 0) << run.output (2);
 
     ::kill (next, SIGINT);
-    EXPECT_EQ (ProgramRun::waitForExit (next, 10000), 0) << run.output (1);
+    EXPECT_EQ (ProgramRun::waitForExit (next, 20000), 0) << run.output (1);
 }

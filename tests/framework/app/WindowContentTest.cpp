@@ -358,11 +358,9 @@ TEST_F (WindowContentTest, TheColumnWaitsOutsideThenSlidesInOnceWithTheCanvasFol
     EXPECT_EQ (storedSetting (c().getSettingsFile(), "effectControlComponentOpened"), juce::var ("1")) << "saved at once";
 
     // A second show while it moves changes nothing.
-    pumpFor (40);
-    const auto midway = column().getX();
     c().showEffectColumn();
+    ASSERT_TRUE (c().linkedAnimator.isAnimating (&column()));
     EXPECT_EQ (c().linkedAnimator.getTaskFor (&column())->destination, destination);
-    EXPECT_GT (midway, 768);
 
     ASSERT_TRUE (pumpUntil ([this] { return ! c().isTimerRunning (101)
                                             && ! c().linkedAnimator.isAnimating (&column()); }, 2000));

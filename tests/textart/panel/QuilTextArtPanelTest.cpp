@@ -250,7 +250,7 @@ namespace
     TEST_F (QuilTextArtPanelTest, LosingTheFocusOrFlushingCommitsAWaitingEditAtOnce)
     {
         typeLetter (*panel->words, "x");
-        pumpMessagesFor (100);
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return panel->hasPendingCommit(); }, 2000));
         ASSERT_EQ (host.commits, 0);
 
         panel->textEditorFocusLost (*panel->words);
