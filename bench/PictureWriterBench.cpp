@@ -15,6 +15,7 @@
 // Run it again on a quiet machine before trusting any of these.
 
 #include "bench/support/PhotoFiles.h"
+#include "core/image/SxParallelRows.h"
 #include "core/platform/FormatEncoders.h"
 #include "core/platform/PictureWriter.h"
 
@@ -73,27 +74,81 @@ namespace
         file.deleteFile();
     }
 
-    // The encoder alone into memory: what the save call adds on top of libjpeg-turbo.
-    void BM_EncodeJpegQuality80InMemory (benchmark::State& state)
+    EncoderRows getPhotoRows (bool rowsFromAnyThread)
     {
         EncoderRows rows;
         rows.width = photoWidth;
         rows.height = photoHeight;
         rows.order = EncoderSampleOrder::argb;
+        rows.rowsFromAnyThread = rowsFromAnyThread;
         const auto* pixels = getPhoto().data();
         rows.getRow = [pixels] (int y, std::uint8_t*) { return pixels + (std::size_t) y * photoWidth * 4; };
+        return rows;
+    }
 
+    // The encoder alone into memory: one pass (rows read in order, optimised tables), the strips on one
+    // core, and the strips on all cores (the save road's case).
+    void encodeRepeatedly (benchmark::State& state, bool strips, int bands)
+    {
+        const auto rows = getPhotoRows (strips);
         JpegSettings settings;
         settings.quality = getJpegLibraryQuality (0.8f);
+        std::size_t bytes = 0;
 
         for (auto _ : state)
         {
+            const ScopedRowBandCount bandCount (bands);
             juce::MemoryOutputStream out (8 << 20);
             if (! encodeJpeg (rows, settings, out))
                 state.SkipWithError ("the encoder failed");
+            bytes = out.getDataSize();
         }
 
         state.SetItemsProcessed ((int64_t) state.iterations() * photoWidth * photoHeight);
+        state.counters["bytes"] = (double) bytes;
+    }
+
+    void BM_EncodeJpeg80OnePass (benchmark::State& state)          { encodeRepeatedly (state, false, 0); }
+    void BM_EncodeJpeg80StripsOneCore (benchmark::State& state)    { encodeRepeatedly (state, true, 1); }
+    void BM_EncodeJpeg80StripsAllCores (benchmark::State& state)   { encodeRepeatedly (state, true, 0); }
+
+    // The peer: libjpeg-turbo's own cjpeg at quality 80 on the same picture as a PPM file, written to a
+    // file; a process start and the PPM's read are in its time.
+    void BM_CjpegProgramQuality80 (benchmark::State& state)
+    {
+        const auto ppm = juce::File::createTempFile (".ppm");
+        const auto jpeg = juce::File::createTempFile (".jpg");
+        {
+            juce::FileOutputStream out (ppm);
+            out.writeText ("P6\n" + juce::String (photoWidth) + " " + juce::String (photoHeight) + "\n255\n", false, false, nullptr);
+            const auto& argb = getPhoto();
+            std::vector<std::uint8_t> row ((std::size_t) photoWidth * 3);
+            for (int y = 0; y < photoHeight; ++y)
+            {
+                const auto* p = argb.data() + (std::size_t) y * photoWidth * 4;
+                for (int x = 0; x < photoWidth; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        row[(std::size_t) x * 3 + (std::size_t) c] = p[x * 4 + 1 + c];
+                out.write (row.data(), row.size());
+            }
+        }
+
+        for (auto _ : state)
+        {
+            juce::ChildProcess cjpeg;
+            if (! cjpeg.start (juce::StringArray { "cjpeg", "-quality", "80", "-outfile",
+                                                   jpeg.getFullPathName(), ppm.getFullPathName() }, 0)
+                || ! cjpeg.waitForProcessToFinish (60000) || cjpeg.getExitCode() != 0)
+            {
+                state.SkipWithError ("cjpeg did not run (package libjpeg-turbo-progs)");
+                break;
+            }
+        }
+
+        state.SetItemsProcessed ((int64_t) state.iterations() * photoWidth * photoHeight);
+        state.counters["bytes"] = (double) jpeg.getSize();
+        ppm.deleteFile();
+        jpeg.deleteFile();
     }
 
     void BM_SaveJpegQuality80 (benchmark::State& state)      { saveRepeatedly (state, SavedPictureFormat::jpeg, 0.8f, ".jpg"); }
@@ -103,7 +158,10 @@ namespace
     void BM_SaveJpeg2000Lossless (benchmark::State& state)   { saveRepeatedly (state, SavedPictureFormat::jpeg2000, 1.0f, ".jp2"); }
 }
 
-BENCHMARK (BM_EncodeJpegQuality80InMemory)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (BM_EncodeJpeg80OnePass)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (BM_EncodeJpeg80StripsOneCore)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (BM_EncodeJpeg80StripsAllCores)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
+BENCHMARK (BM_CjpegProgramQuality80)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
 BENCHMARK (BM_SaveJpegQuality80)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_SavePng)->Unit (benchmark::kMillisecond)->Iterations (2);
 BENCHMARK (BM_SaveTiff)->Unit (benchmark::kMillisecond)->Iterations (2);

@@ -46,6 +46,14 @@ if(GLINTWOOD_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# lld links the test programs in about half the time of the default linker (a JUCE program with its
+# sanitizers is hundreds of megabytes of objects); the default linker stays where lld is missing.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" GLINTWOOD_HAVE_LLD)
+if(GLINTWOOD_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # Objects name the source and build folders relatively, so they are the same bytes in every clone.
 add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=" "-ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkgconf ccache
+  build-essential cmake ninja-build pkgconf ccache lld
   juce-modules-source juce-modules-source-data
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
   libfreetype-dev libfontconfig-dev libgl-dev libcurl4-gnutls-dev
@@ -18,6 +18,8 @@ PACKAGES=(
   libcups2-dev cups-ipp-utils dbus-daemon
   # Web addresses, files and folders open in the desktop's own programs through xdg-open.
   xdg-utils
+  # The benchmarks' peers: libjpeg-turbo's own cjpeg and djpeg on the same pictures.
+  libjpeg-turbo-progs
   # Text art: the Debian stand-ins of the font table in textart/fonts/, and DejaVu's obliques.
   fonts-dejavu-extra fonts-kaushanscript fonts-dancingscript fonts-lobster fonts-kristi
   fonts-urw-base35 fonts-roboto-slab fonts-cherrybomb fonts-freefont-ttf fonts-comfortaa

@@ -1007,29 +1007,34 @@ void SxImageRgbaBytes::flattenOntoColor (SxPixel colour, int) noexcept
     if (isEmpty (*this))
         return;
 
-   #if SX_HAS_AVX2_PATHS
-    if (sxUseVectorPaths())
-    {
-        for (int y = 0; y < height; ++y)
-            flattenRowAvx2 (pixels + (size_t) y * (size_t) width * 4, width, colour);
-        return;
-    }
-   #endif
-
     std::uint8_t background[4];
     storePixel (background, colour);
-    const size_t count = (size_t) width * (size_t) height;
 
-    for (size_t i = 0; i < count; ++i)
+    // Every pixel on its own: the rows are split over the cores (a full-size picture before its save).
+    forEachRowBand (0, height, width, [this, colour, &background] (int firstRow, int endRow)
     {
-        std::uint8_t* p = pixels + i * 4;
-        const int a = p[0];
+       #if SX_HAS_AVX2_PATHS
+        if (sxUseVectorPaths())
+        {
+            for (int y = firstRow; y < endRow; ++y)
+                flattenRowAvx2 (pixels + (size_t) y * (size_t) width * 4, width, colour);
+            return;
+        }
+       #endif
 
-        if (a == 0)
-            storePixel (p, colour);
-        else if (a != 255)
-            sourceOverPixel (p, background, a, p[1], p[2], p[3]);
-    }
+        const size_t end = (size_t) endRow * (size_t) width;
+
+        for (size_t i = (size_t) firstRow * (size_t) width; i < end; ++i)
+        {
+            std::uint8_t* p = pixels + i * 4;
+            const int a = p[0];
+
+            if (a == 0)
+                storePixel (p, colour);
+            else if (a != 255)
+                sourceOverPixel (p, background, a, p[1], p[2], p[3]);
+        }
+    });
 }
 
 void SxImageRgbaBytes::multiplyAlphaBy (const SxImageRgbaBytes& other, const SxRect* region) noexcept

@@ -35,6 +35,12 @@ struct EncoderRows
     EncoderSampleOrder order = EncoderSampleOrder::argb;
     std::function<const std::uint8_t* (int y, std::uint8_t* scratch)> getRow;
 
+    /** True when getRow may be asked for any row, in any order, from several threads at once (each call
+        with a scratch of its own): rows that point into a finished picture. Encoders that can work in
+        strips then use every core.
+    */
+    bool rowsFromAnyThread = false;
+
     bool isValid() const noexcept       { return width > 0 && height > 0 && getRow != nullptr; }
 };
 
@@ -58,9 +64,15 @@ struct JpegSettings
 */
 int getJpegLibraryQuality (float quality) noexcept;
 
-/** A baseline JPEG through libjpeg-turbo: colour only (alpha is ignored), float DCT, optimised Huffman
-    tables, a JFIF header with the density in dots per inch. A marker code outside APP0-APP15 and COM, or a
+/** A baseline JPEG through libjpeg-turbo: colour only (alpha is ignored), the library's accurate integer
+    DCT, a JFIF header with the density in dots per inch. A marker code outside APP0-APP15 and COM, or a
     payload too long for one marker, fails the write.
+
+    Small pictures, and rows that must be read in order, are coded in one pass with optimised Huffman
+    tables. A large picture whose rows can be read from any thread is coded in strips of whole block rows on
+    all cores, each strip an interval between restart markers, with the standard Huffman tables: one file,
+    one set of headers, decoding to the same pixels as the one-pass coding. The strips' height depends on
+    the picture only, so the bytes are the same on one core or many.
 */
 bool encodeJpeg (const EncoderRows& rows, const JpegSettings& settings, juce::OutputStream& out);
 

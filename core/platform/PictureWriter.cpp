@@ -27,6 +27,7 @@ namespace
         const auto* pixels = picture.pixels;
         const auto rowBytes = picture.rowBytes;
         rows.getRow = [pixels, rowBytes] (int y, std::uint8_t*) { return pixels + (std::size_t) y * rowBytes; };
+        rows.rowsFromAnyThread = true;
         return rows;
     }
 
