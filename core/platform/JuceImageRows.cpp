@@ -55,6 +55,7 @@ EncoderRows makeEncoderRows (const juce::Image::BitmapData& bitmap)
         convert (data->getLinePointer (y), data->pixelStride, data->width, scratch);
         return scratch;
     };
+    rows.rowsFromAnyThread = true;   // each call converts into the scratch it is given
 
     return rows;
 }

@@ -22,6 +22,7 @@ juce::MemoryBlock encodePrintJpeg (SxImageRgbaBytes& picture)
     rows.height = picture.height;
     rows.order = EncoderSampleOrder::argb;
     rows.getRow = [&picture] (int y, std::uint8_t*) { return static_cast<const std::uint8_t*> (picture.getLinePointer (y)); };
+    rows.rowsFromAnyThread = true;
 
     JpegSettings settings;
     settings.quality = getJpegLibraryQuality (printJpegQuality);
