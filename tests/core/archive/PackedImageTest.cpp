@@ -234,7 +234,7 @@ namespace
         return result;
     }
 
-    juce::PixelARGB premultipliedAt (const juce::Image& image, int x, int y)
+    juce::PixelARGB premultipliedAt (juce::Image image, int x, int y)
     {
         const juce::Image::BitmapData bitmap (image, x, y, 1, 1, juce::Image::BitmapData::readOnly);
         return *reinterpret_cast<const juce::PixelARGB*> (bitmap.data);
