@@ -315,6 +315,20 @@ namespace
     }
 }
 
+juce::Image decodePackedImage (const void* data, size_t size)
+{
+    if (data == nullptr || size == 0)
+        return {};
+
+    const auto* bytes = static_cast<const std::uint8_t*> (data);
+
+    if (size <= (size_t) ContentArchiveFormat::packedImageHeaderSize
+         || std::memcmp (bytes, ContentArchiveFormat::packedImageTag, sizeof (ContentArchiveFormat::packedImageTag)) != 0)
+        return decodePictureFile (data, size);
+
+    return decodePacked (bytes, size);
+}
+
 juce::Image decodePackedImageReduced (const void* data, size_t size, int factor)
 {
     if (factor != 2 && factor != 4 && factor != 8)
