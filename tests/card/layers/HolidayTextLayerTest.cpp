@@ -260,8 +260,9 @@ namespace
         auto* item = layer->getTextItem();
 
         // A click into the ribbon field (the page scrolled to it) while the letter waits for the pause commits
-        // it. Nothing runs the message loop between the key and the click, so the pause cannot have ended
-        // however slow the machine is; the field tells of its focus loss on a later turn of the loop.
+        // it. The words field tells of the letter on a later turn of the message loop, and the pause starts
+        // then: the click comes as soon as the letter is waiting, with no fixed wait before it. The field
+        // tells of its focus loss on a later turn of the loop too.
         auto* ribbon = layer->textPanel->ribbonField;
 
         if (auto* view = ribbon->findParentComponentOfClass<juce::Viewport>())
@@ -269,8 +270,7 @@ namespace
 
         layer->focusTextEditor();
         pressKey (juce::KeyPress ('A', juce::ModifierKeys(), 'A'));
-        ASSERT_EQ (item->spec.text, "A");
-        ASSERT_TRUE (layer->textPanel->hasPendingCommit());
+        ASSERT_TRUE (pumpUntil ([&] { return item->spec.text == "A" && layer->textPanel->hasPendingCommit(); }));
         ASSERT_NE (item->renderSpec.text, "A");
         clickAt (*ribbon, { 20.0f, 10.0f });
         EXPECT_TRUE (ribbon->hasKeyboardFocus (false));
@@ -280,8 +280,7 @@ namespace
         // Selecting the card while a letter waits keeps the letter.
         layer->focusTextEditor();
         pressKey (juce::KeyPress ('B', juce::ModifierKeys(), 'B'));
-        ASSERT_EQ (item->spec.text, "B");
-        ASSERT_TRUE (layer->textPanel->hasPendingCommit());
+        ASSERT_TRUE (pumpUntil ([&] { return item->spec.text == "B" && layer->textPanel->hasPendingCommit(); }));
         product().resetUndoStore();
         panel().selectLayer (card(), false);
         EXPECT_EQ (layer->textPanel, nullptr);
