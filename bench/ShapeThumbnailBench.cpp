@@ -1,7 +1,13 @@
 // The shapes' thumbnail cache with the program's own archive (beside the program, as beside the application):
-// a miss (the 2048 x 2048 "Gold Star" decoded, halved, drawn and written) and a hit (the cached 200 x 200
+// a miss (the 2048 x 2048 "Gold Star" decoded reduced, drawn and written) and a hit (the cached 200 x 200
 // file read). The cache goes to a temporary data folder. One thread.
+//
+// On a shared machine the figures of one run only compare with each other: the pair "DrawFromWhole" and
+// "DrawFromReduced" draws the same thumbnail (no hashing, no file) from the shape decoded whole, then halved,
+// and from the shape decoded reduced, as a miss does now.
 #include "card/library/ShapeThumbnailCache.h"
+#include "core/archive/ContentArchive.h"
+#include "core/archive/PackedImage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,5 +62,31 @@ namespace
     }
 }
 
+namespace
+{
+    void drawFrom (benchmark::State& state, bool reduced)
+    {
+        juce::MemoryBlock bytes;
+
+        if (! readContentArchiveItemBlock ("Shapes/Stars", "Gold Star.png", bytes) || bytes.getSize() == 0)
+        {
+            state.SkipWithError ("no \"Gold Star\" in the archive beside the program");
+            return;
+        }
+
+        for (auto _ : state)
+        {
+            const auto shape = reduced ? decodePackedImageReduced (bytes.getData(), bytes.getSize(), 8)
+                                       : decodePackedImage (bytes.getData(), bytes.getSize());
+            benchmark::DoNotOptimize (drawShapeThumbnail (shape));
+        }
+    }
+
+    void BM_ShapeThumbnailDrawFromWhole (benchmark::State& state)      { drawFrom (state, false); }
+    void BM_ShapeThumbnailDrawFromReduced (benchmark::State& state)    { drawFrom (state, true); }
+}
+
+BENCHMARK (BM_ShapeThumbnailDrawFromWhole)->Unit (benchmark::kMillisecond)->Iterations (10);
+BENCHMARK (BM_ShapeThumbnailDrawFromReduced)->Unit (benchmark::kMillisecond)->Iterations (10);
 BENCHMARK (BM_ShapeThumbnailMiss)->Unit (benchmark::kMillisecond)->Iterations (10);
 BENCHMARK (BM_ShapeThumbnailHit)->Unit (benchmark::kMillisecond)->Iterations (50);

@@ -4,6 +4,7 @@
 #include "core/archive/ShapeFileLookup.h"
 #include "framework/app/GenericAppComponent.h"
 #include "framework/app/GlobalAppComponent.h"
+#include "resources/pictures/InterfacePictures.h"
 #include "toolkit/controls/PresetSegmentController.h"
 #include "toolkit/controls/SxCallOutBox.h"
 #include "toolkit/controls/SxImageButton.h"
@@ -58,13 +59,14 @@ namespace HolidayLibraryUI
         if (! categoryNames.isEmpty())
             setUpLibraryTabs (*tiles, categoryNames, tileWidth);
 
-        const auto chevron = makeCategoryChevron();
+        const auto chevron = InterfacePictures::get ("library_category_chevron");
         dropdownButton = makeButton ("shapeCategoryDropdown", chevron, chevron, 0.8f, 0.55f);
         dropdownButton->setTooltip ("Jump to a shape category");
 
-        const juce::Colour teal (79, 195, 212), pressed (96, 99, 102);
-        leftButton = makeButton ("shapesLeft", makeScrollTriangle (true, teal), makeScrollTriangle (true, pressed), 1.0f, 1.0f);
-        rightButton = makeButton ("shapesRight", makeScrollTriangle (false, teal), makeScrollTriangle (false, pressed), 1.0f, 1.0f);
+        leftButton = makeButton ("shapesLeft", InterfacePictures::get ("library_arrow_left"),
+                                 InterfacePictures::get ("library_arrow_left_pressed"), 1.0f, 1.0f);
+        rightButton = makeButton ("shapesRight", InterfacePictures::get ("library_arrow_right"),
+                                  InterfacePictures::get ("library_arrow_right_pressed"), 1.0f, 1.0f);
 
         for (auto* button : { dropdownButton.get(), leftButton.get(), rightButton.get() })
         {

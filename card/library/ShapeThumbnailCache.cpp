@@ -50,16 +50,56 @@ namespace
         return result;
     }
 
-    /** Halves the shape until it is at most twice the size it is drawn at, so the last scaling does not
-        skip pixels.
+    /** Whether a shape of w x h is still more than twice the size it is drawn at, so the last scaling
+        would skip pixels.
     */
+    bool needsHalving (int w, int h, float targetSide)
+    {
+        return w > 2 * targetSide && h > 2 * targetSide && w >= 2 && h >= 2;
+    }
+
+    juce::Rectangle<float> placeInThumbnail (int w, int h)
+    {
+        return juce::RectanglePlacement (juce::RectanglePlacement::centred)
+                   .appliedTo (juce::Rectangle<float> ((float) w, (float) h), { 6.0f, 6.0f, 188.0f, 188.0f });
+    }
+
+    float targetSideOf (int w, int h)
+    {
+        const auto placed = placeInThumbnail (w, h);
+        return juce::jmax (placed.getWidth(), placed.getHeight());
+    }
+
+    /** Halves the shape until it is at most twice the size it is drawn at. */
     juce::Image halvedNearTarget (juce::Image shape, float targetSide)
     {
-        while (shape.getWidth() > 2 * targetSide && shape.getHeight() > 2 * targetSide
-               && shape.getWidth() >= 2 && shape.getHeight() >= 2)
+        while (needsHalving (shape.getWidth(), shape.getHeight(), targetSide))
             shape = halved (shape);
 
         return shape;
+    }
+
+    /** The item's picture, already reduced while it is decoded when it is a packed picture that would be
+        halved before drawing (up to 8 times smaller: the JPEG library's own reduction, several times faster
+        than decoding a 2048-pixel shape whole); anything else decoded whole.
+    */
+    juce::Image decodeNearThumbnailSize (const juce::MemoryBlock& bytes)
+    {
+        int w = 0, h = 0;
+
+        if (readPackedImageSize (bytes.getData(), bytes.getSize(), w, h))
+        {
+            const float target = targetSideOf (w, h);
+            int factor = 1;
+
+            while (factor < 8 && needsHalving (w / factor, h / factor, target))
+                factor *= 2;
+
+            if (factor > 1)
+                return decodePackedImageReduced (bytes.getData(), bytes.getSize(), factor);
+        }
+
+        return decodePackedImage (bytes.getData(), bytes.getSize());
     }
 }
 
@@ -116,9 +156,7 @@ juce::Image drawShapeThumbnail (const juce::Image& shape)
     if (! shape.isValid())
         return thumbnail;
 
-    const juce::Rectangle<float> area (6.0f, 6.0f, 188.0f, 188.0f);
-    const auto placed = juce::RectanglePlacement (juce::RectanglePlacement::centred)
-                            .appliedTo (shape.getBounds().toFloat(), area);
+    const auto placed = placeInThumbnail (shape.getWidth(), shape.getHeight());
     const auto source = halvedNearTarget (shape, juce::jmax (placed.getWidth(), placed.getHeight()));
 
     juce::Graphics g (thumbnail);
@@ -148,7 +186,7 @@ juce::Image makeShapeThumbnail (const juce::String& folder, const juce::String& 
     }
 
     ++decodeCount;
-    const auto shape = decodePackedImage (bytes.getData(), bytes.getSize());
+    const auto shape = decodeNearThumbnailSize (bytes);
 
     if (! shape.isValid())
         return {};

@@ -20,3 +20,22 @@
     knows), as are the colour pictures of packed items; damaged files give the null image.
 */
 juce::Image decodePackedImage (const void* data, size_t size);
+
+/** True for bytes that start as a packed picture (the tag and room for a header); says nothing of the rest. */
+bool isPackedImage (const void* data, size_t size) noexcept;
+
+/** The width and height a packed picture's header states, when the header is sound (as decodePackedImage
+    checks it); false for anything else.
+*/
+bool readPackedImageSize (const void* data, size_t size, int& width, int& height) noexcept;
+
+/** A packed picture reduced by factor (2, 4 or 8) while it is decoded: ceil (width / factor) x
+    ceil (height / factor) pixels, each standing for a block of factor x factor pixels (fewer at the right
+    and bottom edges). Its alpha is the block's mean alpha, rounded; its colour is the mean colour of the
+    block's pixels that are not wholly transparent, premultiplied as decodePackedImage does. A JPEG colour
+    picture is decoded reduced by the JPEG library itself, which is several times faster than decoding it
+    whole; its block means then count the wholly transparent pixels as black, as the archive stores them.
+    Any other factor, and any item that is not a packed picture, is decoded whole by decodePackedImage.
+    Failures as decodePackedImage.
+*/
+juce::Image decodePackedImageReduced (const void* data, size_t size, int factor);

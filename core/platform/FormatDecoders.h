@@ -12,6 +12,11 @@
 // writes to the console. Any thread.
 
 DecodeResult decodeJpeg (const std::uint8_t* data, std::size_t size);
+
+/** A JPEG decoded at 1/2, 1/4 or 1/8 of its size by the library itself (ceil (width / d) x ceil (height / d)),
+    much faster than decoding it whole and reducing it; any other scaleDenominator decodes it whole.
+*/
+DecodeResult decodeJpegReduced (const std::uint8_t* data, std::size_t size, int scaleDenominator);
 DecodeResult decodePng (const std::uint8_t* data, std::size_t size);
 DecodeResult decodeTiff (const std::uint8_t* data, std::size_t size);
 DecodeResult decodeJpeg2000 (const std::uint8_t* data, std::size_t size);

@@ -47,6 +47,7 @@ namespace
         PictureReadStatus status = PictureReadStatus::notAPicture;
         JOCTET* icc = nullptr;  // malloc'd by libjpeg
         unsigned int iccLength = 0;
+        unsigned int scaleDenominator = 1;  // 1, 2, 4 or 8: the library's own reduced decoding
     };
 
     // This frame holds only C objects: the error handler's longjmp crosses libjpeg's frames and this one,
@@ -107,6 +108,8 @@ namespace
 
         cinfo.out_color_space = layout == RasterLayout::argb ? JCS_EXT_ARGB
                               : (layout == RasterLayout::grey ? JCS_GRAYSCALE : JCS_CMYK);
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = job.scaleDenominator;
 
         jpeg_start_decompress (&cinfo);
 
@@ -159,5 +162,17 @@ namespace
 
 DecodeResult decodeJpeg (const std::uint8_t* data, std::size_t size)
 {
-    return runDecodeJob<JpegJob> (data, size, [] (JpegJob& job) { runJpegDecode (job); });
+    return decodeJpegReduced (data, size, 1);
+}
+
+DecodeResult decodeJpegReduced (const std::uint8_t* data, std::size_t size, int scaleDenominator)
+{
+    const auto denominator = scaleDenominator == 2 || scaleDenominator == 4 || scaleDenominator == 8
+                               ? (unsigned int) scaleDenominator : 1u;
+
+    return runDecodeJob<JpegJob> (data, size, [denominator] (JpegJob& job)
+    {
+        job.scaleDenominator = denominator;
+        runJpegDecode (job);
+    });
 }

@@ -230,6 +230,15 @@ const std::vector<InterfacePictureSpec>& getInterfacePictureTable()
         { "preset_favourite_on",              46, 46, drawPresetFavouriteOn },
         { "preset_favourite_off",             46, 46, drawPresetFavouriteOff },
         { "preset_layer_badge",               46, 46, drawPresetLayerBadge },
+        { "library_tile",                    214, 56, drawLibraryTile },
+        { "library_tile_selected",           214, 56, drawLibraryTileSelected },
+        { "library_tile_last",               214, 56, drawLibraryTileLast },
+        { "library_tile_last_selected",      214, 56, drawLibraryTileLastSelected },
+        { "library_category_chevron",         82, 60, drawLibraryCategoryChevron },
+        { "library_arrow_left",               60, 60, drawLibraryArrowLeft },
+        { "library_arrow_left_pressed",       60, 60, drawLibraryArrowLeftPressed },
+        { "library_arrow_right",              60, 60, drawLibraryArrowRight },
+        { "library_arrow_right_pressed",      60, 60, drawLibraryArrowRightPressed },
     };
 
     return table;

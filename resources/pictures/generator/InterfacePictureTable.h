@@ -264,3 +264,14 @@ void drawPresetDeleteIcon (juce::Graphics&, int width, int height);
 void drawPresetFavouriteOn (juce::Graphics&, int width, int height);
 void drawPresetFavouriteOff (juce::Graphics&, int width, int height);
 void drawPresetLayerBadge (juce::Graphics&, int width, int height);
+
+// the library shelf's tiles, the shape category drop-down and the strip's arrows (LibraryPictures.cpp)
+void drawLibraryTile (juce::Graphics&, int width, int height);
+void drawLibraryTileSelected (juce::Graphics&, int width, int height);
+void drawLibraryTileLast (juce::Graphics&, int width, int height);
+void drawLibraryTileLastSelected (juce::Graphics&, int width, int height);
+void drawLibraryCategoryChevron (juce::Graphics&, int width, int height);
+void drawLibraryArrowLeft (juce::Graphics&, int width, int height);
+void drawLibraryArrowLeftPressed (juce::Graphics&, int width, int height);
+void drawLibraryArrowRight (juce::Graphics&, int width, int height);
+void drawLibraryArrowRightPressed (juce::Graphics&, int width, int height);

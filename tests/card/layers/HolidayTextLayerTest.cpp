@@ -259,28 +259,28 @@ namespace
         ASSERT_NE (layer, nullptr);
         auto* item = layer->getTextItem();
 
-        // A click into the ribbon field (the page scrolled to it) 100 ms after typing commits at once.
+        // A click into the ribbon field (the page scrolled to it) while the letter waits for the pause commits
+        // it. The words field tells of the letter on a later turn of the message loop, and the pause starts
+        // then: the click comes as soon as the letter is waiting, with no fixed wait before it. The field
+        // tells of its focus loss on a later turn of the loop too.
         auto* ribbon = layer->textPanel->ribbonField;
 
         if (auto* view = ribbon->findParentComponentOfClass<juce::Viewport>())
             view->setViewPosition (0, view->getViewedComponent()->getLocalPoint (ribbon, juce::Point<int>()).y - 40);
 
         layer->focusTextEditor();
-        typeKeys ("A", 100);
+        pressKey (juce::KeyPress ('A', juce::ModifierKeys(), 'A'));
+        ASSERT_TRUE (pumpUntil ([&] { return item->spec.text == "A" && layer->textPanel->hasPendingCommit(); }));
         ASSERT_NE (item->renderSpec.text, "A");
         clickAt (*ribbon, { 20.0f, 10.0f });
         EXPECT_TRUE (ribbon->hasKeyboardFocus (false));
-        pumpFor (30);   // the field tells of its focus loss on the next turn of the message loop
-        EXPECT_EQ (item->renderSpec.text, "A");
-        EXPECT_FALSE (layer->textPanel->hasPendingCommit());
+        EXPECT_TRUE (pumpUntil ([&] { return item->renderSpec.text == "A" && ! layer->textPanel->hasPendingCommit(); }));
         ASSERT_TRUE (finishRenders());
 
-        // Selecting the card 100 ms after a letter keeps the letter.
-        pumpFor (30);
+        // Selecting the card while a letter waits keeps the letter.
         layer->focusTextEditor();
-        typeKeys ("B", 100);
-        ASSERT_EQ (item->spec.text, "B");
-        ASSERT_TRUE (layer->textPanel->hasPendingCommit());
+        pressKey (juce::KeyPress ('B', juce::ModifierKeys(), 'B'));
+        ASSERT_TRUE (pumpUntil ([&] { return item->spec.text == "B" && layer->textPanel->hasPendingCommit(); }));
         product().resetUndoStore();
         panel().selectLayer (card(), false);
         EXPECT_EQ (layer->textPanel, nullptr);

@@ -153,7 +153,13 @@ TEST_F (GlintwoodLibraryShelfRoadTest, ShapesTabPlacesAClickedShapeCollapsedAndE
     ASSERT_TRUE (pumpUntil ([this] { return visibleThumbnailsArrived(); }));
     look ("glintwood_library_shapes_expanded.png");
 
-    shapes().selectCategory (shapes().categories.indexOf ("Shapes/Stars"));
+    // The "Stars" tile of the category grid, then "Gold Star".
+    const int stars = shapes().categories.indexOf ("Shapes/Stars");
+    ASSERT_GE (stars, 0);
+    auto* starsTile = shapes().tiles->buttons[stars];
+    clickAt (*starsTile, starsTile->getLocalBounds().getCentre().toFloat());
+    ASSERT_TRUE (pumpUntil ([this] { return shapeList().folder == "Shapes/Stars"; }));
+    EXPECT_TRUE (shelf().expanded) << "a category choice keeps the library expanded";
     ASSERT_TRUE (pumpUntil ([this] { return visibleThumbnailsArrived(); }));
     auto* star = shapeButtonNamed ("Gold Star");
     ASSERT_NE (star, nullptr);

@@ -214,34 +214,60 @@ TEST_F (HolidayShapeBrowserTest, AResultForACategoryLeftIsStoredAndOneAfterTheLi
     SUCCEED();
 }
 
-class HolidayShapeBrowserLayoutTest : public HolidayShapeBrowserTest
-{
-protected:
-    int extraCategories() const override                    { return 6; }   // 10 categories
-};
-
-TEST_F (HolidayShapeBrowserLayoutTest, CollapsedStripWithArrowsAndExpandedGrid)
+TEST_F (HolidayShapeBrowserTest, StripLayoutCollapsedWithArrowsAndExpandedAsAGrid)
 {
     showOnDesktop();
     appComponent().userSettings->setValue ("HolidayShapeCategory", "Fun_Stuff");
-    auto& b = makeBrowser ({ 0, 100, 900, 180 }, false);
-    ASSERT_EQ (b.categories.size(), 10);
-    b.strip.setViewPosition (0, 0);
-    b.resized();
-    EXPECT_EQ (b.leftButton->getWidth(), 27);
-    EXPECT_EQ (b.rightButton->getWidth(), 27);
-    EXPECT_EQ (b.strip.getBounds(), juce::Rectangle<int> (41 + 27, 0, 900 - 41 - 54, 28));
-    EXPECT_FALSE (b.leftButton->isVisible()) << "at view x 0";
-    EXPECT_TRUE (b.rightButton->isVisible());
 
-    // Expanded, 641 wide, 9 categories: (641 - 41) / 150 = 4 columns give 3 rows, laid 3 to a row.
-    b.categories.removeRange (9, 1);
-    b.setBoundsAndExpanded ({ 0, 0, 641, 400 }, true);
+    // The fixture's archive has 4 categories; each case adds its own to reach the count it needs.
+    struct Case
+    {
+        const char* name;
+        int categories, width;
+        bool expanded;
+        int arrowWidth;
+        bool leftShown, rightShown;
+        int columns;            // tiles per row
+        int tileWidth;
+    };
 
-    for (int i = 0; i < 9; ++i)
-        EXPECT_EQ (b.tiles->buttons[i]->getBounds(), juce::Rectangle<int> ((i % 3) * 200, (i / 3) * 28, 200, 28)) << i;
+    const Case cases[] = {
+        // 10 x 150 = 1500 > 900 - 41: both arrows, the left one hidden at view x 0.
+        { "collapsed, 10 in 900",  10, 900, false, 27, false, true,  10, 150 },
+        // 4 x 150 fits into 859: no arrows.
+        { "collapsed, 4 in 900",    4, 900, false,  0, false, false,  4, 150 },
+        // (641 - 41) / 150 = 4 columns give 3 rows, laid 3 to a row, each 600 / 3 wide.
+        { "expanded, 9 in 641",     9, 641, true,   0, false, false,  3, 200 },
+    };
 
-    EXPECT_FALSE (b.leftButton->isVisible());
-    EXPECT_FALSE (b.rightButton->isVisible());
-    EXPECT_EQ (b.shapeList.getY(), 3 * 28);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto caseArchive = makeArchive (c.categories - 4);
+        const ScopedContentArchiveOverride caseScope (*caseArchive);
+
+        auto& b = makeBrowser ({ 0, 100, c.width, 180 }, false);
+        ASSERT_EQ (b.categories.size(), c.categories);
+        b.strip.setViewPosition (0, 0);
+        b.setBoundsAndExpanded ({ 0, 100, c.width, 180 }, c.expanded);
+
+        const int rows = (c.categories + c.columns - 1) / c.columns;
+        EXPECT_EQ (b.dropdownButton->getBounds(), juce::Rectangle<int> (0, 0, 41, 28));
+        EXPECT_EQ (b.strip.getBounds(), juce::Rectangle<int> (41 + c.arrowWidth, 0, c.width - 41 - 2 * c.arrowWidth, rows * 28));
+        EXPECT_EQ (b.leftButton->isVisible(), c.leftShown);
+        EXPECT_EQ (b.rightButton->isVisible(), c.rightShown);
+
+        if (c.arrowWidth > 0)
+        {
+            EXPECT_EQ (b.leftButton->getBounds(), juce::Rectangle<int> (41, 0, 27, 28));
+            EXPECT_EQ (b.rightButton->getBounds(), juce::Rectangle<int> (c.width - 27, 0, 27, 28));
+        }
+
+        for (int i = 0; i < c.categories; ++i)
+            EXPECT_EQ (b.tiles->buttons[i]->getBounds(),
+                       juce::Rectangle<int> ((i % c.columns) * c.tileWidth, (i / c.columns) * 28, c.tileWidth, 28)) << i;
+
+        EXPECT_EQ (b.shapeList.getY(), rows * 28);
+        browser.reset();
+    }
 }

@@ -1,8 +1,10 @@
 // The arrow tool in the product's real window: a dropped photo makes it current; the Snowman from the shape
-// library is dragged (only its outline follows mid-drag), turned by the rotation handle with Shift to 45
-// degrees and resized from a corner, each release one undo state; a text from the library is bent by its
-// gold diamond with the label beside it, double-clicked and typed into; Undo takes the last gesture back.
-// The geometry helpers are checked in tables on the same tool.
+// library is dragged (only its outline follows mid-drag, nothing renders), turned by the rotation handle with
+// Shift to 45 degrees and resized from a corner, each release one undo state and one render; a text from the
+// library is bent by its gold diamond and spaced by another, with the label beside the dragged one and a cyan
+// wire preview, then double-clicked and typed into; the top bar's Undo takes the last gesture back. A group
+// moves from inside its box, and the rotation handle keeps its side when it leaves the view. The geometry
+// helpers are checked in tables on the same tool.
 #include "card/app/Glintwood_App.h"
 #include "card/app/GlintwoodAppComponent.h"
 #include "card/layers/HolidayArtworkLayer.h"
@@ -15,6 +17,9 @@
 #include "textart/engine/QuilTextArtHandles.h"
 #include "textart/item/HolidayTextItem.h"
 #include "textart/panel/QuilTextArtPanel.h"
+#include "toolkit/controls/SxSlider.h"
+#include "toolkit/controls/SxSliderBase.h"
+#include "toolkit/controls/SxToolTabController.h"
 #include "tests/support/gui/CanvasLooks.h"
 #include "tests/support/gui/GuiAppFixture.h"
 
@@ -33,15 +38,76 @@ namespace
     juce::Point<float> asPoint (const SxPoint& p)      { return { p.x, p.y }; }
 
     constexpr double quarterTurnHalf = 0.7853981633974483;
+
+    /** The product's component, counting the renders started and the undo states pushed. */
+    struct CountingProduct : public GlintwoodAppComponent
+    {
+        void renderNow() override
+        {
+            ++renderNows;
+            GlintwoodAppComponent::renderNow();
+        }
+
+        int renderNows = 0;
+    };
+
+    struct CountingApp : public Glintwood_App
+    {
+        GenericAppComponent* createAppComponent() override
+        {
+            if (appComponent == nullptr)
+                appComponent = new CountingProduct();
+
+            return appComponent;
+        }
+    };
+
+    /** Pixels of the arrow tool's cyan (0xff65edff, give or take the blending) in the image. */
+    int countCyan (const juce::Image& image)
+    {
+        int count = 0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto c = image.getPixelAt (x, y);
+                count += (c.getGreen() > 200 && c.getBlue() > 220 && std::abs (c.getRed() - 0x65) < 40) ? 1 : 0;
+            }
+
+        return count;
+    }
+
+    juce::Component* findByName (juce::Component& parent, const juce::String& name)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (child->getName() == name || child->getComponentID() == name)
+                return child;
+
+            if (auto* found = findByName (*child, name))
+                return found;
+        }
+
+        return nullptr;
+    }
+
+    const QuilTextArt::HandlePoint* findHandle (const QuilTextArt::Layout& layout, int kind)
+    {
+        for (const auto& handle : layout.handles)
+            if (handle.kind == kind)
+                return &handle;
+
+        return nullptr;
+    }
 }
 
 class HolidayArtworkMoveToolTest : public GuiAppFixture
 {
 protected:
-    GenericApplication* createApplication() override       { return new Glintwood_App(); }
+    GenericApplication* createApplication() override       { return new CountingApp(); }
     juce::Point<int> getContentSize() const override        { return { 1024, 768 }; }
 
-    GlintwoodAppComponent& product() const                  { return static_cast<GlintwoodAppComponent&> (appComponent()); }
+    CountingProduct& product() const                        { return static_cast<CountingProduct&> (appComponent()); }
     LayerManager& stack() const                             { return *product().layerManager; }
     LayerController& panel() const                          { return *product().layerController; }
     HolidayArtworkMoveTool& tool() const                    { return *product().getArtworkMoveTool(); }
@@ -155,6 +221,7 @@ TEST_F (HolidayArtworkMoveToolTest, SnowmanIsMovedTurnedAndResizedAndTextIsBentI
     const float zoom = canvas().zoom;
     const SxPlacement start (item);
     const int undosBeforeMove = undoCount();
+    const int rendersBeforeMove = product().renderNows;
     const auto from = onCanvas (item.center);
     const auto to = from + juce::Point<float> (60.0f, 30.0f);
     pressAndMove (from, { from + juce::Point<float> (20.0f, 10.0f), to });
@@ -164,8 +231,10 @@ TEST_F (HolidayArtworkMoveToolTest, SnowmanIsMovedTurnedAndResizedAndTextIsBentI
     EXPECT_TRUE (tool().dragSnapshots.front().outline.isValid());
     EXPECT_NEAR (tool().dragSnapshots.front().live.center.x, start.center.x + 60.0f / zoom, 1.0f / zoom);
     EXPECT_FALSE (product().isRendering());
+    EXPECT_EQ (product().renderNows, rendersBeforeMove) << "nothing renders while dragging";
     look ("artwork-move-mid-drag.png");
     release (to);
+    EXPECT_EQ (product().renderNows - rendersBeforeMove, 1);
     EXPECT_NEAR (item.center.x, start.center.x + 60.0f / zoom, 1.0f / zoom);
     EXPECT_NEAR (item.center.y, start.center.y + 30.0f / zoom, 1.0f / zoom);
     EXPECT_EQ (undoCount(), undosBeforeMove + 1);
@@ -180,10 +249,13 @@ TEST_F (HolidayArtworkMoveToolTest, SnowmanIsMovedTurnedAndResizedAndTextIsBentI
     const float radius = std::hypot (handle.x - centre.x, handle.y - centre.y);
     const juce::Point<float> turned (centre.x + radius * (float) std::cos (angle), centre.y + radius * (float) std::sin (angle));
     const int undosBeforeTurn = undoCount();
+    const int rendersBeforeTurn = product().renderNows;
     pressAndMove (asPoint (handle), { turned }, juce::ModifierKeys::shiftModifier);
     EXPECT_EQ (tool().dragMode, HolidayArtworkMoveTool::DragMode::rotate);
+    EXPECT_EQ (product().renderNows, rendersBeforeTurn);
     look ("artwork-move-rotating.png");
     release (turned, juce::ModifierKeys::shiftModifier);
+    EXPECT_EQ (product().renderNows - rendersBeforeTurn, 1);
     EXPECT_NEAR (item.orientation, orientationBefore - quarterTurnHalf, 1e-4) << "clockwise on screen";
     EXPECT_EQ (undoCount(), undosBeforeTurn + 1);
 
@@ -193,9 +265,14 @@ TEST_F (HolidayArtworkMoveToolTest, SnowmanIsMovedTurnedAndResizedAndTextIsBentI
     const auto corner = tool().getBoxHandlePosition (box, HolidayArtworkMoveTool::BoxHandle::bottomRight);
     const auto grownCentre = canvas().imageToComponent (box.center);
     const juce::Point<float> outwards (corner.x + (corner.x - grownCentre.x) * 0.3f, corner.y + (corner.y - grownCentre.y) * 0.3f);
+    const int undosBeforeResize = undoCount();
+    const int rendersBeforeResize = product().renderNows;
     pressAndMove (asPoint (corner), { outwards });
     EXPECT_EQ (tool().dragMode, HolidayArtworkMoveTool::DragMode::resize);
+    EXPECT_EQ (product().renderNows, rendersBeforeResize);
     release (outwards);
+    EXPECT_EQ (product().renderNows - rendersBeforeResize, 1);
+    EXPECT_EQ (undoCount(), undosBeforeResize + 1);
     EXPECT_GT (item.scale.x, beforeResize.scale.x * 1.1f);
     EXPECT_NEAR (item.scale.x / item.scale.y, beforeResize.scale.x / beforeResize.scale.y, 1e-3);
     look ("artwork-move-resized.png");
@@ -232,7 +309,42 @@ TEST_F (HolidayArtworkMoveToolTest, SnowmanIsMovedTurnedAndResizedAndTextIsBentI
     const auto bentSpec = words.spec;
     look ("artwork-move-text-bent.png");
 
-    // A double click on the text gives the keyboard to its words and moves nothing.
+    // The spacing diamond: "Spacing" and a percentage in a dark label beside it, the text as a cyan wire
+    // preview; the tracking changes at the release, with one undo state, and the text's page shows it.
+    const auto* spacingHandle = findHandle (words.layout, QuilTextArt::HandlePoint::spacing);
+    ASSERT_NE (spacingHandle, nullptr);
+    const int cyanAtRest = countCyan (paintToImage (window()));
+    const auto specBeforeSpacing = words.spec;
+    const int undosBeforeSpacing = undoCount();
+    const auto spacingDiamond = asPoint (tool().getTextHandlePosition (words, *spacingHandle));
+    const auto spaced = spacingDiamond + juce::Point<float> (36.0f, 0.0f);
+    pressAndMove (spacingDiamond, { spacingDiamond + juce::Point<float> (18.0f, 0.0f), spaced });
+    ASSERT_EQ (tool().dragMode, HolidayArtworkMoveTool::DragMode::textHandle);
+    EXPECT_EQ (tool().handleKind, QuilTextArt::HandlePoint::spacing);
+    const auto spacingLabel = QuilTextArt::getHandleLabel (tool().liveSpec, tool().handleKind);
+    EXPECT_TRUE (spacingLabel.startsWith ("Spacing ") && spacingLabel.endsWithChar ('%')) << spacingLabel;
+    EXPECT_TRUE (words.spec == specBeforeSpacing) << "the text waits for the release";
+
+    const auto midSpacing = paintToImage (window());
+    canvaslooks::keepForLooking (midSpacing, "artwork-move-text-spacing.png");
+    const auto* liveSpacing = findHandle (tool().liveLayout, QuilTextArt::HandlePoint::spacing);
+    ASSERT_NE (liveSpacing, nullptr);
+    const auto labelInside = window().getLocalPoint (&canvas(), asPoint (tool().getTextHandlePosition (words, *liveSpacing))
+                                                                    + juce::Point<float> (12.0f + 3.0f, -24.0f + 10.0f)).roundToInt();
+    EXPECT_LT (midSpacing.getPixelAt (labelInside.x, labelInside.y).getBrightness(), 0.3f) << "the label's dark box";
+    EXPECT_GT (countCyan (midSpacing), cyanAtRest + 30) << "the wire preview";
+
+    release (spaced);
+    EXPECT_NE (words.spec.tracking, specBeforeSpacing.tracking);
+    EXPECT_EQ (undoCount(), undosBeforeSpacing + 1);
+    ASSERT_NE (text->textPanel, nullptr);
+    auto* spacingRow = dynamic_cast<SxSlider*> (findByName (*text->textPanel, "holidayTextSpacingLineGap"));
+    ASSERT_NE (spacingRow, nullptr);
+    EXPECT_NEAR (spacingRow->slider->getValue(), words.spec.tracking, 0.0026) << "the page shows the new spacing";
+    const auto spacedSpec = words.spec;
+    look ("artwork-move-text-spaced.png");
+
+    // A double click on the text gives the keyboard to its words and moves nothing; typing replaces them.
     const SxPlacement textPlace (words);
     const auto textCentre = onCanvas (words.center);
     clock += 1000;
@@ -242,16 +354,26 @@ TEST_F (HolidayArtworkMoveToolTest, SnowmanIsMovedTurnedAndResizedAndTextIsBentI
     send (textCentre, juce::ModifierKeys::leftButtonModifier, clock + 80);
     send (textCentre, {}, clock + 110);
     juce::ModifierKeys::currentModifiers = {};
-    pumpFor (50);
+    ASSERT_TRUE (pumpUntil ([&] { return text->textPanel != nullptr && text->textPanel->words->hasKeyboardFocus (true); }));
     EXPECT_EQ (words.center.x, textPlace.center.x);
-    ASSERT_NE (text->textPanel, nullptr);
-    EXPECT_TRUE (text->textPanel->words->hasKeyboardFocus (true));
+    EXPECT_EQ (words.center.y, textPlace.center.y);
 
-    // Undo: the bend is gone (the stack is rebuilt; the text is found anew).
-    ASSERT_TRUE (pumpUntil ([this] { return ! product().isRendering(); }));
-    product().undo();
+    const int undosBeforeTyping = undoCount();
+
+    for (auto character : juce::String ("Noel"))
+        pressKey (juce::KeyPress ((int) character, juce::ModifierKeys(), character));
+
+    ASSERT_TRUE (pumpUntil ([&] { return words.spec.text == "Noel" && text->textPanel != nullptr
+                                         && ! text->textPanel->hasPendingCommit() && ! product().isRendering(); }));
+    EXPECT_EQ (undoCount(), undosBeforeTyping + 1);
+    look ("artwork-move-text-typed.png");
+
+    // The top bar's Undo takes the typing back (the stack is rebuilt; the text is found anew), and only it.
+    ASSERT_NE (product().undoButton, nullptr);
+    clickAt (*product().undoButton, product().undoButton->getLocalBounds().getCentre().toFloat());
     ASSERT_TRUE (pumpUntil ([this] { return ! product().isRendering(); }));
     pumpFor (50);
+    ASSERT_TRUE (pumpUntil ([this] { return ! product().isRendering(); }));
     HolidayTextItem* undone = nullptr;
 
     for (auto* layer : stack().layers)
@@ -259,8 +381,9 @@ TEST_F (HolidayArtworkMoveToolTest, SnowmanIsMovedTurnedAndResizedAndTextIsBentI
             undone = t->getTextItem();
 
     ASSERT_NE (undone, nullptr);
-    EXPECT_FALSE (undone->spec == bentSpec);
-    EXPECT_EQ (undone->spec.bend, specBefore.bend);
+    EXPECT_EQ (undone->spec.text, spacedSpec.text);
+    EXPECT_EQ (undone->spec.tracking, spacedSpec.tracking);
+    EXPECT_EQ (undone->spec.bend, bentSpec.bend);
     look ("artwork-move-undone.png");
 }
 
@@ -609,8 +732,117 @@ TEST_F (HolidayArtworkMoveToolTest, TheCardAloneSelectedHidesTheToolPanel)
     pumpFor (50);
     ASSERT_EQ (stack().getSelectedLayers().size(), 1);
 
-    // Whatever the selection asks for, the card alone gets no tool panel.
-    tool().showToolPanel (true);
-    EXPECT_EQ (tool().toolUIComponent->getAlpha(), 0.0f);
+    // Whatever the selection asks for, the card alone gets no tool panel, and the tool row is rebuilt with
+    // the card's own tools and the options area (where the layer item tool would take both away).
+    auto* row = dynamic_cast<SxToolTabController*> (product().toolTabController);
+    ASSERT_NE (row, nullptr);
+    ASSERT_FALSE (card->tools.isEmpty());
+
+    for (const bool asked : { true, false })
+    {
+        SCOPED_TRACE (asked);
+        tool().showToolPanel (asked);
+        EXPECT_EQ (tool().toolUIComponent->getAlpha(), 0.0f);
+        ASSERT_NE (row->optionsArea, nullptr);
+        EXPECT_TRUE (row->optionsArea->isVisible());
+
+        for (auto* cardTool : card->tools)
+            EXPECT_GE (row->getIndexOfChildComponent (cardTool), 0) << cardTool->getName();
+    }
+
     EXPECT_TRUE (tool().getAllItems().empty()) << "the card lends no items";
+}
+
+TEST_F (HolidayArtworkMoveToolTest, AGroupMovesFromInsideItsBoxAndTheRotationHandleKeepsItsSide)
+{
+    using Handle = HolidayArtworkMoveTool::BoxHandle;
+    openPhoto();
+
+    auto* snowman = addArtworkFromLibrary ("Shapes/Winter/Snowman");
+    ASSERT_NE (snowman, nullptr);
+    ASSERT_TRUE (pumpUntil ([this] { return ! product().isRendering(); }));
+    auto* star = addArtworkFromLibrary ("Shapes/Stars/Gold Star");
+    ASSERT_NE (star, nullptr);
+    ASSERT_TRUE (pumpUntil ([this] { return ! product().isRendering(); }));
+
+    auto& a = *snowman->getItems (nullptr).front();
+    auto& b = *star->getItems (nullptr).front();
+    const auto size = canvas().getImageSizeRect();
+    const float zoom = canvas().zoom;
+
+    for (auto [item, layer, u, v] : { std::tuple<SxFunItem*, Layer*, float, float> { &a, snowman, 0.3f, 0.3f },
+                                      { &b, star, 0.65f, 0.7f } })
+    {
+        item->center = pt (size.x * u, size.y * v);
+        item->scale = pt (size.y * 0.12f, size.y * 0.12f);
+        item->orientation = 0.0;
+        item->updateCorners();
+        layer->layerChanged (nullptr);
+        ASSERT_TRUE (pumpUntil ([this] { return ! product().isRendering(); }));
+    }
+
+    // Both selected: a click on the snowman, a Shift-click on the star.
+    clickOnCanvas (onCanvas (a.center));
+    pressAndMove (onCanvas (b.center), {}, juce::ModifierKeys::shiftModifier);
+    release (onCanvas (b.center), juce::ModifierKeys::shiftModifier);
+    ASSERT_EQ (tool().getUnlockedSelection().size(), 2u);
+    look ("artwork-move-group.png");
+
+    // A press between them, on neither item but inside the group's box, moves both.
+    const auto middle = pt ((a.center.x + b.center.x) / 2.0f, (a.center.y + b.center.y) / 2.0f);
+    ASSERT_FALSE (a.containsPoint (middle.x, middle.y));
+    ASSERT_FALSE (b.containsPoint (middle.x, middle.y));
+    const SxPlacement startA (a), startB (b);
+    const int undos = undoCount();
+    const int renders = product().renderNows;
+    const auto from = onCanvas (middle);
+    const auto to = from + juce::Point<float> (40.0f, 20.0f);
+    pressAndMove (from, { from + juce::Point<float> (20.0f, 10.0f), to });
+    EXPECT_EQ (tool().dragMode, HolidayArtworkMoveTool::DragMode::move);
+    EXPECT_EQ (tool().dragSnapshots.size(), 2u);
+    release (to);
+
+    for (auto [item, start] : { std::pair<SxFunItem*, const SxPlacement*> { &a, &startA }, { &b, &startB } })
+    {
+        EXPECT_NEAR (item->center.x, start->center.x + 40.0f / zoom, 1.0f / zoom);
+        EXPECT_NEAR (item->center.y, start->center.y + 20.0f / zoom, 1.0f / zoom);
+    }
+
+    EXPECT_EQ (undoCount(), undos + 1);
+    EXPECT_EQ (product().renderNows - renders, 1);
+
+    // The snowman alone, 80 px tall with its top 25 px below the view's top: its rotation handle goes below.
+    panel().selectLayer (snowman, false);
+    pumpFor (50);
+    ASSERT_EQ (tool().getUnlockedSelection(), std::vector<SxFunItem*> { &a });
+    a.center = canvas().componentToImage (pt ((float) canvas().getWidth() / 2.0f, 25.0f + 40.0f));
+    a.scale = pt (80.0f / zoom, 80.0f / zoom);
+    a.updateCorners();
+    snowman->layerChanged (nullptr);
+    ASSERT_TRUE (pumpUntil ([this] { return ! product().isRendering(); }));
+    const auto box = tool().makeSelectionBox ({ &a });
+    ASSERT_EQ (tool().chooseRotationSide (box), Handle::bottom);
+
+    // Turned 170 degrees about the centre, the handle would lie above the view: it stays on the pressed side.
+    const auto handle = asPoint (tool().getBoxHandlePosition (box, Handle::rotation));
+    const auto centre = onCanvas (box.center);
+    const float radius = handle.getDistanceFrom (centre);
+    const double end = juce::degreesToRadians (-80.0);
+    const juce::Point<float> turned (centre.x + radius * (float) std::cos (end), centre.y + radius * (float) std::sin (end));
+    const SxPlacement beforeTurn (a);
+    pressAndMove (handle, { centre + juce::Point<float> (radius, 0.0f), turned });
+    ASSERT_EQ (tool().dragMode, HolidayArtworkMoveTool::DragMode::rotate);
+    EXPECT_EQ (tool().rotationSide, Handle::bottom);
+    EXPECT_NE (tool().chooseRotationSide (tool().liveBox), Handle::bottom) << "a fresh choice would move it";
+    const auto liveHandle = tool().getBoxHandlePosition (tool().liveBox, Handle::rotation);
+    EXPECT_LT (liveHandle.y, 10.0f) << "beyond the turned lower edge, off the view";
+    const auto expected = tool().getRotationHandlePosition (tool().liveBox, Handle::bottom);
+    EXPECT_FLOAT_EQ (liveHandle.x, expected.x);
+    EXPECT_FLOAT_EQ (liveHandle.y, expected.y);
+    look ("artwork-move-rotation-handle-off-view.png");
+
+    // Escape: nothing changes.
+    EXPECT_TRUE (tool().documentKeyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    release (turned);
+    EXPECT_EQ (a.orientation, beforeTurn.orientation);
 }

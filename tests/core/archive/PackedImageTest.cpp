@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -180,5 +182,173 @@ namespace
         badJpeg.setSize (badJpeg.getSize() / 2);
         EXPECT_FALSE (decode (badJpeg).isValid());
         EXPECT_FALSE (decode (ContentArchiveFixture::bytesOf ("not a picture, and longer than 25 bytes")).isValid());
+    }
+
+    //==============================================================================
+    /** The exact reduction: each block's mean alpha, and the mean straight colour of its covered pixels. */
+    juce::Image reduceExactly (const juce::Image& colour, const std::vector<std::uint8_t>& alpha, int w, int h, int factor)
+    {
+        const int ow = (w + factor - 1) / factor, oh = (h + factor - 1) / factor;
+        juce::Image result (juce::Image::ARGB, ow, oh, true);
+
+        for (int by = 0; by < oh; ++by)
+        {
+            for (int bx = 0; bx < ow; ++bx)
+            {
+                unsigned count = 0, covered = 0, alphaSum = 0, sum[3] = {};
+
+                for (int y = by * factor; y < std::min (h, (by + 1) * factor); ++y)
+                {
+                    for (int x = bx * factor; x < std::min (w, (bx + 1) * factor); ++x)
+                    {
+                        const unsigned a = alpha[(size_t) (y * w + x)];
+                        ++count;
+                        alphaSum += a;
+
+                        if (a == 0)
+                            continue;
+
+                        ++covered;
+                        const auto c = colour.getPixelAt (x, y);
+                        sum[0] += c.getRed();
+                        sum[1] += c.getGreen();
+                        sum[2] += c.getBlue();
+                    }
+                }
+
+                if (covered == 0)
+                    continue;
+
+                const unsigned a = (alphaSum + count / 2) / count;
+                auto channel = [&] (int c)
+                {
+                    const unsigned straight = (sum[c] + covered / 2) / covered;
+                    return (juce::uint8) (a == 255 ? straight : (straight * a + 127) >> 8);
+                };
+
+                juce::Image::BitmapData bitmap (result, bx, by, 1, 1, juce::Image::BitmapData::writeOnly);
+                reinterpret_cast<juce::PixelARGB*> (bitmap.data)->setARGB ((juce::uint8) a, channel (0), channel (1), channel (2));
+            }
+        }
+
+        return result;
+    }
+
+    juce::PixelARGB premultipliedAt (juce::Image image, int x, int y)
+    {
+        const juce::Image::BitmapData bitmap (image, x, y, 1, 1, juce::Image::BitmapData::readOnly);
+        return *reinterpret_cast<const juce::PixelARGB*> (bitmap.data);
+    }
+
+    TEST (DecodePackedImageReduced, BlocksTakeTheMeanAlphaAndTheMeanColourOfTheirCoveredPixels)
+    {
+        // A PNG colour picture is reduced exactly, also where the blocks are cut short at the edges.
+        const auto colour = makeOpaqueTestPicture (width, height);
+        const auto bytes = soundItem().build();
+
+        for (const int factor : { 2, 4 })
+        {
+            SCOPED_TRACE (factor);
+            const auto reduced = decodePackedImageReduced (bytes.getData(), bytes.getSize(), factor);
+            const auto expected = reduceExactly (colour, mixedAlpha, width, height, factor);
+            ASSERT_TRUE (reduced.isValid());
+            ASSERT_EQ (reduced.getWidth(), expected.getWidth());
+            ASSERT_EQ (reduced.getHeight(), expected.getHeight());
+
+            for (int y = 0; y < expected.getHeight(); ++y)
+                for (int x = 0; x < expected.getWidth(); ++x)
+                    EXPECT_EQ (premultipliedAt (reduced, x, y).getNativeARGB(), premultipliedAt (expected, x, y).getNativeARGB()) << x << "," << y;
+        }
+
+        // Any other factor, and an item that is not packed, are decoded whole.
+        for (const int factor : { 1, 3, 16 })
+        {
+            const auto whole = decodePackedImageReduced (bytes.getData(), bytes.getSize(), factor);
+            ASSERT_TRUE (whole.isValid());
+            EXPECT_EQ (whole.getWidth(), width) << factor;
+        }
+
+        const auto png = ContentArchiveFixture::encodePng (colour);
+        EXPECT_EQ (decodePackedImageReduced (png.getData(), png.getSize(), 2).getWidth(), width);
+
+        // The header's size without decoding; none for anything that is not a sound packed picture.
+        int w = 0, h = 0;
+        EXPECT_TRUE (readPackedImageSize (bytes.getData(), bytes.getSize(), w, h));
+        EXPECT_EQ (w, width);
+        EXPECT_EQ (h, height);
+        EXPECT_FALSE (readPackedImageSize (png.getData(), png.getSize(), w, h));
+        auto badVersion = soundItem();
+        badVersion.version = 2;
+        const auto bad = badVersion.build();
+        EXPECT_FALSE (readPackedImageSize (bad.getData(), bad.getSize(), w, h));
+        EXPECT_FALSE (decodePackedImageReduced (bad.getData(), bad.getSize(), 2).isValid());
+
+        // A short alpha plane fails as in the whole decoding.
+        const auto cut = soundItem (std::vector<std::uint8_t> (width, 255)).build();
+        EXPECT_FALSE (decodePackedImageReduced (cut.getData(), cut.getSize(), 2).isValid());
+    }
+
+    TEST (DecodePackedImageReduced, AJpegColourReducedByTheLibraryIsCloseToTheExactReduction)
+    {
+        // A shape as the archive packs it: a shaded disc with a soft rim, its colour black where it is clear.
+        constexpr int side = 256;
+        juce::Image colour (juce::Image::RGB, side, side, true);
+        std::vector<std::uint8_t> alpha ((size_t) (side * side), 0);
+
+        for (int y = 0; y < side; ++y)
+        {
+            for (int x = 0; x < side; ++x)
+            {
+                const float d = std::hypot (x - 127.5f, y - 127.5f);
+                const auto a = (std::uint8_t) juce::jlimit (0.0f, 255.0f, (110.0f - d) * 64.0f);
+                alpha[(size_t) (y * side + x)] = a;
+
+                if (a > 0)
+                    colour.setPixelAt (x, y, juce::Colour ((juce::uint8) (60 + x / 2), (juce::uint8) (200 - y / 3), 90));
+            }
+        }
+
+        juce::MemoryOutputStream jpeg;
+        juce::JPEGImageFormat format;
+        format.setQuality (0.95f);
+        ASSERT_TRUE (format.writeImageToStream (colour, jpeg));
+
+        PackedItem item;
+        item.width = item.height = side;
+        item.colour = jpeg.getMemoryBlock();
+        item.alpha = compressAlphaRows (alpha, side);
+        const auto bytes = item.build();
+
+        for (const int factor : { 2, 4, 8 })
+        {
+            SCOPED_TRACE (factor);
+            const auto reduced = decodePackedImageReduced (bytes.getData(), bytes.getSize(), factor);
+            const auto expected = reduceExactly (colour, alpha, side, side, factor);
+            ASSERT_TRUE (reduced.isValid());
+            ASSERT_EQ (reduced.getWidth(), side / factor);
+            ASSERT_EQ (reduced.getHeight(), side / factor);
+
+            int worst = 0;
+            double total = 0.0;
+
+            for (int y = 0; y < reduced.getHeight(); ++y)
+            {
+                for (int x = 0; x < reduced.getWidth(); ++x)
+                {
+                    const auto a = premultipliedAt (reduced, x, y), b = premultipliedAt (expected, x, y);
+                    EXPECT_EQ (a.getAlpha(), b.getAlpha()) << x << "," << y;
+
+                    for (const auto d : { std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                          std::abs (a.getBlue() - b.getBlue()) })
+                    {
+                        worst = std::max (worst, d);
+                        total += d;
+                    }
+                }
+            }
+
+            EXPECT_LE (worst, 16);
+            EXPECT_LE (total / (3.0 * reduced.getWidth() * reduced.getHeight()), 1.5);
+        }
     }
 }
