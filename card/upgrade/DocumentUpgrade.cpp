@@ -20,7 +20,7 @@ namespace
     /** A stored count that drives a loop: never more than the values the set holds (every layer and item
         has at least one value of its own), never negative, so a forged count returns at once.
     */
-    int boundedCount (const SxPropertySet& set, int storedCount)
+    int boundedCount (SxPropertySet& set, int storedCount)
     {
         return juce::jlimit (0, set.getAllProperties().size(), storedCount);
     }
@@ -141,7 +141,7 @@ namespace
         juce::StringArray subClassNames, subDictionaries;
     };
 
-    OldLayer readOldLayer (const SxPropertySet& set, int index)
+    OldLayer readOldLayer (SxPropertySet& set, int index)
     {
         OldLayer old;
         old.className = set.getValue (numbered ("ClassName", index), {});

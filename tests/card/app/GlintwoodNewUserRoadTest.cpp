@@ -23,6 +23,7 @@
 #include "framework/services/SxProShareController.h"
 #include "panels/layers/LayerController.h"
 #include "panels/presets/PresetImageList.h"
+#include "panels/presets/PresetImageListButton.h"
 #include "textart/item/HolidayTextItem.h"
 #include "toolkit/controls/PresetSegmentController.h"
 #include "toolkit/controls/SxComboBox.h"

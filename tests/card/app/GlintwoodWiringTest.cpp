@@ -29,7 +29,7 @@ namespace
         std::map<juce::String, juce::String> files;
 
         for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFilesAndDirectories))
-            files[entry.getFile().getRelativePathOf (root)] = entry.isDirectory() ? juce::String ("/")
+            files[entry.getFile().getRelativePathFrom (root)] = entry.isDirectory() ? juce::String ("/")
                                                                                   : entry.getFile().loadFileAsString();
 
         return files;

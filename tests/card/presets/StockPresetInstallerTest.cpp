@@ -77,7 +77,7 @@ namespace
         for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFilesAndDirectories))
         {
             const auto& file = entry.getFile();
-            files[file.getRelativePathOf (root)] = file.isDirectory() ? juce::String ("/") : file.loadFileAsString();
+            files[file.getRelativePathFrom (root)] = file.isDirectory() ? juce::String ("/") : file.loadFileAsString();
         }
 
         return files;

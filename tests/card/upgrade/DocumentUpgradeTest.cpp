@@ -67,7 +67,7 @@ namespace
         return set;
     }
 
-    juce::StringPairArray valuesOf (const SxPropertySet& set)   { return set.getAllProperties(); }
+    juce::StringPairArray valuesOf (SxPropertySet& set)         { return set.getAllProperties(); }
 }
 
 TEST (DocumentUpgrade, AFirstVersionsCardBecomesTheCardLayerAndOneArtworkLayerPerItem)
@@ -89,7 +89,7 @@ TEST (DocumentUpgrade, AFirstVersionsCardBecomesTheCardLayerAndOneArtworkLayerPe
     EXPECT_EQ (set.getValue ("ClassName2", {}), "HolidayArtworkLayer");
     EXPECT_EQ (set.getValue ("ClassName3", {}), "HolidayArtworkLayer");
 
-    const auto card = settingsOf (set, "EffectDictionary1");
+    auto card = settingsOf (set, "EffectDictionary1");
     EXPECT_EQ (card.getValue ("layerName", {}), "Background");
     EXPECT_EQ (card.getIntValue ("placementPointsSize", -1), 0);
     EXPECT_EQ (card.getValue ("backgroundPaper", {}), "03_t");
@@ -234,7 +234,7 @@ TEST (DocumentUpgrade, ForgedCountsReturnAtOnce)
         set.setInt ("SubLayerCount2", 2147483647);
 
         if (juce::String (c.key) == "placementPointsSize")
-            set.remove ("LayerCount");
+            set.removeValue ("LayerCount");
 
         set.setInt (c.key, 2147483647);
         SxImageRgbaBytes* picture = new SxImageRgbaBytes (2000, 1000);
