@@ -28,8 +28,12 @@
 #include "toolkit/controls/PresetSegmentController.h"
 #include "toolkit/controls/SxComboBox.h"
 #include "toolkit/controls/SxImageButton.h"
+#include "toolkit/dialogs/SxNamingDialog.h"
+#include "toolkit/controls/SxRoundRectangleButton.h"
 #include "tests/support/gui/CanvasLooks.h"
 #include "tests/support/gui/GuiAppFixture.h"
+
+#include <type_traits>
 
 class GlintwoodNewUserRoadTest : public GuiAppFixture
 {
@@ -278,7 +282,13 @@ TEST_F (GlintwoodNewUserRoadTest, ANewUserMakesACardFromAStockPresetAddsAStarAnd
     // 7. Saved as a preset: it lands in "User Presets".
     clickAt (*shelf().modeTabs->buttons[0], { 54.0f, 14.0f });
     ASSERT_TRUE (showPresetFolder ("User Presets"));
-    ASSERT_TRUE (product().savePreset ("My Glen Card", false));
+    clickAt (*shelf().addPresetButton, { 22.0f, 26.0f });
+    juce::Component::SafePointer<SxNamingDialog> dialog (dynamic_cast<SxNamingDialog*> (product().currentNamingDialog.getComponent()));
+    ASSERT_NE (dialog, nullptr);
+    pumpUntil ([dialog] { return dialog == nullptr || ! dialog->animator.isAnimating (dialog); });
+    dialog->nameBox->setText ("My Glen Card");
+    clickAt (*dialog->okButton, { 20.0f, 10.0f });
+    ASSERT_TRUE (pumpUntil ([] { return juce::Component::getNumCurrentlyModalComponents() == 0; }));
     const auto userPreset = dataFolder().getDataHome().getChildFile ("Quil Glintwood/EffectPresets/User Presets/My Glen Card.pre");
     EXPECT_TRUE (userPreset.existsAsFile());
     ASSERT_TRUE (pumpUntil ([this] { return thumbnailNamed ("My Glen Card") != nullptr; }));
