@@ -20,6 +20,7 @@
 #include "core/archive/ScopedContentArchiveOverride.h"
 #include "core/archive/ShapeFileLookup.h"
 #include "core/items/DuskmoorItem.h"
+#include "core/layers/LayerCallback.h"
 #include "core/layers/LayerManager.h"
 #include "core/layers/LayerManagerCallback.h"
 #include "core/layers/LayerRenderRequest.h"
@@ -50,6 +51,17 @@ namespace
     struct StackOwner : public LayerManagerCallback
     {
         float getRenderScale() override     { return (float) juce::jmax (width, height) / 1024.0f; }
+    };
+
+    /** What the card layer asks of its application: the picture it is laid out on, so the photo's
+        placement is saved against the sample's size.
+    */
+    struct CardOwner : public LayerCallback
+    {
+        explicit CardOwner (SxImageRgbaBytes& p) : photo (p) {}
+        SxImageRgbaBytes* getSourceImage() override     { return &photo; }
+        SxImageRgbaBytes* getOriginalImage() override   { return &photo; }
+        SxImageRgbaBytes& photo;
     };
 
     /** A shape of the archive as the one item of a new artwork layer; null when the archive lacks it. */
@@ -209,13 +221,16 @@ namespace
     bool makePreset (const StockLook& look, SxImageRgbaBytes& photo, Made& made, juce::String& problem)
     {
         StackOwner owner;
+        CardOwner cardOwner (photo);
         LayerManager stack;
         stack.callback = &owner;
 
         auto* base = new StaticImageLayer();
         base->image = &photo;
         stack.addLayer (base);
-        stack.addLayer (makeCard (look, photo));
+        auto* card = makeCard (look, photo);
+        card->setLayerCallback (&cardOwner);
+        stack.addLayer (card);
 
         for (const auto& a : look.artwork)
         {

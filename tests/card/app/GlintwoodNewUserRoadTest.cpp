@@ -122,6 +122,10 @@ protected:
         clickAt (*thumbnail, thumbnail->getLocalBounds().getCentre().toFloat());
         ASSERT_TRUE (pumpUntil ([this, undoBefore] { return product().undoStore.getCurrent() != undoBefore; }));
         ASSERT_TRUE (finishRenders());
+
+        // The pointer leaves the thumbnail, as a person's does, and its name call-out goes.
+        moveTo (window(), { (float) window().getWidth() - 60.0f, 30.0f });
+        pumpFor (300);
     }
 
     template <typename Kind>
@@ -289,9 +293,9 @@ TEST_F (GlintwoodNewUserRoadTest, ANewUserMakesACardFromAStockPresetAddsAStarAnd
     dialog->nameBox->setText ("My Glen Card");
     clickAt (*dialog->okButton, { 20.0f, 10.0f });
     ASSERT_TRUE (pumpUntil ([] { return juce::Component::getNumCurrentlyModalComponents() == 0; }));
+    ASSERT_TRUE (pumpUntil ([this] { return thumbnailNamed ("My Glen Card") != nullptr; }));
     const auto userPreset = dataFolder().getDataHome().getChildFile ("Quil Glintwood/EffectPresets/User Presets/My Glen Card.pre");
     EXPECT_TRUE (userPreset.existsAsFile());
-    ASSERT_TRUE (pumpUntil ([this] { return thumbnailNamed ("My Glen Card") != nullptr; }));
     look ("new_user_8_user_preset.png");
 
     // 8. Saved as JPEG through the save button, and opened again.

@@ -123,7 +123,7 @@ namespace
     {
         const char* what;
         Stock stock;
-        std::function<void (Root&)> before;                 // after a first start when firstStart is set
+        std::function<void (Root&)> before;                 // after a first start of the plain stock when set
         bool firstStart;
         bool refresh;
         std::function<void (Root&, const juce::StringArray& log)> check;
@@ -354,9 +354,10 @@ TEST (StockPresetInstaller, Passes)
         SCOPED_TRACE (c.what);
         Root root;
 
+        // A first start of the version before: the plain stock, its lists applied.
         if (c.firstStart)
         {
-            runPass (root, c.stock, false);
+            runPass (root, {}, false);
             ASSERT_TRUE (root.at ("Cards/b.pre").existsAsFile());
         }
 
