@@ -229,7 +229,7 @@ TEST_F (GlintwoodNewUserRoadTest, ANewUserMakesACardFromAStockPresetAddsAStarAnd
     auto& canvas = *product().document;
     const auto start = placed->items.front()->center;
     const auto from = canvas.imageToComponent (start);
-    const juce::Point<float> fromPoint (from.x, from.y), toPoint (from.x + 120.0f, from.y + 40.0f);
+    const juce::Point<float> fromPoint (from.x, from.y), toPoint (from.x + 190.0f, from.y + 95.0f);
     pressAt (canvas, fromPoint);
 
     for (int i = 1; i <= 4; ++i)
@@ -279,9 +279,20 @@ TEST_F (GlintwoodNewUserRoadTest, ANewUserMakesACardFromAStockPresetAddsAStarAnd
     ASSERT_TRUE (finishRenders());
     EXPECT_TRUE (words().contains ("Love from the Glen"));
     look ("new_user_7_redone.png");
-    canvaslooks::keepForLooking (product().document->documentImage != nullptr
-                                     ? product().document->documentImage->createJuceImage() : juce::Image(),
-                                 "new_user_finished_card.png");
+    // The finished card, also as the JPEG the README shows (docs/finished-card.jpg).
+    ASSERT_NE (product().document->documentImage, nullptr);
+    const auto finished = product().document->documentImage->createJuceImage();
+    canvaslooks::keepForLooking (finished, "new_user_finished_card.png");
+
+    if (const auto folder = juce::SystemStats::getEnvironmentVariable ("GLINTWOOD_LOOK_DIR", {}); folder.isNotEmpty())
+    {
+        const auto file = juce::File (folder).getChildFile ("new_user_finished_card.jpg");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::JPEGImageFormat jpeg;
+        jpeg.setQuality (0.85f);
+        EXPECT_TRUE (out.openedOk() && jpeg.writeImageToStream (finished.convertedToFormat (juce::Image::RGB), out));
+    }
 
     // 7. Saved as a preset: it lands in "User Presets".
     clickAt (*shelf().modeTabs->buttons[0], { 54.0f, 14.0f });
