@@ -186,6 +186,9 @@ TEST (ProgramProcess, TheFirstStartInstallsTheStockPresetsAndASecondChangesNothi
     for (size_t start = 0; start < 2; ++start)
     {
         const auto before = snapshot();
+
+        // The start is seen by its settings file, so the first run's goes first.
+        run.settingsFile().deleteFile();
         const auto pid = run.start();
         ASSERT_GT (pid, 0);
         ASSERT_TRUE (run.waitUntilStarted()) << run.output (start);
