@@ -4,7 +4,9 @@
 #include "card/layers/HolidayArtworkLayer.h"
 #include "card/layers/HolidayTextLayer.h"
 #include "card/library/HolidayLibraryShelf.h"
+#include "card/presets/StockPresetInstaller.h"
 #include "card/tools/HolidayArtworkMoveTool.h"
+#include "card/upgrade/DocumentUpgrade.h"
 #include "toolkit/controls/SxImageButton.h"
 #include "core/layers/LayerRegistry.h"
 #include "panels/layers/LayerController.h"
@@ -126,6 +128,34 @@ void GlintwoodAppComponent::layerSelectionChanged()
 {
     if (artworkMoveTool != nullptr && getSourceImage() != nullptr)
         setCurrentTool (artworkMoveTool.get());
+}
+
+void GlintwoodAppComponent::selectAll()
+{
+    if (getSourceImage() == nullptr)
+        return;
+
+    GenericAppComponentLayers::selectAll();
+
+    if (layerController != nullptr)
+        layerController->updateFromModel();
+
+    layerSelectionChanged();
+}
+
+void GlintwoodAppComponent::installStockPresets (bool refresh)
+{
+    installStockPresetLibrary (refresh);
+}
+
+juce::StringArray GlintwoodAppComponent::getBundledPresetEntries()
+{
+    return getStockCategoryEntries();
+}
+
+void GlintwoodAppComponent::upgradeLoadedPropertySet (SxPropertySet& set)
+{
+    DocumentUpgrade::upgradeLoadedDocument (set, getSourceImage());
 }
 
 void GlintwoodAppComponent::undo()

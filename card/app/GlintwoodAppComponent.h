@@ -91,6 +91,25 @@ public:
     /** With a photo open, the artwork move tool becomes the current tool again. */
     void layerSelectionChanged() override;
 
+    /** Without a photo nothing; else the layers panel's Select All (every layer but the card and hidden
+        ones), the panel brought up to date and the artwork move tool made current.
+    */
+    void selectAll() override;
+
+    //==============================================================================
+    // Stock presets and older documents
+
+    /** The stock-preset installer: at every start (refresh off) and on the preferences' restore (on). */
+    void installStockPresets (bool refresh) override;
+
+    /** The archive's "EffectPresets/..." categories, sorted by plain character comparison. */
+    juce::StringArray getBundledPresetEntries() override;
+
+    /** A document of the first versions becomes a stack; with a photo open, artwork and text made on a
+        picture of other proportions are re-laid for it.
+    */
+    void upgradeLoadedPropertySet (SxPropertySet& set) override;
+
     /** The artwork move tool; null before buildInterface. */
     HolidayArtworkMoveTool* getArtworkMoveTool() const noexcept  { return artworkMoveTool.get(); }
 

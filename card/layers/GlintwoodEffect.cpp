@@ -1,6 +1,7 @@
 #include "card/layers/GlintwoodEffect.h"
 
 #include "card/layers/ItemPictureFit.h"
+#include "card/presets/StockPresetInstaller.h"
 #include "core/app/GlobalAppComponent.h"
 #include "core/archive/ShapeFileLookup.h"
 #include "core/canvas/SxGeometryFunctions.h"
@@ -356,6 +357,11 @@ void GlintwoodEffect::workingImageChanged (SxImageRgbaBytes* image, bool remap)
 
     if (photoTool != nullptr)
         selectTool (photoTool);
+}
+
+void GlintwoodEffect::installStockPresets()
+{
+    installStockPresetLibrary (false);
 }
 
 void GlintwoodEffect::releaseRenderCache()

@@ -195,6 +195,9 @@ public:
     SxTool* getPrimaryTool() override;
     bool isBackgroundLayer() override;
 
+    /** The stock-preset installer, refresh off (the framework calls it on the card layer). */
+    void installStockPresets() override;
+
     /** The base keys, the shadow keys, then either the first item (artwork layer) or the card's keys, the
         mat keys, the photo's placement and the other items.
     */

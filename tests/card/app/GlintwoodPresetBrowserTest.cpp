@@ -97,6 +97,10 @@ protected:
         static const bool registered = [] { registerLayerEffect (new BrowserLookFrameLayer()); return true; }();
         (void) registered;
         GuiAppFixture::SetUp();
+
+        // These tests lay out folders of their own: the stock presets the start installed go.
+        presetsRoot().deleteRecursively();
+        presetsRoot().createDirectory();
     }
 
     GlintwoodAppComponent& product() const                  { return static_cast<GlintwoodAppComponent&> (appComponent()); }

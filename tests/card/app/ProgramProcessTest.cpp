@@ -5,6 +5,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <csignal>
+#include <map>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -163,6 +164,57 @@ TEST (ProgramProcess, FirstStartWritesItsSettingsAndQuitsCleanlyOnSigterm)
     EXPECT_EQ (settings.getIntValue ("lastVersionNumber"), 65536);
     EXPECT_TRUE (settings.containsKey ("windowSavedStateFullScreen")) << "written by the quit request";
     EXPECT_FALSE (run.appFolder().getChildFile ("origBeforeEdit.tmp").exists());
+}
+
+TEST (ProgramProcess, TheFirstStartInstallsTheStockPresetsAndASecondChangesNothing)
+{
+    TempDataFolder data;
+    ProgramRun run (data.getHome());
+    const auto presets = run.dataFolder().getChildFile ("Quil Glintwood/EffectPresets");
+
+    // Every file and folder of the preset folder with its bytes.
+    auto snapshot = [&presets]
+    {
+        std::map<juce::String, juce::String> files;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (presets, true, "*", juce::File::findFilesAndDirectories))
+            files[entry.getFile().getRelativePathFrom (presets)] = entry.isDirectory() ? juce::String ("/")
+                                                                                       : entry.getFile().loadFileAsString();
+        return files;
+    };
+
+    for (size_t start = 0; start < 2; ++start)
+    {
+        const auto before = snapshot();
+
+        // The start is seen by its settings file, so the first run's goes first.
+        run.settingsFile().deleteFile();
+        const auto pid = run.start();
+        ASSERT_GT (pid, 0);
+        ASSERT_TRUE (run.waitUntilStarted()) << run.output (start);
+        ASSERT_EQ (::kill (pid, SIGTERM), 0);
+        EXPECT_EQ (ProgramRun::waitForExit (pid, 20000), 0) << run.output (start);
+
+        if (start == 1)
+        {
+            EXPECT_TRUE (snapshot() == before) << "the second start changes nothing";
+            continue;
+        }
+
+        int categories = 0;
+
+        for (const auto& folder : presets.findChildFiles (juce::File::findDirectories, false, "*"))
+            if (folder.getFileName() != "User Presets")
+            {
+                ++categories;
+                EXPECT_GE (folder.findChildFiles (juce::File::findFiles, false, "*.pre").size(), 5) << folder.getFileName();
+            }
+
+        EXPECT_GE (categories, 4);
+        EXPECT_TRUE (presets.getChildFile ("User Presets").isDirectory());
+        EXPECT_EQ (presets.getChildFile (".stock-presets-14").loadFileAsString(), "14\n");
+        EXPECT_EQ (presets.getChildFile (".stock-presets-2").loadFileAsString(), "2\n");
+    }
 }
 
 TEST (ProgramProcess, WithoutADisplaySaysWhyAndExitsWithStatusOne)

@@ -1,0 +1,176 @@
+#include "StockPresetLooks.h"
+
+// Mats by index: 0 Classic Mat, 1 Gold Reveal, 2 Paper Mat, 3 Foil Corners, 4 Scalloped, 5 Postage Stamp,
+// 6 Deckled Print, 7 Arch Window, 8 Oval Portrait, 9 Instant Photo, 10 Stitched Kraft, 11 Photo Corners,
+// 12 Paper Stack, 13 Embossed Panel. Shadow directions: 0 centred, 1 down, 2 down-right.
+
+const std::vector<StockLook>& getStockLooks()
+{
+    static const std::vector<StockLook> looks {
+        //======================================================================================================
+        { "Christmas", "Holly Frame",
+          "10_cranberry-felt_t", 0xffffff, 0.0f,   0.66f, 0.5f, 0.44f, 0.0f, 0,   2, 0.55f,
+          "1", 0.45f, 0xffd7a0, 0.12f, 0.55f, 0.55f, 0.2f,
+          { { "Shapes/Ornaments/Holly Sprig", 0.1f, 0.12f, 0.16f, -18.0f },
+            { "Shapes/Ornaments/Holly Sprig", 0.9f, 0.12f, 0.16f, 18.0f, true } },
+          {},
+          { "Christmas Script", "Merry Christmas", 0.5f, 0.89f, 0.44f } },
+
+        { "Christmas", "Pine and Baubles",
+          "11_pine-felt_t", 0xffffff, 0.0f,   0.62f, 0.5f, 0.45f, 0.0f, 1,   2, 0.6f,
+          "2", 0.5f, 0xffe0b0, 0.15f, 0.55f, 0.6f, 0.2f,
+          { { "Shapes/Ornaments/Red Bauble", 0.08f, 0.2f, 0.07f, 0.0f },
+            { "Shapes/Ornaments/Striped Bauble", 0.92f, 0.2f, 0.07f, 0.0f },
+            { "Shapes/Winter/Trees/Decorated Tree", 0.09f, 0.74f, 0.12f, 0.0f },
+            { "Shapes/Winter/Trees/Decorated Tree", 0.91f, 0.74f, 0.12f, 0.0f, true } },
+          {},
+          { "Holly Jolly", "Holly Jolly", 0.5f, 0.89f, 0.38f } },
+
+        { "Christmas", "Candy Stripe",
+          "20_candy-stripe_t", 0xffffff, 0.0f,   0.64f, 0.5f, 0.45f, 0.0f, 9,   2, 0.5f,
+          "", 0.0f, 0xffe0c0, 0.1f, 0.6f, 0.55f, 0.15f,
+          { { "Shapes/Ornaments/Candy Cane", 0.1f, 0.5f, 0.07f, -12.0f },
+            { "Shapes/Ornaments/Candy Cane", 0.9f, 0.5f, 0.07f, 12.0f, true },
+            { "Shapes/Ornaments/Ribbon Bow", 0.5f, 0.07f, 0.13f, 0.0f } },
+          {},
+          { "Christmas Ribbon", "Merry Christmas", 0.5f, 0.9f, 0.46f } },
+
+        { "Christmas", "Tartan Gift",
+          "21_highland-tartan_t", 0xffffff, 0.0f,   0.62f, 0.5f, 0.46f, 0.0f, 11,  2, 0.6f,
+          "1", 0.35f, 0xffd090, 0.15f, 0.5f, 0.6f, 0.2f,
+          { { "Shapes/Ornaments/Gift Box", 0.09f, 0.8f, 0.11f, -6.0f },
+            { "Shapes/Ornaments/Gold Bell", 0.91f, 0.16f, 0.09f, 10.0f },
+            { "Shapes/Ornaments/Wreath", 0.09f, 0.17f, 0.12f, 0.0f } },
+          {},
+          { "Holiday Ribbon", nullptr, 0.82f, 0.86f, 0.26f } },
+
+        { "Christmas", "Golden Star Row",
+          "22_gold-polka-dots_t", 0xfff3e0, 0.0f,   0.6f, 0.5f, 0.5f, 0.0f, 13,  0, 0.55f,
+          "", 0.0f, 0xfff0c8, 0.2f, 0.55f, 0.55f, 0.15f,
+          {},
+          { "Shapes/Stars/Gold Star", 8, 0.09f, 0.6f },
+          { "Christmas Script", "Joy to the World", 0.5f, 0.91f, 0.4f } },
+
+        //======================================================================================================
+        { "Winter", "Snowy Evening",
+          "24_starry-night_t", 0xffffff, 0.0f,   0.66f, 0.5f, 0.44f, 0.0f, 0,   2, 0.6f,
+          "3", 0.7f, 0xa0c8ff, 0.18f, 0.5f, 0.55f, 0.2f,
+          { { "Shapes/Winter/Crescent Moon", 0.9f, 0.13f, 0.1f, 0.0f },
+            { "Shapes/Snowflakes/Stellar Flake", 0.08f, 0.14f, 0.09f, 0.0f } },
+          {},
+          { "Let It Snow", nullptr, 0.5f, 0.88f, 0.3f } },
+
+        { "Winter", "Snowman Greetings",
+          "59_powder-blue-linen_t", 0xffffff, 0.0f,   0.6f, 0.44f, 0.45f, 0.0f, 2,   2, 0.5f,
+          "1", 0.55f, 0xb0d0ff, 0.15f, 0.5f, 0.55f, 0.25f,
+          { { "Shapes/Winter/Snowman", 0.87f, 0.62f, 0.15f, 0.0f } },
+          {},
+          { "Peace on Earth", nullptr, 0.44f, 0.89f, 0.3f } },
+
+        { "Winter", "Flurry of Flakes",
+          "23_snowflake-print_t", 0xffffff, 0.0f,   0.64f, 0.5f, 0.46f, -2.0f, 6,  2, 0.55f,
+          "5", 0.6f, 0xc0d8ff, 0.12f, 0.5f, 0.6f, 0.2f,
+          { { "Shapes/Snowflakes/Lace Flake", 0.09f, 0.15f, 0.1f, 0.0f },
+            { "Shapes/Snowflakes/Fern Flake", 0.91f, 0.16f, 0.08f, 20.0f },
+            { "Shapes/Snowflakes/Crystal Flake", 0.1f, 0.82f, 0.07f, 10.0f } },
+          {},
+          { "White Script", "Warm Winter Wishes", 0.58f, 0.9f, 0.4f } },
+
+        { "Winter", "Cocoa and Mittens",
+          "02_kraft-brown_t", 0xffffff, 0.0f,   0.62f, 0.56f, 0.46f, 0.0f, 10,  2, 0.55f,
+          "", 0.0f, 0xffd0a0, 0.2f, 0.55f, 0.55f, 0.3f,
+          { { "Shapes/Winter/Cocoa Mug", 0.11f, 0.6f, 0.13f, 0.0f },
+            { "Shapes/Winter/Mitten", 0.1f, 0.22f, 0.08f, -15.0f },
+            { "Shapes/Winter/Bobble Hat", 0.9f, 0.1f, 0.08f, 8.0f } },
+          {},
+          { "Outline Script", "Stay Cozy", 0.56f, 0.9f, 0.26f } },
+
+        { "Winter", "Winter Watercolour",
+          "70_winter-watercolour", 0xffffff, 0.0f,   0.62f, 0.5f, 0.44f, 0.0f, 8,   0, 0.5f,
+          "4", 0.5f, 0xd0e0ff, 0.1f, 0.5f, 0.55f, 0.15f,
+          { { "Shapes/Winter/Trees/Snowy Fir", 0.08f, 0.72f, 0.11f, 0.0f },
+            { "Shapes/Winter/Trees/Pine Tree", 0.92f, 0.74f, 0.1f, 0.0f } },
+          { "Shapes/Snowflakes/Plate Flake", 9, 0.075f, 0.62f },
+          { "Believe", nullptr, 0.5f, 0.89f, 0.28f } },
+
+        //======================================================================================================
+        { "Celebrations", "New Year Sparkle",
+          nullptr, 0x141a33, 0.0f,   0.64f, 0.5f, 0.44f, 0.0f, 1,   0, 0.6f,
+          "4", 0.5f, 0xffe0a0, 0.15f, 0.6f, 0.6f, 0.1f,
+          { { "Shapes/Stars/Shooting Star", 0.1f, 0.14f, 0.13f, -10.0f },
+            { "Shapes/Stars/Twinkle Trio", 0.9f, 0.15f, 0.1f, 0.0f } },
+          {},
+          { "Happy New Year", nullptr, 0.5f, 0.88f, 0.3f } },
+
+        { "Celebrations", "Cheers",
+          "71_warm-glow", 0xffffff, 0.0f,   0.62f, 0.5f, 0.43f, 0.0f, 3,   2, 0.5f,
+          "", 0.0f, 0xffd8a0, 0.15f, 0.6f, 0.55f, 0.15f,
+          { { "Shapes/Stars/Silver Star", 0.08f, 0.12f, 0.07f, 0.0f },
+            { "Shapes/Stars/Gold Star", 0.92f, 0.12f, 0.07f, 0.0f } },
+          {},
+          { "Cheers", nullptr, 0.5f, 0.87f, 0.32f } },
+
+        { "Celebrations", "Birthday Balloons",
+          nullptr, 0xfbe3ea, 0.0f,   0.62f, 0.5f, 0.44f, 0.0f, 12,  2, 0.5f,
+          "", 0.0f, 0xffe0d0, 0.1f, 0.65f, 0.55f, 0.2f,
+          { { "Shapes/Ornaments/Gift Box", 0.1f, 0.8f, 0.1f, -8.0f },
+            { "Shapes/Ornaments/Ribbon Bow", 0.9f, 0.12f, 0.1f, 12.0f },
+            { "Shapes/Stars/Puffy Star", 0.08f, 0.14f, 0.07f, -10.0f } },
+          {},
+          { "Happy Birthday", nullptr, 0.55f, 0.88f, 0.32f } },
+
+        { "Celebrations", "Starry Row",
+          nullptr, 0x1d3557, 0.0f,   0.6f, 0.5f, 0.5f, 0.0f, 0,   0, 0.6f,
+          "", 0.0f, 0xffe8c0, 0.1f, 0.6f, 0.55f, 0.1f,
+          {},
+          { "Shapes/Stars/Silver Star", 10, 0.085f, 0.6f },
+          { "Stars and Stripes", "Celebrate", 0.5f, 0.91f, 0.3f } },
+
+        { "Celebrations", "Candlelight",
+          "71_warm-glow", 0xffffff, 0.0f,   0.64f, 0.5f, 0.45f, 0.0f, 7,   2, 0.5f,
+          "", 0.0f, 0xffc880, 0.2f, 0.55f, 0.55f, 0.2f,
+          { { "Shapes/Ornaments/Candle", 0.09f, 0.7f, 0.05f, 0.0f },
+            { "Shapes/Ornaments/Candle", 0.91f, 0.7f, 0.05f, 0.0f } },
+          {},
+          { "Happy Hanukkah", nullptr, 0.5f, 0.89f, 0.3f } },
+
+        //======================================================================================================
+        { "Classic Frames", "Cream Card",
+          "01_t", 0xffffff, 0.0f,   0.72f, 0.5f, 0.47f, 0.0f, 0,   2, 0.5f,
+          "", 0.0f, 0xfff0d8, 0.1f, 0.55f, 0.55f, 0.25f,
+          {},
+          {},
+          { "Christmas Script", "Season's Greetings", 0.5f, 0.92f, 0.34f } },
+
+        { "Classic Frames", "Linen and Gold",
+          "03_white-linen_t", 0xffffff, 0.0f,   0.7f, 0.5f, 0.46f, 0.0f, 1,   1, 0.5f,
+          "", 0.0f, 0xfff0d0, 0.12f, 0.5f, 0.55f, 0.2f,
+          { { "Shapes/Stars/North Star", 0.08f, 0.5f, 0.05f, 0.0f },
+            { "Shapes/Stars/North Star", 0.92f, 0.5f, 0.05f, 0.0f } },
+          {},
+          { "Peace on Earth", nullptr, 0.5f, 0.91f, 0.26f } },
+
+        { "Classic Frames", "Instant Photo",
+          nullptr, 0x2b2d42, 0.0f,   0.66f, 0.5f, 0.47f, 0.0f, 9,   2, 0.65f,
+          "1", 0.4f, 0xffe0c0, 0.1f, 0.55f, 0.6f, 0.1f,
+          { { "Shapes/Lettering/Joy", 0.86f, 0.86f, 0.17f, -8.0f } },
+          {},
+          {} },
+
+        { "Classic Frames", "Evergreen",
+          "56_evergreen-herringbone_t", 0xffffff, 0.0f,   0.68f, 0.5f, 0.46f, 0.0f, 13,  2, 0.55f,
+          "", 0.0f, 0xffe8c8, 0.1f, 0.5f, 0.55f, 0.2f,
+          { { "Shapes/Lettering/Noel", 0.5f, 0.915f, 0.2f, 0.0f, false, 0.5f } },
+          {},
+          {} },
+
+        { "Classic Frames", "Postage Stamp",
+          "02_kraft-brown_t", 0xffffff, 0.0f,   0.62f, 0.47f, 0.47f, 0.0f, 5,   2, 0.55f,
+          "2", 0.35f, 0xffd8b0, 0.15f, 0.5f, 0.55f, 0.3f,
+          { { "Shapes/Winter/Gingerbread Man", 0.88f, 0.72f, 0.1f, 8.0f } },
+          {},
+          { "Gingerbread", "Sweet Holidays", 0.45f, 0.91f, 0.34f } },
+    };
+
+    return looks;
+}
