@@ -436,7 +436,8 @@ void PresetManager::createAppSelector()
     appScroller->setViewedComponent (content, true);
     content->addMouseListener (appScroller, true);
 
-    // The application tabs wear the category tabs' pictures, with the label colours the other way round.
+    // The application tabs wear the category tabs' pictures the other way round (dark at rest, light when
+    // chosen), and so their label colours too: white at rest, black when chosen.
     appSegmentController = new PresetSegmentController (true);
     appSegmentController->setName ("appSelectionSegmentController");
     appSegmentController->setComponentID ("appSelectionSegmentController");
@@ -444,16 +445,18 @@ void PresetManager::createAppSelector()
     appSegmentController->selectedLabelColour = makeSxPixel (255, 0, 0, 0);
     appSegmentController->callback = this;
 
-    const auto normal = InterfacePictures::get ("preset_tab");
-    const auto selected = InterfacePictures::get ("preset_tab_selected");
+    const auto normal = InterfacePictures::get ("preset_tab_selected");
+    const auto selected = InterfacePictures::get ("preset_tab");
+    const int width = juce::jmax (1, normal.getWidth() / 2 * names.size());
+
+    // The tiles take the controller's height when they are added.
+    content->setSize (width, 30);
+    content->addAndMakeVisible (appSegmentController);
+    appSegmentController->setBounds (0, 0, width, 30);
 
     for (const auto& name : names)
         appSegmentController->addButton (normal, normal, selected, name);
 
-    const int width = juce::jmax (1, normal.getWidth() / 2 * names.size());
-    content->setSize (width, 30);
-    content->addAndMakeVisible (appSegmentController);
-    appSegmentController->setBounds (0, 0, width, 30);
     appSegmentController->layoutButtons();
     appSegmentController->setEnabled (enabled);
 
