@@ -288,8 +288,9 @@ void GenericAppComponentLayers::saveProjectAnswered (int answer, const juce::Str
 
     const auto current = settings != nullptr ? settings->getValue ("ImagePath") : juce::String();
 
-    // The project save opens what waits once the project is written (showSaveProjectPanel).
-    if (settings != nullptr && ! current.endsWithIgnoreCase ("." + getProjectFileExtension()))
+    // The project save opens what waits once the project is written (showSaveProjectPanel). A picture waits
+    // only while the card is no project of its own; a project asked for always waits, or the request is lost.
+    if (settings != nullptr && (isProject || ! current.endsWithIgnoreCase ("." + getProjectFileExtension())))
         settings->setValue (waitingPathKey, path);
 
     showSaveProjectPanel (true);

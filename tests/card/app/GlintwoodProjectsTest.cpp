@@ -454,6 +454,24 @@ TEST_F (GlintwoodProjectsTest, UnsavedChangesAskSaveProjectBeforeAnotherProject)
             EXPECT_TRUE (product().settings->getValue ("NeedsToLoadImagePath").isEmpty());
         }
     }
+
+    // The card open is itself a project: Yes still opens the project asked for once the card is kept.
+    openOnDesktop (meadow());
+    buildCardWithEveryLayerKind();
+    product().settings->setValue ("freshProject", false);
+    product().settings->setValue ("ImagePath", projectFile ("Meadow.jhp").getFullPathName());
+    product().saveAnswer = projectFile ("Meadow.jhp");
+
+    product().openProject (duskProject);
+    ASSERT_TRUE (pumpUntil ([this] { return question() != nullptr; }));
+    juce::Component::SafePointer<juce::AlertWindow> box (question());
+    box->triggerButtonClick ("Yes");
+    ASSERT_TRUE (pumpUntil ([box] { return box == nullptr; }));
+    ASSERT_TRUE (finishRenders());
+    pumpFor (100);
+
+    EXPECT_TRUE (projectFile ("Meadow.jhp").existsAsFile());
+    EXPECT_EQ (product().originalImage->width, 300) << "the dusk project opened after the save";
 }
 
 TEST_F (GlintwoodProjectsTest, TheGetPhotoButtonOffersAnImageOrAProject)
