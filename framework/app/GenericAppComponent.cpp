@@ -1,5 +1,7 @@
 #include "framework/app/GenericAppComponent.h"
 
+#include "framework/presets/PresetPreviewRenderer.h"
+
 #include "core/image/SxImageAlphaByte.h"
 #include "core/image/SxImageRgbaBytes.h"
 #include "core/layers/Layer.h"
@@ -84,6 +86,9 @@ GenericAppComponent::~GenericAppComponent()
     // A preview render still reading this component's stack ends first; nothing is shown any more.
     if (gRenderThread != nullptr && &gRenderThread->owner == this)
         waitForPreviewRender (true);
+
+    // Its renders read only its own stacks, but it hands its pictures to the browser.
+    presetPreviewRenderer.reset();
 
     removeMouseListener (this);
 

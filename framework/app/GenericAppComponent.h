@@ -35,6 +35,7 @@ class LayerController;
 class LayerManager;
 class PictureDecoders;
 class PresetManager;
+class PresetPreviewRenderer;
 class PrinterDirectory;
 class SxActivityContainer;
 struct AtomicWriteFault;
@@ -292,7 +293,7 @@ public:
     /** 3005, only with rendersPresetPreviews on, once there is a working picture, the controls are enabled
         and no render runs (until then 3005 waits, re-armed at 100 ms): renders the preset browser's previews.
     */
-    virtual void startPresetPreviewRenderer()               {}
+    virtual void startPresetPreviewRenderer();
 
     /** 4001: the "Default Settings" alert saying the current layers became the start-up settings. */
     virtual void showDefaultSettingsAlert();
@@ -447,10 +448,10 @@ public:
     virtual void resetUndoStore();
 
     /** Drops the preset browser's rendered previews (a new picture makes them stale). */
-    virtual void clearRenderedPresetPreviews()              {}
+    virtual void clearRenderedPresetPreviews();
 
-    /** Stops and deletes a running preset-preview thread; none runs in the framework yet. */
-    virtual void stopPresetPreviewThread()                  {}
+    /** Stops and deletes the preset-preview renderer and its running render, if any. */
+    virtual void stopPresetPreviewThread();
     virtual void startNotificationCheck()                   {}
     virtual bool hasOriginalButton()                        { return true; }
 
@@ -846,6 +847,11 @@ public:
 
     /** The preset browser and the tool tab controller; null until the window content is built. */
     PresetManager* presetManager = nullptr;
+
+    /** The preset previews being drawn for the browser (timer 3005, with rendersPresetPreviews); null while
+        none are. Owned.
+    */
+    std::unique_ptr<PresetPreviewRenderer> presetPreviewRenderer;
     juce::Component* toolTabController = nullptr;
 
     //==============================================================================

@@ -5,6 +5,7 @@
 #include "resources/pictures/InterfacePictures.h"
 #include "toolkit/base/SxColorComponent.h"
 #include "toolkit/controls/SxCallOutBox.h"
+#include "toolkit/controls/SxPopoverComboBox.h"
 
 namespace
 {
@@ -30,6 +31,7 @@ GenericAppComponentLayers::~GenericAppComponentLayers()
 
     closedShareCallOutBox.reset();
     shareController.reset();
+    openProjectPopover.reset();
 }
 
 void GenericAppComponentLayers::appHasStarted()
@@ -67,6 +69,12 @@ void GenericAppComponentLayers::controlChanged (juce::Component* sender)
     if (sender != nullptr && sender->getName() == "savePhotoButton" && ! isPluginSession())
     {
         openShareMenu (*sender);
+        return;
+    }
+
+    if (sender != nullptr && sender->getName() == "getPhotoButton" && canOpenProjectFiles() && isHost (0))
+    {
+        showOpenProjectPopover (*sender);
         return;
     }
 

@@ -123,8 +123,14 @@ public:
     */
     bool openImage (const juce::String& path, int flag) override;
 
-    /** The save button opens the save-and-share menu in a standalone session; the bubble's closing report
-        tears the menu down. Everything else, and the save button of a plug-in session, goes to the
+    /** The framework's while "freshProject" is set or asksToSaveBeforeOpen is off; otherwise the same
+        "Save Project?" question as openImage comes first, with the same three answers.
+    */
+    void openProject (const juce::File& file) override;
+
+    /** The save button opens the save-and-share menu in a standalone session; with project files, the
+        get-photo button of a standalone session opens the "Open Image" / "Open Project" list; the bubble's
+        closing report tears the menu down. Everything else, and the save button of a plug-in session, goes to the
         framework's handler.
     */
     void controlChanged (juce::Component* sender) override;
@@ -145,12 +151,29 @@ public:
     /** The project file being saved. */
     juce::String projectPath;
 
+    /** The top bar's "Open Image" / "Open Project" list ("openProjectImageComboBox") opened last, null before
+        the first opening. Owned; kept until the next opening, since its own click is still on the stack when
+        a choice arrives.
+    */
+    std::unique_ptr<SxPopoverComboBox> openProjectPopover;
+
 private:
+    /** With project files in a standalone session: the "Open Image" / "Open Project" list at the button. */
+    void showOpenProjectPopover (juce::Component& getPhotoButton);
+
     /** saveProjectInBackground's work; true when the project was written. */
     bool writeProjectToProjectPath();
 
-    /** The answer to "Save Project?" for the picture at path. */
-    void saveProjectAnswered (int answer, const juce::String& path, int flag);
+    /** True when opening something else must first ask "Save Project?". */
+    bool asksBeforeReplacingProject();
+
+    /** Shows the "Save Project?" question for the picture or project at path; the answer comes to
+        saveProjectAnswered.
+    */
+    void askToSaveProject (const juce::String& path, int flag, bool isProject);
+
+    /** The answer to "Save Project?" for the picture or project at path. */
+    void saveProjectAnswered (int answer, const juce::String& path, int flag, bool isProject);
 
     /** Builds the list when needed and shows it in a bubble pointing at the button. */
     void openShareMenu (juce::Component& saveButton);

@@ -13,9 +13,12 @@
 #include "core/propertyset/SxPropertySet.h"
 #include "framework/document/GenericAppDocument.h"
 #include "framework/presets/PresetContainerFile.h"
+#include "framework/presets/PresetPreviewRenderer.h"
+#include "framework/presets/PresetRenderingLayerCallback.h"
 #include "framework/presets/SavePresetActivityWindow.h"
 #include "framework/render/RenderThread.h"
 #include "panels/layers/LayerController.h"
+#include "panels/presets/PresetImageList.h"
 #include "panels/presets/PresetManager.h"
 #include "toolkit/dialogs/SxAlertComponent.h"
 #include "toolkit/dialogs/SxNamingDialog.h"
@@ -509,6 +512,81 @@ void GenericAppComponent::rebuildPresetBrowser()
 {
     if (presetManager != nullptr)
         presetManager->buildInterface();
+}
+
+//==============================================================================
+// Preset previews (rendersPresetPreviews)
+
+void GenericAppComponent::startPresetPreviewRenderer()
+{
+    stopPresetPreviewThread();
+
+    if (! rendersPresetPreviews() || workingImage == nullptr || presetManager == nullptr || presetManager->imageList == nullptr)
+        return;
+
+    const bool layerMode = usesLayers();
+    auto* currentEffect = layerManager != nullptr ? layerManager->getFirstLayer() : nullptr;
+    juce::Component::SafePointer<GenericAppComponent> self (this);
+
+    // Each preset as a load would take it, onto the photo alone: layer presets add their layers to it.
+    auto builder = [layerMode, currentEffect] (LayerManager& stack, PresetRenderingLayerCallback& owner, const juce::File& preset)
+    {
+        if (! layerMode)
+        {
+            auto settings = PresetContainerFile::readPresetSettings (preset, true);
+
+            if (currentEffect == nullptr || ! holdsAnyKey (settings))
+                return false;
+
+            auto* effect = currentEffect->clone();
+            stack.addLayer (effect);
+            effect->setLayerCallback (&owner);
+            PropertySetFlags flags;
+            effect->loadFromPropertySet (settings, &flags);
+            return true;
+        }
+
+        if (isLayerPresetFile (preset))
+        {
+            auto settings = PresetContainerFile::readPresetSettings (preset, false);
+            return holdsAnyKey (settings) && stack.addLayersFromPropertySet (settings, &owner, false);
+        }
+
+        auto settings = PresetContainerFile::readPresetSettings (preset, true);
+
+        if (! holdsAnyKey (settings))
+            return false;
+
+        stack.loadFromPropertySet (settings, &owner, nullptr, false);
+        return true;
+    };
+
+    auto deliver = [self] (const juce::String& path, const juce::Image& preview)
+    {
+        if (self != nullptr && self->presetManager != nullptr)
+            self->presetManager->setRenderedPresetImage (path, preview);
+    };
+
+    auto applicationRenders = [self]
+    {
+        return self == nullptr || gRenderThread != nullptr || self->isRendering() || self->fullSizeRenderRunning;
+    };
+
+    presetPreviewRenderer = std::make_unique<PresetPreviewRenderer> (*workingImage, presetManager->imageList->buildSortedFileList(),
+                                                                     usesIntegerThumbnailFit(), std::move (builder),
+                                                                     std::move (deliver), std::move (applicationRenders));
+    presetPreviewRenderer->start();
+}
+
+void GenericAppComponent::stopPresetPreviewThread()
+{
+    presetPreviewRenderer.reset();
+}
+
+void GenericAppComponent::clearRenderedPresetPreviews()
+{
+    if (presetManager != nullptr)
+        presetManager->clearRenderedPreviews();
 }
 
 void GenericAppComponent::restoreStockPresets()

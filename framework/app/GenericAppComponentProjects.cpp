@@ -224,13 +224,34 @@ bool GenericAppComponentLayers::writeProjectToProjectPath()
     return written;
 }
 
-bool GenericAppComponentLayers::openImage (const juce::String& path, int flag)
+bool GenericAppComponentLayers::asksBeforeReplacingProject()
 {
     const bool fresh = settings == nullptr || settings->getBoolValue ("freshProject", true);
+    return ! fresh && asksToSaveBeforeOpen();
+}
 
-    if (fresh || ! asksToSaveBeforeOpen())
+bool GenericAppComponentLayers::openImage (const juce::String& path, int flag)
+{
+    if (! asksBeforeReplacingProject())
         return GenericAppComponent::openImage (path, flag);
 
+    askToSaveProject (path, flag, false);
+    return false;
+}
+
+void GenericAppComponentLayers::openProject (const juce::File& file)
+{
+    if (! asksBeforeReplacingProject())
+    {
+        GenericAppComponent::openProject (file);
+        return;
+    }
+
+    askToSaveProject (file.getFullPathName(), 0, true);
+}
+
+void GenericAppComponentLayers::askToSaveProject (const juce::String& path, int flag, bool isProject)
+{
     if (document != nullptr)
         document->setMouseCursor (juce::MouseCursor::NormalCursor);
 
@@ -239,15 +260,14 @@ bool GenericAppComponentLayers::openImage (const juce::String& path, int flag)
     juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::QuestionIcon, "Save Project?",
                                            "You have unsaved changes. Would you like to save?",
                                            "Yes", "No", "Cancel", this,
-                                           juce::ModalCallbackFunction::create ([self, path, flag] (int result)
+                                           juce::ModalCallbackFunction::create ([self, path, flag, isProject] (int result)
                                            {
                                                if (self != nullptr)
-                                                   self->saveProjectAnswered (result, path, flag);
+                                                   self->saveProjectAnswered (result, path, flag, isProject);
                                            }));
-    return false;
 }
 
-void GenericAppComponentLayers::saveProjectAnswered (int answer, const juce::String& path, int flag)
+void GenericAppComponentLayers::saveProjectAnswered (int answer, const juce::String& path, int flag, bool isProject)
 {
     // JUCE's yes/no/cancel box answers 1 (Yes), 2 (No) or 0 (Cancel).
     if (answer == 2)
@@ -255,7 +275,11 @@ void GenericAppComponentLayers::saveProjectAnswered (int answer, const juce::Str
         if (settings != nullptr)
             settings->setValue ("freshProject", true);
 
-        GenericAppComponent::openImage (path, flag);
+        if (isProject)
+            GenericAppComponent::openProject (juce::File (path));
+        else
+            GenericAppComponent::openImage (path, flag);
+
         return;
     }
 
@@ -264,7 +288,9 @@ void GenericAppComponentLayers::saveProjectAnswered (int answer, const juce::Str
 
     const auto current = settings != nullptr ? settings->getValue ("ImagePath") : juce::String();
 
-    if (settings != nullptr && ! current.endsWithIgnoreCase ("." + getProjectFileExtension()))
+    // The project save opens what waits once the project is written (showSaveProjectPanel). A picture waits
+    // only while the card is no project of its own; a project asked for always waits, or the request is lost.
+    if (settings != nullptr && (isProject || ! current.endsWithIgnoreCase ("." + getProjectFileExtension())))
         settings->setValue (waitingPathKey, path);
 
     showSaveProjectPanel (true);
@@ -272,6 +298,18 @@ void GenericAppComponentLayers::saveProjectAnswered (int answer, const juce::Str
 
 //==============================================================================
 // The top bar's pop-overs
+
+void GenericAppComponentLayers::showOpenProjectPopover (juce::Component& getPhotoButton)
+{
+    // A list still open (its bubble closed by a click outside) goes with its successor.
+    openProjectPopover = std::make_unique<SxPopoverComboBox> ("openProjectImageComboBox", 100, 150, 0);
+    openProjectPopover->callback = this;
+
+    const juce::Colour text (250, 250, 250);
+    openProjectPopover->addTextItem ("Open Image", 14, text);
+    openProjectPopover->addTextItem ("Open Project", 14, text);
+    openProjectPopover->showPopover (&getPhotoButton);
+}
 
 void GenericAppComponentLayers::popoverItemSelected (SxPopoverComboBox* box, int index)
 {

@@ -285,6 +285,9 @@ void PresetManager::buildInterface()
             setLayoutExpression (*label, "parent.width / 2 - 40, 0, left + 80, 30");
         }
 
+        if (showsAppSelector())
+            createAppSelector();
+
         buildEffectTabs();
         return;
     }
@@ -405,11 +408,88 @@ void PresetManager::selectEffectTabByName (const juce::String& name)
         selectEffectTab (found);
 }
 
+void PresetManager::createAppSelector()
+{
+    if (owner == nullptr || appScrollerParent != nullptr)
+        return;
+
+    const auto names = owner->getAppNames();
+
+    appScrollerParent = new SxColorComponent();
+    appScrollerParent->colour = makeSxPixel (255, 77, 77, 77);
+    appScrollerParent->setComponentID ("appSelectionScrollerParent");
+    appScrollerParent->setName ("appSelectionScrollerParent");
+    addAndMakeVisible (appScrollerParent);
+    appScrollerParent->setBounds ("60, 0, left + parent.width-60-110, top + 30");
+
+    appScroller = new SxScroller ("appSelectionScroller");
+    appScroller->setComponentID ("appSelectionScroller");
+    appScroller->horizontal = true;
+    appScroller->customWheelScroll = true;
+    appScroller->setScrollBarsShown (false, false);
+    appScroller->setScrollBarThickness (0);
+    appScroller->callback = this;
+    appScrollerParent->addAndMakeVisible (appScroller);
+    appScroller->setBounds ("0, 0, left + parent.width, top + 30");
+
+    auto* content = new juce::Component();
+    appScroller->setViewedComponent (content, true);
+    content->addMouseListener (appScroller, true);
+
+    // The application tabs wear the category tabs' pictures the other way round (dark at rest, light when
+    // chosen), and so their label colours too: white at rest, black when chosen.
+    appSegmentController = new PresetSegmentController (true);
+    appSegmentController->setName ("appSelectionSegmentController");
+    appSegmentController->setComponentID ("appSelectionSegmentController");
+    appSegmentController->labelColour = makeSxPixel (255, 255, 255, 255);
+    appSegmentController->selectedLabelColour = makeSxPixel (255, 0, 0, 0);
+    appSegmentController->callback = this;
+
+    const auto normal = InterfacePictures::get ("preset_tab_selected");
+    const auto selected = InterfacePictures::get ("preset_tab");
+    const int width = juce::jmax (1, normal.getWidth() / 2 * names.size());
+
+    // The tiles take the controller's height when they are added.
+    content->setSize (width, 30);
+    content->addAndMakeVisible (appSegmentController);
+    appSegmentController->setBounds (0, 0, width, 30);
+
+    for (const auto& name : names)
+        appSegmentController->addButton (normal, normal, selected, name);
+
+    appSegmentController->layoutButtons();
+    appSegmentController->setEnabled (enabled);
+
+    if (auto* app = getGlobalAppComponent())
+        appSegmentController->setSelectedButton (juce::jlimit (0, juce::jmax (0, names.size() - 1), app->getCurrentAppIndex()));
+
+    // Centred while it is narrower than its parent.
+    if (width < appScrollerParent->getWidth())
+        appScroller->setBounds ("(parent.width - " + juce::String (width) + ") / 2, 0, left + " + juce::String (width) + ", top + 30");
+}
+
+bool PresetManager::centreAppTab (juce::Button* tab)
+{
+    if (tab == nullptr || appScroller == nullptr || appScroller->getViewedComponent() == nullptr)
+        return false;
+
+    const auto inContent = appScroller->getViewedComponent()->getLocalArea (tab->getParentComponent(), tab->getBounds());
+    const int x = (int) (inContent.getX() + inContent.getWidth() * 0.5 - appScroller->getViewWidth() * 0.5);
+    return appScroller->scrollToAnimated ({ x, 0 }, false, false);
+}
+
 void PresetManager::selectAppTab (int index)
 {
-    // The plain build's application strip exists only with more than one application category; this program
-    // has one, so there are no application tabs to select.
-    (void) index;
+    if (appSegmentController == nullptr || index < 0 || index >= appSegmentController->buttons.size())
+        return;
+
+    appSegmentController->setSelectedButton (index);
+
+    if (owner != nullptr)
+        setTitle (owner->getAppNames()[index]);
+
+    buildEffectTabs();
+    centreAppTab (appSegmentController->buttons[index]);
 }
 
 void PresetManager::setTitle (const juce::String& title)
@@ -473,7 +553,26 @@ bool PresetManager::centreTab (juce::Button* tab, bool animated)
 
 void PresetManager::presetSegmentSelected (int index, PresetSegmentController* sender, juce::Button* button)
 {
-    if (! enabled || sender != segmentController || index < 0 || index >= segmentController->buttons.size())
+    if (! enabled || sender == nullptr || index < 0 || index >= sender->buttons.size())
+        return;
+
+    if (sender == appSegmentController)
+    {
+        stopTimer (351);
+
+        if (! centreAppTab (button))
+        {
+            if (owner != nullptr)
+                owner->appSelected (index, false, true);
+            return;
+        }
+
+        pendingAppIndex = index;
+        startTimer (351, 400);
+        return;
+    }
+
+    if (sender != segmentController)
         return;
 
     stopTimer (350);
@@ -783,7 +882,7 @@ void PresetManager::setEnabled (bool shouldBeEnabled)
 {
     for (auto* c : { (juce::Component*) segmentController, (juce::Component*) addPresetButton,
                      (juce::Component*) removePresetButton, (juce::Component*) randomizeButton,
-                     (juce::Component*) changeAppButton })
+                     (juce::Component*) changeAppButton, (juce::Component*) appSegmentController })
         setComponentEnabled (c, shouldBeEnabled);
 
     enabled = shouldBeEnabled;

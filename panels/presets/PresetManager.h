@@ -154,6 +154,13 @@ public:
 
     PresetImageList* imageList = nullptr;
     PresetSegmentController* segmentController = nullptr;
+
+    /** The plain build's application strip, with more than one application category: the grey parent
+        ("appSelectionScrollerParent"), its scroller and the tabs, one per application. Null otherwise.
+    */
+    SxColorComponent* appScrollerParent = nullptr;
+    SxScroller* appScroller = nullptr;
+    PresetSegmentController* appSegmentController = nullptr;
     juce::Button* changeAppButton = nullptr;
 
     /** A child of the application component (alpha 0 after the slide-in, still clickable); owned by it. */
@@ -197,6 +204,12 @@ protected:
 
     /** Scrolls the strip so the tab is centred, animated or at once; true when the view moves. */
     bool centreTab (juce::Button* tab, bool animated);
+
+    /** The plain build's application strip on the selector bar: one tab per application name. */
+    void createAppSelector();
+
+    /** Scrolls the application strip, animated, so the tab is centred; true when the view moves. */
+    bool centreAppTab (juce::Button* tab);
 
     /** The tab rows' height in the expanded layout, and the y of the inside component. */
     int getExpandedTabsHeight();

@@ -15,6 +15,8 @@
 #include "framework/presets/ProjectFile.h"
 #include "framework/render/RenderThread.h"
 #include "panels/layers/LayerController.h"
+#include "toolkit/controls/SxCallOutBox.h"
+#include "toolkit/controls/SxImageButton.h"
 #include "toolkit/controls/SxPopoverComboBox.h"
 #include "tests/support/gui/CanvasLooks.h"
 #include "tests/support/gui/GuiAppFixture.h"
@@ -29,7 +31,7 @@ namespace
         bool hasNewProjectCommand() override                    { return true; }
         bool asksToSaveBeforeOpen() override                    { return true; }
         bool writeProject (const juce::File& file) override     { return GenericAppComponent::writeProject (file); }
-        void openProject (const juce::File& file) override      { GenericAppComponent::openProject (file); }
+        void openProject (const juce::File& file) override      { GenericAppComponentLayers::openProject (file); }
         void showOpenProjectPanel() override                    { GenericAppComponent::showOpenProjectPanel(); }
         void showSaveProjectPanel (bool thenOpen) override      { GenericAppComponentLayers::showSaveProjectPanel (thenOpen); }
 
@@ -402,6 +404,126 @@ TEST_F (GlintwoodProjectsTest, ThePanelsAndThePopoverChoicesReachTheProject)
     product().popoverItemSelected (&saveBox, 0);
     EXPECT_TRUE (product().isTimerRunning (1100));
     product().stopTimer (1100);
+}
+
+TEST_F (GlintwoodProjectsTest, UnsavedChangesAskSaveProjectBeforeAnotherProject)
+{
+    struct Case { const char* answer; bool opened; bool keptWritten; };
+    const Case cases[] = {
+        { "Cancel", false, false },
+        { "No",     true,  false },
+        { "Yes",    true,  true },
+    };
+
+    // The project to open holds the dusk photo with its fresh card.
+    openOnDesktop (dusk());
+    const auto duskProject = projectFile ("Dusk.jhp");
+    ASSERT_TRUE (product().writeProject (duskProject));
+
+    for (const auto& c : cases)
+    {
+        openOnDesktop (meadow());
+        buildCardWithEveryLayerKind();
+        product().settings->setValue ("freshProject", false);
+        const auto meadowKeys = stackKeys (stack());
+
+        const auto kept = projectFile (juce::String ("Meadow") + c.answer + ".jhp");
+        product().saveAnswer = kept;
+
+        product().openProject (duskProject);
+        ASSERT_TRUE (pumpUntil ([this] { return question() != nullptr; })) << c.answer;
+        EXPECT_EQ (stackKeys (stack()), meadowKeys) << c.answer << ": nothing changes while the question is open";
+
+        juce::Component::SafePointer<juce::AlertWindow> box (question());
+        EXPECT_EQ (box->getName(), "Save Project?");
+        box->triggerButtonClick (c.answer);
+        ASSERT_TRUE (pumpUntil ([box] { return box == nullptr; })) << c.answer;
+        ASSERT_TRUE (finishRenders());
+        pumpFor (100);
+
+        EXPECT_EQ (product().originalImage->width, c.opened ? 300 : 600) << c.answer;
+        EXPECT_EQ (product().settings->getValue ("ImagePath") == duskProject.getFullPathName(), c.opened) << c.answer;
+        EXPECT_EQ (kept.existsAsFile(), c.keptWritten) << c.answer;
+        EXPECT_EQ (childNamed ("cannotOpenProjectAlert"), nullptr) << c.answer;
+
+        if (c.keptWritten)
+        {
+            ProjectFile::Contents contents;
+            ASSERT_TRUE (ProjectFile::read (kept, contents).wasOk());
+            EXPECT_EQ (contents.original->width, 600) << "the meadow card the user was asked about";
+            EXPECT_TRUE (product().settings->getValue ("NeedsToLoadImagePath").isEmpty());
+        }
+    }
+
+    // The card open is itself a project: Yes still opens the project asked for once the card is kept.
+    openOnDesktop (meadow());
+    buildCardWithEveryLayerKind();
+    product().settings->setValue ("freshProject", false);
+    product().settings->setValue ("ImagePath", projectFile ("Meadow.jhp").getFullPathName());
+    product().saveAnswer = projectFile ("Meadow.jhp");
+
+    product().openProject (duskProject);
+    ASSERT_TRUE (pumpUntil ([this] { return question() != nullptr; }));
+    juce::Component::SafePointer<juce::AlertWindow> box (question());
+    box->triggerButtonClick ("Yes");
+    ASSERT_TRUE (pumpUntil ([box] { return box == nullptr; }));
+    ASSERT_TRUE (finishRenders());
+    pumpFor (100);
+
+    EXPECT_TRUE (projectFile ("Meadow.jhp").existsAsFile());
+    EXPECT_EQ (product().originalImage->width, 300) << "the dusk project opened after the save";
+}
+
+TEST_F (GlintwoodProjectsTest, TheGetPhotoButtonOffersAnImageOrAProject)
+{
+    openOnDesktop (meadow());
+    buildCardWithEveryLayerKind();
+    const auto keys = stackKeys (stack());
+    const auto project = projectFile ("Winter.jhp");
+    ASSERT_TRUE (product().writeProject (project));
+
+    struct Case { const char* entry; juce::File answer; int photoWidth; bool sameAsProject; };
+    const Case cases[] = {
+        { "Open Project", project,  600, true },
+        { "Open Image",   dusk(),   300, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        openOnDesktop (meadow());
+        AnsweringOpenPanel panel;
+        panel.answer = c.answer;
+
+        auto* button = product().getPhotoButton;
+        ASSERT_NE (button, nullptr);
+        ASSERT_TRUE (button->isShowing());
+        clickAt (*button, button->getLocalBounds().getCentre().toFloat());
+        ASSERT_TRUE (pumpUntil ([this] { return product().openProjectPopover != nullptr
+                                                && product().openProjectPopover->callOutBox != nullptr; })) << c.entry;
+
+        auto& list = *product().openProjectPopover;
+        EXPECT_EQ (list.getName(), "openProjectImageComboBox");
+        ASSERT_EQ (list.items.size(), 2);
+        EXPECT_EQ (list.getItemText (0), "Open Image");
+        EXPECT_EQ (list.getItemText (1), "Open Project");
+        EXPECT_EQ (list.popoverWidth, 100);
+
+        if (std::string (c.entry) == "Open Project")
+        {
+            pumpFor (300);
+            canvaslooks::keepForLooking (withAlertOver (paintToImage (window()), window(), list.callOutBox),
+                                         "glintwood_project_open_popover.png");
+        }
+
+        auto* entry = list.items[std::string (c.entry) == "Open Image" ? 0 : 1]->button;
+        clickAt (*entry, entry->getLocalBounds().getCentre().toFloat());
+        ASSERT_TRUE (pumpUntil ([] { return juce::Component::getNumCurrentlyModalComponents() == 0; })) << c.entry;
+        ASSERT_TRUE (finishRenders());
+        pumpFor (100);
+
+        EXPECT_EQ (product().originalImage->width, c.photoWidth) << c.entry;
+        EXPECT_EQ (differences (stackKeys (stack()), keys).isEmpty(), c.sameAsProject) << c.entry;
+    }
 }
 
 TEST_F (GlintwoodProjectsTest, TheFileMenuHasTheProjectCommandsOnlyWithTheSwitchOn)

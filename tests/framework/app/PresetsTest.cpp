@@ -6,6 +6,11 @@
 #include "core/archive/ContentArchive.h"
 #include "core/archive/ScopedContentArchiveOverride.h"
 #include "framework/presets/PresetContainerFile.h"
+#include "framework/presets/PresetPreviewRenderer.h"
+#include "panels/presets/PresetImageList.h"
+#include "panels/presets/PresetImageListButton.h"
+#include "panels/presets/PresetRenderedCacheImage.h"
+#include "tests/support/gui/CanvasLooks.h"
 #include "panels/presets/PresetManager.h"
 #include "tests/support/ContentArchiveFixture.h"
 #include "toolkit/dialogs/SxActivityContainer.h"
@@ -522,6 +527,148 @@ TEST_F (SwitchedOnPresetsTest, PlainTextLinesComeOnlyFromFilesThatAreNoXml)
 
     EXPECT_NE (appComponent().propertySetFromXmlString (xml.getFullPathName()), nullptr);
     EXPECT_EQ (appComponent().propertySetFromXmlString (text.getFullPathName()), nullptr);
+}
+
+//==============================================================================
+namespace
+{
+    /** The component with the browser's preset previews switched on. */
+    struct PreviewsOnComponent : public EffectsComponent
+    {
+        bool rendersPresetPreviews() override               { return true; }
+    };
+
+    using PreviewsOnApplication = ApplicationWithComponent<PreviewsOnComponent>;
+}
+
+class PresetPreviewsTest : public PresetsTest
+{
+protected:
+    GenericApplication* createApplication() override       { return new PreviewsOnApplication(); }
+
+    PresetImageList& grid()                                 { return *appComponent().presetManager->imageList; }
+
+    /** A card preset of the open card with its lower layer's amount changed, in the folder the browser's
+        grid lists. The card itself stays as it was.
+    */
+    juce::File writeCardPreset (const juce::String& name, int amount)
+    {
+        const auto kept = std::exchange (layerAt (1)->amount, amount);
+        SxPropertySet settings;
+        PropertySetFlags flags;
+        flags.preset = true;
+        stack().saveToPropertySet (settings, &flags);
+        layerAt (1)->amount = kept;
+
+        const juce::File folder (grid().getEffectPresetFolder ({}));
+        folder.createDirectory();
+        const auto file = folder.getChildFile (name + ".pre");
+        EXPECT_TRUE (PresetContainerFile::writeVer3File (file, settings, juce::Image (juce::Image::RGB, 4, 4, true), false).wasOk());
+        return file;
+    }
+
+    const PresetRenderedCacheImage* previewOf (const juce::File& preset)
+    {
+        for (auto* cached : grid().renderedCache)
+            if (cached->path == preset.getFullPathName())
+                return cached;
+
+        return nullptr;
+    }
+
+    bool previewsDone()
+    {
+        auto* renderer = appComponent().presetPreviewRenderer.get();
+        return ! appComponent().isTimerRunning (3005) && (renderer == nullptr || renderer->isFinished());
+    }
+};
+
+TEST_F (PresetPreviewsTest, EveryPresetOfTheGridIsDrawnOnThePhotoAndHandedToTheBrowser)
+{
+    openCardWithTwoLayers();
+    const auto snow = writeCardPreset ("Snow", 200);
+    const auto frost = writeCardPreset ("Frost", 60);
+    writeCardPreset ("Broken", 1).replaceWithText ("not a preset");
+    appComponent().presetManager->buildInterface();
+
+    const auto stackBefore = amounts();
+    const auto undoBefore = appComponent().undoStore.getNewest();
+
+    // As after a category click: the previews 500 ms later, once no render runs.
+    appComponent().presetCategorySelected (0, false, true);
+    ASSERT_TRUE (pumpUntil ([this] { return appComponent().presetPreviewRenderer != nullptr; }, 20000));
+    ASSERT_TRUE (pumpUntil ([this] { return previewsDone(); }, 20000));
+
+    EXPECT_EQ (appComponent().presetPreviewRenderer->getDeliveredCount(), 2) << "the unreadable file gives none";
+    EXPECT_EQ (grid().renderedCache.size(), 2);
+
+    struct Case { juce::File preset; int red; };
+
+    for (const auto& c : { Case { snow, 200 }, Case { frost, 60 } })
+    {
+        SCOPED_TRACE (c.preset.getFileName().toStdString());
+        auto* preview = previewOf (c.preset);
+        ASSERT_NE (preview, nullptr);
+        EXPECT_EQ (preview->image.getWidth(), 400);
+        EXPECT_EQ (preview->image.getHeight(), 400);
+
+        // The 80 x 40 photo fills the middle band of the thumbnail; the layer's amount is its red.
+        const auto middle = preview->image.getPixelAt (200, 200);
+        EXPECT_NEAR (middle.getRed(), c.red, 2);
+        EXPECT_NEAR (middle.getGreen(), 20, 2) << "the photo below";
+
+        for (auto* button : grid().buttons)
+            if (button->path == c.preset.getFullPathName())
+                EXPECT_TRUE (button->picture.isValid() && button->picture.getPixelAt (200, 200) == middle) << "the thumbnail shows it";
+    }
+
+    // The card itself and its history are untouched.
+    EXPECT_EQ (amounts(), stackBefore);
+    EXPECT_EQ (appComponent().undoStore.getNewest(), undoBefore);
+
+    GuiAppFixture::writePng (previewOf (snow)->image, dataFolder().getHome().getChildFile ("preview.png"));
+    canvaslooks::keepForLooking (previewOf (snow)->image, "preset_preview_rendered.png");
+
+    // A new picture makes every preview stale.
+    openPicture (60, 60);
+    EXPECT_TRUE (grid().renderedCache.isEmpty() || previewOf (snow) == nullptr
+                 || appComponent().presetPreviewRenderer != nullptr) << "dropped, then drawn again for the new photo";
+}
+
+TEST_F (PresetPreviewsTest, AnotherPresetOperationStopsTheRunningPreviewAndDropsIt)
+{
+    openCardWithTwoLayers();
+    const auto snow = writeCardPreset ("Snow", 200);
+    appComponent().presetManager->buildInterface();
+
+    EffectsTestLayer::held.toHold = 1;
+    appComponent().startPresetPreviewRenderer();
+    ASSERT_TRUE (EffectsTestLayer::held.arrived.wait (20000));
+
+    // A deleted preset stops the renderer at once; its held render ends, and nothing reaches the grid.
+    appComponent().presetDeleted (snow.getFullPathName());
+    EXPECT_EQ (appComponent().presetPreviewRenderer, nullptr);
+    EXPECT_EQ (EffectsTestLayer::held.stopped.load(), 1);
+    pumpFor (100);
+    EXPECT_EQ (previewOf (snow), nullptr);
+    EXPECT_TRUE (appComponent().isTimerRunning (3005)) << "drawn again a second later";
+
+    // It waits while the card renders, then draws.
+    EffectsTestLayer::held.toHold = 1;
+    stack().invalidateAllLayers();
+    appComponent().renderNow();
+    ASSERT_TRUE (EffectsTestLayer::held.arrived.wait (20000));
+    appComponent().stopTimer (3005);
+    appComponent().startTimer (3005, 1);
+    pumpFor (300);
+    EXPECT_EQ (appComponent().presetPreviewRenderer, nullptr) << "3005 waits for the card's render";
+    EXPECT_TRUE (appComponent().isTimerRunning (3005));
+
+    appComponent().waitForPreviewRender();
+    finishRenders();
+    ASSERT_TRUE (pumpUntil ([this] { return appComponent().presetPreviewRenderer != nullptr; }, 20000));
+    ASSERT_TRUE (pumpUntil ([this] { return previewsDone(); }, 20000));
+    EXPECT_NE (previewOf (snow), nullptr);
 }
 
 //==============================================================================

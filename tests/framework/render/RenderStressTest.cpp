@@ -5,11 +5,13 @@
 #include "core/image/SxImageRgbaBytes.h"
 #include "core/layers/Layer.h"
 #include "core/layers/LayerManager.h"
+#include "core/propertyset/SxPropertySet.h"
 #include "framework/document/GenericAppDocument.h"
 #include "framework/render/RenderThread.h"
 #include "framework/render/StaticImageLayer.h"
 #include "panels/layers/LayerController.h"
 #include "panels/layers/LayerItem.h"
+#include "panels/presets/PresetManager.h"
 #include "tests/support/gui/GuiAppFixture.h"
 
 #include <atomic>
@@ -52,6 +54,18 @@ namespace
         explicit StressLayer (int tagToUse = 0) : tag (tagToUse) {}
 
         Layer* clone() override                 { return new StressLayer (tag); }
+
+        void saveToPropertySet (SxPropertySet& set, PropertySetFlags* flags) override
+        {
+            Layer::saveToPropertySet (set, flags);
+            set.setInt ("setting", setting);
+        }
+
+        void loadFromPropertySet (SxPropertySet& set, PropertySetFlags* flags) override
+        {
+            Layer::loadFromPropertySet (set, flags);
+            setting = set.getIntValue ("setting", 0);
+        }
 
         void render (LayerRenderRequest& request) override
         {
@@ -249,7 +263,9 @@ TEST_F (RenderStressThreads, ThousandEditsEndOnTheSingleThreadedPicture)
     auto& app = appComponent();
     QuietLogger quiet;
     std::mt19937 random (26);
-    int fullSizeRenders = 0, deferredChanges = 0, panelEdits = 0, drags = 0;
+    int fullSizeRenders = 0, deferredChanges = 0, panelEdits = 0, drags = 0, presetSaves = 0, presetLoads = 0;
+    ASSERT_NE (app.presetManager, nullptr);
+    const auto preset = juce::File (app.presetManager->getCurrentPresetFolder()).getChildFile ("Stress.pre");
 
     // The layers panel's roads: a layer added above the selection and removed again by the remove action,
     // and the top layer dragged two rows down and back up again.
@@ -315,6 +331,19 @@ TEST_F (RenderStressThreads, ThousandEditsEndOnTheSingleThreadedPicture)
             ++fullSizeRenders;
         }
 
+        // A preset saved while the worker may be rendering (the save passes the gate and renders the card
+        // itself), and loaded again later in the same way as the chosen preset's timer loads it.
+        if (cycle % 100 == 25)
+        {
+            ASSERT_TRUE (app.savePreset ("Stress", false)) << "cycle " << cycle;
+            ++presetSaves;
+        }
+        else if (cycle % 100 == 75 && preset.existsAsFile())
+        {
+            app.loadChosenPreset (preset.getFullPathName());
+            ++presetLoads;
+        }
+
         if (cycle % 100 == 0)
         {
             replacePictures ((unsigned) cycle);
@@ -329,6 +358,8 @@ TEST_F (RenderStressThreads, ThousandEditsEndOnTheSingleThreadedPicture)
     ASSERT_TRUE (pumpUntil ([&] { return gRenderThread == nullptr && ! app.isRendering(); }));
 
     EXPECT_EQ (fullSizeRenders, cycles / 50);
+    EXPECT_EQ (presetSaves, cycles / 100);
+    EXPECT_EQ (presetLoads, cycles / 100);
     EXPECT_EQ (panelEdits, cycles / 10);
     EXPECT_EQ (drags, cycles / 5);
     ASSERT_EQ (stack->getLayers().size(), (int) layers.size() + 1) << "every layer the panel added went again";

@@ -13,6 +13,7 @@
 #include "panels/presets/SxExpandTabButton.h"
 #include "toolkit/controls/PresetSegmentController.h"
 #include "toolkit/controls/SxImageButton.h"
+#include "tests/support/gui/CanvasLooks.h"
 #include "tests/support/gui/GuiAppFixture.h"
 
 namespace
@@ -23,8 +24,12 @@ namespace
         void presetDeleted (const juce::String& path) override                     { deleted.add (path); }
         void presetCategorySelected (int index, bool store, bool notify) override  { categories.push_back ({ index, store, notify }); }
         juce::StringArray getAppNames() override                                   { return appNames; }
+        void appSelected (int index, int effectIndex, bool withDefaults) override  { apps.push_back ({ index, effectIndex, withDefaults }); }
 
         juce::StringArray appNames;
+
+        struct App { int index, effectIndex; bool withDefaults; };
+        std::vector<App> apps;
 
         struct Category { int index; bool store, notify; };
         juce::StringArray chosen, deleted;
@@ -453,6 +458,132 @@ TEST_F (PresetManagerCategoryTest, ThePlainBuildShowsTheGridOfTheLayerFolder)
     EXPECT_NE (plain->addPresetButton, nullptr);
     EXPECT_FALSE (plain->randomizeButton->isVisible());
     EXPECT_EQ (plain->getDockedComponent(), plain) << "no dock without the docked bar switch";
+}
+
+TEST_F (PresetManagerCategoryTest, ThePlainBuildWithTwoApplicationsShowsAnApplicationStrip)
+{
+    owner.appNames = { "Cards", "Posters" };
+    auto plain = std::make_unique<PresetManager>();
+    appComponent().addAndMakeVisible (*plain);
+    plain->owner = &owner;
+    plain->setBounds (0, appComponent().getHeight() - 190, appComponent().getWidth(), 190);
+    plain->buildInterface();
+    plain->setEnabled (true);
+
+    auto* strip = plain->appScrollerParent;
+    ASSERT_NE (strip, nullptr);
+    EXPECT_EQ (strip->getComponentID(), "appSelectionScrollerParent");
+    EXPECT_EQ (strip->getParentComponent(), plain.get());
+    EXPECT_EQ (strip->getBounds(), juce::Rectangle<int> (60, 0, plain->getWidth() - 170, 30));
+    EXPECT_EQ (plain->insideComponent->getY(), 30) << "the rest sits below the strip";
+
+    auto& tabs = *plain->appSegmentController;
+    EXPECT_EQ (tabs.getName(), "appSelectionSegmentController");
+    ASSERT_EQ (tabs.buttons.size(), 2);
+    EXPECT_EQ (tabs.buttons[1]->getBounds(), juce::Rectangle<int> (107, 0, 107, 30));
+    EXPECT_EQ (tabs.labels, owner.appNames);
+    EXPECT_EQ (tabs.selectedButton, tabs.buttons[0]);
+    EXPECT_EQ (plain->appScroller->getWidth(), 214) << "half a tab picture per application, centred";
+    EXPECT_EQ (plain->appScroller->getX(), (strip->getWidth() - 214) / 2);
+
+    showOnDesktop();
+    pumpFor (100);
+    canvaslooks::keepForLooking (paintToImage (*plain), "preset_browser_plain_app_strip.png");
+
+    // A click on the other application reports it (at once, since the strip does not need to scroll).
+    auto* posters = tabs.buttons[1];
+    clickAt (*posters, posters->getLocalBounds().getCentre().toFloat());
+    ASSERT_TRUE (pumpUntil ([this] { return ! owner.apps.empty(); }, 5000));
+    EXPECT_EQ (owner.apps.front().index, 1);
+    EXPECT_EQ (owner.apps.front().effectIndex, 0);
+    EXPECT_TRUE (owner.apps.front().withDefaults);
+
+    // The owner makes it current through selectAppTab; an index outside the tabs selects nothing.
+    plain->selectAppTab (1);
+    EXPECT_EQ (tabs.selectedButton, tabs.buttons[1]);
+    plain->selectAppTab (5);
+    EXPECT_EQ (tabs.selectedButton, tabs.buttons[1]);
+
+    // Disabled, the strip takes no clicks.
+    owner.apps.clear();
+    plain->setEnabled (false);
+    auto* cards = tabs.buttons[0];
+    clickAt (*cards, cards->getLocalBounds().getCentre().toFloat());
+    pumpFor (500);
+    EXPECT_TRUE (owner.apps.empty());
+
+    // One application: no strip.
+    owner.appNames = { "Cards" };
+    plain = std::make_unique<PresetManager>();
+    appComponent().addAndMakeVisible (*plain);
+    plain->owner = &owner;
+    plain->buildInterface();
+    EXPECT_EQ (plain->appScrollerParent, nullptr);
+    EXPECT_EQ (plain->appSegmentController, nullptr);
+}
+
+TEST_F (PresetManagerCategoryTest, TheChangeAppMenuListsTheApplicationsAndReportsTheChoice)
+{
+    owner.appNames = { "Cards", "Posters", "Gifts" };
+    auto& b = makeBrowser();
+    b.setEnabled (true);
+    showOnDesktop();
+
+    // The menu closes itself when it loses the pointer or the focus: it is used at once, through a pointer
+    // that notices.
+    const auto openMenu = [this, &b]() -> juce::Component::SafePointer<juce::Component>
+    {
+        clickAt (*b.changeAppButton, b.changeAppButton->getLocalBounds().getCentre().toFloat());
+        juce::Component* menu = nullptr;
+
+        pumpUntil ([&menu]
+        {
+            for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+                if (auto* c = juce::Desktop::getInstance().getComponent (i); c != nullptr && c->getName() == "menu" && c->isShowing())
+                    menu = c;
+
+            return menu != nullptr;
+        }, 5000);
+
+        return menu;
+    };
+
+    auto menu = openMenu();
+    ASSERT_NE (menu, nullptr);
+    canvaslooks::keepForLooking (menu->createComponentSnapshot (menu->getLocalBounds()), "preset_browser_change_app_menu.png");
+
+    // The third entry, by the keyboard as a person may choose it.
+    for (const auto key : { juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey })
+    {
+        ASSERT_NE (menu, nullptr);
+        menu->keyPressed (juce::KeyPress (key));
+    }
+
+    ASSERT_TRUE (pumpUntil ([this] { return ! owner.apps.empty(); }, 5000));
+    ASSERT_EQ (owner.apps.size(), 1u);
+    EXPECT_EQ (owner.apps[0].index, 2) << "item ids are positions + 1; the owner hears the position";
+    EXPECT_TRUE (owner.apps[0].withDefaults);
+
+    // Dismissed without a choice: nothing.
+    owner.apps.clear();
+    menu = openMenu();
+    ASSERT_NE (menu, nullptr);
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    pumpFor (300);
+    EXPECT_TRUE (owner.apps.empty());
+
+    // The browser gone before the choice: the menu's answer is dropped.
+    menu = openMenu();
+    ASSERT_NE (menu, nullptr);
+    browserObject.reset();
+
+    for (const auto key : { juce::KeyPress::downKey, juce::KeyPress::returnKey })
+        if (menu != nullptr)
+            menu->keyPressed (juce::KeyPress (key));
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpFor (300);
+    EXPECT_TRUE (owner.apps.empty());
 }
 
 //==============================================================================
