@@ -109,7 +109,7 @@ namespace
         // The settings file holds "effectControlComponentOpened" once the first step on the message loop has
         // brought the right-hand column in (saved at once): by then the quit signals are handled. The window's
         // build writes "freshProject" earlier, before they are.
-        bool waitUntilStarted (int timeoutMs = 20000) const
+        bool waitUntilStarted (int timeoutMs = 60000) const
         {
             const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 

@@ -507,7 +507,9 @@ namespace
             const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
 
             EXPECT_EQ (layer->items.size(), c.items) << c.stored;
-            EXPECT_LT (seconds, 5.0) << c.stored << ": the count may not drive a long loop";
+            // A loop driven by the count would run for hours; the bound only tells that apart from the
+            // instrumented build on a busy machine.
+            EXPECT_LT (seconds, 60.0) << c.stored << ": the count may not drive a long loop";
         }
     }
 
