@@ -288,10 +288,10 @@ void GenericAppComponent::appHasStarted()
 
             if (! usesLayers())
                 selectAppByName (hostCategoryName, 0, false);
-        }
 
-        // Loads the host's picture (exchange-file hosts); in every plug-in session it fits the canvas.
-        startTimer (8300, 325);
+            // Loads the host's whole picture.
+            startTimer (8300, 325);
+        }
     }
 
     startTimer (8100, isHost (1) ? 10000 : 3000);

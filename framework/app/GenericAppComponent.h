@@ -196,8 +196,10 @@ public:
     virtual void checkHostSession();
 
     /** The first step on the message loop (timer 1000): takes the keyboard focus and brings the main window
-        to the front, brings a slid-out effect panel back, and starts timer 8100 (10000 ms in a plug-in
-        session, 3000 ms standalone).
+        to the front, brings a slid-out effect panel back; for an exchange-file host reads the head of its
+        picture file (status 174 when it cannot be opened), outside layer mode selects the category it names,
+        and starts timer 8300 (325 ms); then starts timer 8100 (10000 ms in a plug-in session, 3000 ms
+        standalone).
     */
     virtual void appHasStarted();
     /** 8300 (after a running full-size render): an exchange-file host's whole picture is read
