@@ -1128,6 +1128,12 @@ private:
     bool replaceStackWithPreset (SxPropertySet& settings);
     bool addPresetLayers (SxPropertySet& settings);
     void finishPresetLoad();
+
+    /** Before a rebuild of the stack: the canvas keeps showing the last composite from a copy of its own,
+        and renderedImage and the document's picture become the working picture, so nothing points into a
+        deleted layer until the next render completes.
+    */
+    void holdCanvasWhileStackIsRebuilt();
     void tearDownUserLayerControls();
     void reportPresetSaveFailure (const juce::File& target, const juce::Result& result);
 

@@ -128,7 +128,10 @@ protected:
         photo = extensionFolder().getChildFile (photoName);
         sideFile = extensionFolder().getChildFile ("photo.photosData");
         ASSERT_TRUE (writePhoto (photo, format));
-        ASSERT_TRUE (sideFile.replaceWithData (side.getData(), side.getSize()));
+        // JUCE deletes a file replaced by no bytes: the empty side file is made as a file of its own.
+        sideFile.deleteFile();
+        ASSERT_TRUE (side.isEmpty() ? sideFile.create().wasOk() : sideFile.replaceWithData (side.getData(), side.getSize()));
+        ASSERT_TRUE (sideFile.existsAsFile());
 
         application().openFiles ({ photo.getFullPathName(), sideFile.getFullPathName() });
         ASSERT_TRUE (pumpUntil ([this] { return product().photosSideFileRequested && product().workingImage != nullptr && idle(); }, 30000));
