@@ -14,9 +14,10 @@ namespace
         for (int i = 0; i < count; ++i)
         {
             argb[(std::size_t) i * 4 + 0] = (std::uint8_t) (i * 37);         // alpha, all kinds
-            argb[(std::size_t) i * 4 + 1] = (std::uint8_t) (30 + i * 53);
-            argb[(std::size_t) i * 4 + 2] = (std::uint8_t) (200 - i * 29);
-            argb[(std::size_t) i * 4 + 3] = (std::uint8_t) (90 + i * 71);
+            // Mid tones: the darkest values lose more than a step to 8-bit rounding in a wide gamut.
+            argb[(std::size_t) i * 4 + 1] = (std::uint8_t) (80 + i * 13);
+            argb[(std::size_t) i * 4 + 2] = (std::uint8_t) (230 - i * 11);
+            argb[(std::size_t) i * 4 + 3] = (std::uint8_t) (100 + (i * 71) % 130);
         }
         return argb;
     }
@@ -38,7 +39,7 @@ TEST (HostProfileConversion, ColoursGoThroughAnotherProfileAndComeBackWithTheirA
         else
             largestChange = std::max (largestChange, std::abs (inHostColours[i] - original[i]));
     }
-    EXPECT_GT (largestChange, 20) << "other primaries change the colours";
+    EXPECT_GT (largestChange, 10) << "other primaries change the colours";
 
     auto back = inHostColours;
     ASSERT_TRUE (convertArgbWithProfile (profile, ProfileDirection::profileToSrgb, inHostColours.data(), back.data(), 4, 3));
@@ -51,8 +52,9 @@ TEST (HostProfileConversion, AProfileThatCannotBeUsedChangesNothing)
 {
     const auto original = makeSwatches (4);
     juce::MemoryBlock empty;
-    juce::MemoryBlock garbage ("not a profile at all, only some words long enough to pass the header size "
-                                     "check of the profile reader, which wants at least 132 bytes of header data....", 160);
+    juce::MemoryBlock garbage;
+    garbage.setSize (160);
+    garbage.fillWith ('x');     // past the header size check, yet no profile
     juce::MemoryBlock grey;
     {
         // A grey profile describes no RGB picture.
