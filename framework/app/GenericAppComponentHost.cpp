@@ -59,8 +59,10 @@ namespace
     void showApplyFailed (const juce::String& fileName, const juce::String& reason)
     {
         juce::Logger::writeToLog ("Could not apply to " + fileName + ": " + reason);
+        // The writers' own reasons usually name the file already.
         new SxAlertComponent ("applyFailedAlert", "Could Not Apply",
-                              "\"" + fileName + "\" could not be written: " + reason, nullptr);
+                              reason.contains (fileName) ? reason : "\"" + fileName + "\" could not be written: " + reason,
+                              nullptr);
     }
 
     // The Photos write-back's format: the name decides, as the user reads it.
@@ -154,6 +156,8 @@ void GenericAppComponent::forgetPicturesForHost()
         setCurrentTool (nullptr);
         tearDownUserLayerControls();
         layerManager->removeAllLayers (true, true);
+        updateLayersPanel (false);
+        showLayerControls (nullptr);
         renderedImage = nullptr;
         showImage (nullptr);
     }

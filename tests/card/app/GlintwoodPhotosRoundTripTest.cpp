@@ -78,13 +78,6 @@ namespace
     bool isTiffFile (const juce::MemoryBlock& b)    { return b.getSize() > 4 && (std::memcmp (b.getData(), "II*\0", 4) == 0
                                                                                  || std::memcmp (b.getData(), "MM\0*", 4) == 0); }
 
-    // The class names of a stack as its plain stream spells them.
-    juce::String streamText (const SxPropertySet& settings)
-    {
-        juce::MemoryOutputStream out;
-        settings.writeToStream (out);
-        return juce::String::createStringFromData (out.getData(), (int) out.getDataSize()).replaceCharacter (0, ' ');
-    }
 }
 
 //==============================================================================
@@ -168,6 +161,12 @@ protected:
         return bytes;
     }
 
+    /** A file's bytes as text, for comparing: JUCE's comparison of an empty block hands memcmp a null. */
+    juce::String contentOf (const juce::File& file)
+    {
+        return bytesOf (file).toBase64Encoding();
+    }
+
     /** Runs the apply in a child that ends the process: the files it writes are this folder's. */
     void applyInChild()
     {
@@ -217,10 +216,11 @@ TEST_F (GlintwoodPhotosRoundTripTest, ApplyRewritesThePhotoKeepsTheLayersInTheSi
     EXPECT_EQ (std::memcmp (side.getData(), "VER2", 4), 0);
 
     const auto settings = PresetContainerFile::readPresetSettings (side.getData(), side.getSize(), false);
-    const auto text = streamText (settings);
-    EXPECT_TRUE (text.contains ("GlintwoodEffect")) << "the card";
-    EXPECT_TRUE (text.contains ("HolidayArtworkLayer"));
-    EXPECT_TRUE (text.contains ("HolidayTextLayer"));
+    juce::StringArray classNames;
+    for (int i = 1; i <= settings.getIntValue ("LayerCount", 0); ++i)
+        classNames.add (settings.getValue ("ClassName" + juce::String (i)));
+    EXPECT_EQ (classNames, juce::StringArray ({ "GlintwoodEffect", "HolidayArtworkLayer", "HolidayTextLayer" }))
+        << classNames.joinIntoString (", ");
 }
 
 TEST_F (GlintwoodPhotosRoundTripTest, HandedOverAgainTheLayersComeBackAfterTheFirstRenderAsOneUndoStep)
@@ -249,7 +249,7 @@ TEST_F (GlintwoodPhotosRoundTripTest, HandedOverAgainTheLayersComeBackAfterTheFi
     for (auto* layer : stack().layers)
         namesAfter.add (layer->getDisplayName() + "/" + layer->name);
     EXPECT_EQ (namesAfter, namesBefore);
-    EXPECT_EQ (product().layerController->rows.size(), 4) << "the layers panel shows them";
+    EXPECT_EQ (product().layerController->rows.size(), 3) << "the layers panel shows them, the card's row included";
 
     writePng (paintToImage (window()), juce::File::getCurrentWorkingDirectory().getChildFile ("PhotosRoundTrip-restored.png"));
 
@@ -272,8 +272,8 @@ TEST_F (GlintwoodPhotosRoundTripTest, AFolderThatRefusesTheWriteShowsCouldNotApp
 {
     handOver ("photo.JPG", SavedPictureFormat::jpeg);
     addTwoLayers();
-    const auto before = bytesOf (photo);
-    const auto sideBefore = bytesOf (sideFile);
+    const auto before = contentOf (photo);
+    const auto sideBefore = contentOf (sideFile);
 
     // A folder the program may not write in; as the superuser, who may write anywhere, the same refusal
     // at the last step of the write.
@@ -303,8 +303,8 @@ TEST_F (GlintwoodPhotosRoundTripTest, AFolderThatRefusesTheWriteShowsCouldNotApp
     EXPECT_EQ (alert->titleLabel->getText(), "Could Not Apply");
     writePng (paintToImage (window()), juce::File::getCurrentWorkingDirectory().getChildFile ("PhotosRoundTrip-could-not-apply.png"));
 
-    EXPECT_EQ (bytesOf (photo), before) << "byte-identical";
-    EXPECT_EQ (bytesOf (sideFile), sideBefore);
+    EXPECT_EQ (contentOf (photo), before) << "byte-identical";
+    EXPECT_EQ (contentOf (sideFile), sideBefore);
 
     // The side file refused: the photo, already rewritten, goes back as it was.
     AtomicWriteFault sideRefused;
@@ -319,6 +319,6 @@ TEST_F (GlintwoodPhotosRoundTripTest, AFolderThatRefusesTheWriteShowsCouldNotApp
     pumpFor (400);
     product().sideFileWriteFault = nullptr;
 
-    EXPECT_EQ (bytesOf (photo), before) << "the pair still matches";
-    EXPECT_EQ (bytesOf (sideFile), sideBefore);
+    EXPECT_EQ (contentOf (photo), before) << "the pair still matches";
+    EXPECT_EQ (contentOf (sideFile), sideBefore);
 }
