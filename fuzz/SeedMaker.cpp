@@ -16,6 +16,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "tests/core/platform/PictureFixtureWriters.h"
 #include "tests/support/ContentArchiveFixture.h"
+#include "tests/support/HostImageFileBuilder.h"
 
 #include <cstdio>
 
@@ -317,6 +318,41 @@ namespace
         writeSeed ("preset_container", "ver2.photosData", PresetContainerFile::makeVer2Bytes (settings));
         writeSeed ("preset_container", "xml.pre", settings.createXml()->toString());
     }
+
+    // Host image files as the exchange-file hosts write them: grey and RGB, 8 and 16 bits, with alpha, with
+    // a selection plane, and with a selection block behind the mask flag.
+    void makeHostImageSeeds()
+    {
+        struct Seed { const char* name; int mode, planes, bytesPerPixel; bool maskBlock; };
+        const Seed seeds[] = {
+            { "grey-8",            1, 2, 2,  false },
+            { "rgb-8-selection",   3, 5, 5,  false },
+            { "grey-16",          10, 1, 2,  false },
+            { "rgb-16-alpha",     11, 4, 8,  false },
+            { "rgb-8-mask-block",  3, 3, 3,  true },
+        };
+
+        for (const auto& seed : seeds)
+        {
+            HostImageFileBuilder b;
+            b.categoryName = "Glow";
+            b.actionData = HostImageFileBuilder::bytes ({ 1, 2, 3 });
+            b.picture (6, 4, seed.mode, seed.planes, seed.bytesPerPixel, 2);
+
+            for (int i = 0; i < b.rowBytes * 4; ++i)
+                b.pixels.append (HostImageFileBuilder::bytes ({ (i * 37) & 0xff }).getData(), 1);
+
+            if (seed.maskBlock)
+            {
+                b.maskFlag = 1;
+                b.maskRowBytes = 7;
+                for (int i = 0; i < 7 * 4; ++i)
+                    b.mask.append (HostImageFileBuilder::bytes ({ (i * 53) & 0xff }).getData(), 1);
+            }
+
+            writeSeed ("host_image", seed.name, b.build());
+        }
+    }
 }
 
 int main (int argc, char** argv)
@@ -335,5 +371,6 @@ int main (int argc, char** argv)
     makeStackSeeds();
     makePictureSeeds();
     makePresetSeeds();
+    makeHostImageSeeds();
     return 0;
 }

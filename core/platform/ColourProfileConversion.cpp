@@ -129,3 +129,32 @@ bool convertProfileToSrgb (const juce::MemoryBlock& profile, RasterLayout layout
     cmsDeleteTransform (transform);
     return true;
 }
+
+bool convertArgbWithProfile (const juce::MemoryBlock& profile, ProfileDirection direction,
+                             const std::uint8_t* source, std::uint8_t* destination, int width, int height)
+{
+    if (width <= 0 || height <= 0 || source == nullptr || destination == nullptr)
+        return false;
+
+    // One call takes the pixel count as a 32-bit number.
+    const auto pixels = (std::uint64_t) width * (std::uint64_t) height;
+    if (pixels > 0xffffffffu)
+        return false;
+
+    const auto other = openProfile (profile);
+    if (other.profile == nullptr || getColourSpace (other.profile) != rgbSpace)
+        return false;
+
+    const ProfileHandle srgb (cmsCreate_sRGBProfile());
+    const bool toSrgb = direction == ProfileDirection::profileToSrgb;
+
+    // No flags: the output's alpha bytes are not written, which is why the caller's copy keeps them.
+    auto transform = cmsCreateTransform (toSrgb ? other.profile : srgb.profile, TYPE_ARGB_8,
+                                         toSrgb ? srgb.profile : other.profile, TYPE_ARGB_8, INTENT_PERCEPTUAL, 0);
+    if (transform == nullptr)
+        return false;
+
+    cmsDoTransform (transform, source, destination, (cmsUInt32Number) pixels);
+    cmsDeleteTransform (transform);
+    return true;
+}

@@ -15,6 +15,22 @@
 bool convertProfileToSrgb (const juce::MemoryBlock& profile, RasterLayout layout, const std::uint8_t* samples,
                            std::uint8_t* argb, int width, int height);
 
+/** The direction of convertArgbWithProfile. */
+enum class ProfileDirection
+{
+    profileToSrgb,
+    srgbToProfile
+};
+
+/** Converts width x height packed pixels of alpha, red, green, blue from the RGB profile to sRGB or back,
+    reading source and writing destination (which may not overlap), in one transform over the whole
+    picture (perceptual intent). The alpha bytes of destination are left as they are, so a destination
+    that starts as a copy of the source keeps the source's alpha. False, with destination untouched, when
+    the profile is empty, cannot be read or is no RGB profile.
+*/
+bool convertArgbWithProfile (const juce::MemoryBlock& profile, ProfileDirection direction,
+                             const std::uint8_t* source, std::uint8_t* destination, int width, int height);
+
 /** True when the profile describes sRGB itself (same primaries, white point and tone curves), so its
     pixels need no conversion.
 */

@@ -10,6 +10,7 @@
 #include "core/propertyset/SxPropertySet.h"
 #include "framework/app/GenericApplication.h"
 #include "framework/document/GenericAppDocument.h"
+#include "framework/host/HostFile.h"
 #include "framework/platform/ContainerDocumentsFolder.h"
 #include "framework/platform/HostProcessInfo.h"
 #include "framework/render/RenderThread.h"
@@ -274,6 +275,28 @@ void GenericAppComponent::appHasStarted()
     {
         applyToStartupImage();
         quitProcessNow();
+    }
+
+    if (isHost (1))
+    {
+        const bool exchangeFileHost = hostKind == 2 || hostKind == 9 || hostKind == 10 || hostKind == 11;
+
+        if (exchangeFileHost)
+        {
+            if (! canOpenHostFileForUpdate (juce::File::getCurrentWorkingDirectory().getChildFile (exchangeImagePath)))
+            {
+                juce::Logger::writeToLog ("Host exchange file " + exchangeImagePath + " unusable: it cannot be opened");
+                exitProcessNow (174);
+            }
+
+            readHostImage (exchangeImagePath, true);
+
+            if (! usesLayers())
+                selectAppByName (hostCategoryName, 0, false);
+
+            // Loads the host's whole picture.
+            startTimer (8300, 325);
+        }
     }
 
     startTimer (8100, isHost (1) ? 10000 : 3000);

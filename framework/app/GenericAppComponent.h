@@ -184,15 +184,30 @@ public:
     virtual bool skipsHostDetection()                       { return false; }
     virtual bool isStrictHostRoundTrip()                    { return false; }
     virtual bool skipsExchangeFileWriteBack()               { return false; }
-    virtual void setupExchangePaths()                       {}
-    virtual void checkHostSession()                         {}
+    /** In a plug-in session (unless isStrictHostRoundTrip): waits 500 ms for the host's plug-in, then sets
+        the four exchange paths in getExchangeFolder(). (GenericAppComponentHost.cpp)
+    */
+    virtual void setupExchangePaths();
+
+    /** In a plug-in session: the Lightroom test on the parent process (unless isStrictHostRoundTrip); then,
+        for the exchange-file hosts, the flag file and the picture file must open for update and the
+        picture's head must read (hostCategoryName, hostActionDataLength), else the process ends with status
+        174 after one log line.
+    */
+    virtual void checkHostSession();
 
     /** The first step on the message loop (timer 1000): takes the keyboard focus and brings the main window
-        to the front, brings a slid-out effect panel back, and starts timer 8100 (10000 ms in a plug-in
-        session, 3000 ms standalone).
+        to the front, brings a slid-out effect panel back; for an exchange-file host reads the head of its
+        picture file (status 174 when it cannot be opened), outside layer mode selects the category it names,
+        and starts timer 8300 (325 ms); then starts timer 8100 (10000 ms in a plug-in session, 3000 ms
+        standalone).
     */
     virtual void appHasStarted();
-    virtual void reloadHostImage()                          {}
+    /** 8300 (after a running full-size render): an exchange-file host's whole picture is read
+        (readHostImage; status 174 when the file cannot be used); then, unless the host replays stored
+        settings, the canvas fits the picture.
+    */
+    virtual void reloadHostImage();
 
     /** Sets quitRequested. In a plug-in session shows the "Quit or Apply?" alert (once: while it is up a
         further request shows none) and answers false; standalone deletes "origBeforeEdit.tmp" from the
@@ -278,8 +293,14 @@ public:
     */
     virtual void applyFirstEffect();
 
-    /** 304: loads the Photos side file as a preset. */
-    virtual void loadPhotosSideFile()                       {}
+    /** 304: the Photos side file goes to presetChosen (after a running full-size render), which brings the
+        layers of the previous edit back. While a render holds the stack, 304 is armed again (100 ms) and
+        photosSideFileWaiting is set. Nothing without a side file.
+    */
+    virtual void loadPhotosSideFile();
+
+    /** Set while 304 waits for a render to end. */
+    bool photosSideFileWaiting = false;
 
     /** 400: places the open naming dialog at the top centre of the component. */
     virtual void placeNamingDialog()                        {}
@@ -396,8 +417,12 @@ public:
     /** selectEffect (0, false), then renderNow. */
     virtual void resetCurrentEffect();
     virtual bool isPluginSession()                          { return isHost (1); }
-    virtual void convertFromHostProfile (SxImageRgbaBytes* image)                  { (void) image; }
-    virtual void convertToHostProfile (SxImageRgbaBytes* image)                    { (void) image; }
+    /** In a plug-in session with a host profile: the picture's colour from the host's profile to sRGB, or
+        back, with Little CMS (perceptual, the whole picture in one transform). The alpha never changes; a
+        profile that cannot be used changes nothing.
+    */
+    virtual void convertFromHostProfile (SxImageRgbaBytes* image);
+    virtual void convertToHostProfile (SxImageRgbaBytes* image);
 
     /** Makes originalImage the base of the card: fits it into the working size (getWorkingImageSize), builds
         the fresh stack on the new workingImage, shows it at fit zoom and renders. keepLayers is true after a
@@ -668,8 +693,18 @@ public:
     */
     virtual void selectEffect (int index, bool notify);
     virtual void reservedHookC()                            {}
-    virtual void convertImageForHost()                      {}
-    virtual void applyHostImage()                           {}
+    /** Plug-in sessions only: the host keeps its own pixels where it did not select. original is drawn over
+        result with a coverage of mask byte x original alpha (no mask: not drawn), then result's alpha is
+        multiplied by original's.
+    */
+    virtual void convertImageForHost (SxImageRgbaBytes& result, const SxImageRgbaBytes& original,
+                                      const SxImageAlphaByte* mask);
+
+    /** The host's picture (originalImage, hostMaskFullSize) taken in: interactively (setNewImage, then
+        imageReady), or, when the host replays stored settings, rendered with the settings of
+        exchangeActionDataPath and written back without the user (no preview render starts any more).
+    */
+    virtual void applyHostImage();
 
     /** The host's pixel rows of the full-size picture, kept in hostImageRows for the write-back; see
         prepareHostImageRows in HostImageRows.h. Outside plug-in sessions nothing happens and the answer is
@@ -677,11 +712,17 @@ public:
     */
     virtual bool prepareHostImageRows (SxImageRgbaBytes** picture);
 
-    /** The write-backs saveOrApplyImage hands a host session to: the exchange-file hosts (kinds 2, 9, 10 and
-        11) and the file hosts (3, 4 and 8). Empty until the host round trip exists.
+    /** The write-backs saveOrApplyImage hands a host session to (GenericAppComponentHost.cpp). Both render
+        at full size and end the process when every file is written; a failure shows "Could Not Apply" with
+        the file and the reason, and the program stays open with the files as they were.
+        - Exchange-file hosts (2, 9, 10, 11): ".QuilImg.dat" becomes the application's name, the action data
+          document and the host's rows; only then ".QuilData.dat" is written (int32 32).
+        - File hosts (3, 4, 8): the handed-over file is rewritten as JPEG (a name ending in "jpg" or "jpeg",
+          any case; flattened onto white, quality 0.8) or else TIFF, with the resolution and camera data;
+          Photos also writes "VER2" and the stack into the side file (none handed over: skipped, logged).
     */
-    virtual void writeBackToExchangeFiles()                 {}
-    virtual void writeBackToHostFile()                      {}
+    virtual void writeBackToExchangeFiles();
+    virtual void writeBackToHostFile();
 
     /** The stack rendered at the original picture's size behind a "Saving..." activity window, handed to
         the caller with the one reference there is; empty when there is no picture, the render was stopped,
@@ -981,9 +1022,36 @@ public:
     /** The host's selection mask at working size; owned; null outside plug-in sessions. */
     SxImageAlphaByte* hostMask = nullptr;
 
-    /** What the host's image file says of the rows it takes back, and the rows prepareHostImageRows made. */
+    /** What the host's image file says of the rows it takes back (hostRecord is the same record), and the
+        rows prepareHostImageRows made.
+    */
     HostImageRecord hostImageRecord;
+    HostImageRecord& hostRecord = hostImageRecord;
     std::vector<std::uint8_t> hostImageRows;
+
+    /** From the host's image file: the action data length (non-zero: the host replays stored settings),
+        the ICC profile (empty: none), and the raw pixel and mask blocks.
+    */
+    std::int32_t hostActionDataLength = 0;
+    juce::MemoryBlock hostProfile;
+    juce::MemoryBlock hostPixelRows;
+    juce::MemoryBlock hostMaskRows;
+
+    /** Reads the host's image file at path (plug-in sessions only). Head only: after the render gate the
+        crop and the pictures and masks are forgotten, and only hostCategoryName and hostActionDataLength are
+        read. Whole: the file is read and checked into pictures of its own; then, after the render gate, the
+        crop is forgotten, the pictures, masks, record, profile and blocks replaced, the file deleted (unless
+        isStrictHostRoundTrip) and the picture taken in (applyHostImage). A file that cannot be used ends
+        the process with status 174 after one log line naming the reason.
+    */
+    bool readHostImage (const juce::String& path, bool headOnly);
+
+    /** "<application support>/CorvaneCommon", or the Affinity Photo container's documents for kinds 10 and 11. */
+    juce::File getExchangeFolder();
+
+    /** The host write-backs' write faults; null in the program. Tests set their own. */
+    const AtomicWriteFault* hostWriteFault = nullptr;
+    const AtomicWriteFault* sideFileWriteFault = nullptr;
 
     /** Set by the layer panel to skip the loading overlay once (takeShowLoadingOverlay). */
     bool skipNextLoadingOverlay = false;
@@ -1066,12 +1134,23 @@ private:
     bool replaceStackWithPreset (SxPropertySet& settings);
     bool addPresetLayers (SxPropertySet& settings);
     void finishPresetLoad();
+
+    /** Before a rebuild of the stack: the canvas keeps showing the last composite from a copy of its own,
+        and renderedImage and the document's picture become the working picture, so nothing points into a
+        deleted layer until the next render completes.
+    */
+    void holdCanvasWhileStackIsRebuilt();
     void tearDownUserLayerControls();
     void reportPresetSaveFailure (const juce::File& target, const juce::Result& result);
 
     /** loadProject with the reason a file was refused. */
     juce::Result readAndLoadProject (const juce::File& file);
     void askToReplacePreset (const juce::String& name, bool layerKind);
+
+    // The host round trip's steps (GenericAppComponentHost.cpp).
+    void readExchangeHead();
+    void forgetPicturesForHost();
+    void convertWithHostProfile (SxImageRgbaBytes* image, bool toSrgb);
 
     /** Runs, in order, the jobs callAfterFullSizeRender put off. */
     void runJobsAfterFullSizeRender();

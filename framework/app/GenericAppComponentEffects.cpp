@@ -408,6 +408,7 @@ void GenericAppComponent::restoreUndoSnapshot (const SxPropertySet* stored)
             layers.getUnchecked (i)->destroyControls();
 
         // Rebuilds the stack (or reloads the one changed layer) and starts the render of the result.
+        holdCanvasWhileStackIsRebuilt();
         layerManager->loadFromPropertySet (snapshot, this, &flags, true);
 
         updateLayersPanel (true);

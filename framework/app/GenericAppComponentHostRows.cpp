@@ -39,6 +39,10 @@ bool GenericAppComponent::prepareHostImageRows (SxImageRgbaBytes** picture)
         mask = copyMaskAtSize (*hostMaskFullSize, sizeSource->width, sizeSource->height);
     }
 
+    // The host keeps its own pixels where it did not select, then gets the colour in its own profile.
+    if (originalImage != nullptr)
+        convertImageForHost (**picture, *originalImage, mask);
+
     convertToHostProfile (*picture);
 
     bool prepared = true;

@@ -382,6 +382,7 @@ bool GenericAppComponent::replaceStackWithPreset (SxPropertySet& settings)
 
     setCurrentTool (nullptr);
     tearDownUserLayerControls();
+    holdCanvasWhileStackIsRebuilt();
 
     layerManager->loadFromPropertySet (settings, this, nullptr, false);
     finishPresetLoad();
@@ -416,6 +417,24 @@ bool GenericAppComponent::addPresetLayers (SxPropertySet& settings)
     new SxAlertComponent ("ExceededLayers", "Too Many Layers",
                           "Cannot add this as it will exceed the maximum number of layers.", nullptr);
     return false;
+}
+
+void GenericAppComponent::holdCanvasWhileStackIsRebuilt()
+{
+    // The last composite belongs to a layer the rebuild deletes; until the next render completes, the
+    // canvas shows a copy of its own and the fields point at the working picture, which stays.
+    if (document == nullptr || workingImage == nullptr || renderedImage == nullptr || renderedImage == workingImage)
+        return;
+
+    auto* copy = SxImageRgbaBytes::clone (*renderedImage);
+    renderedImage = workingImage;
+    document->setImage (workingImage);
+
+    if (copy != nullptr)
+    {
+        document->setAlternateImage (copy);
+        copy->release();
+    }
 }
 
 void GenericAppComponent::finishPresetLoad()

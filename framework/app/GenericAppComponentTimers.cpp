@@ -71,7 +71,14 @@ void GenericAppComponent::timerCallback (int timerID)
                 applyFirstEffect();
             break;
 
-        case photosSideFileTimer:       loadPhotosSideFile(); break;
+        case photosSideFileTimer:
+            loadPhotosSideFile();
+
+            // Armed again while a render holds the stack: the side file waits for its end.
+            if (photosSideFileWaiting)
+                return;
+            break;
+
         case namingDialogTimer:         placeNamingDialog(); break;
         case presetBrowserTimer:        rebuildPresetBrowser(); break;
         case savePresetDialogTimer:     showSavePresetDialog(); break;

@@ -8,15 +8,30 @@ class SxImageRgbaBytes;
 
 // The pixel rows an exchange-file host takes back at the end of a plug-in session. Pure: any thread.
 
-/** What the host's image file says of the rows it wants back. */
+/** The host record of the host's image file: its 14 values, in file order below. The file holds each as
+    an int32; the sides, mode and planes are 16-bit values, the row lengths 32-bit and the mask flag one
+    byte (the reader refuses values that do not fit).
+*/
 struct HostImageRecord
 {
+    int lastPlane = 0;    // the planes the host sends and takes, first to last, both included
+    int firstPlane = 0;
+    int left = 0;         // the picture is right - left by bottom - top pixels
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
     int imageMode = 0;    // 1 grey 8-bit, 3 RGB 8-bit, 10 grey 16-bit, 11 RGB 16-bit
-    int firstPlane = 0;   // the planes the host sends and takes, first to last, both included
-    int lastPlane = 0;
     int rowBytes = 0;     // the host's row length in bytes
+    std::uint8_t maskFlag = 0;  // non-zero: the mask block holds the host's selection
+    int maskLeft = 0;     // kept, not used
+    int maskTop = 0;
+    int maskRight = 0;
+    int maskBottom = 0;
+    int maskRowBytes = 0;
 
     int getPlaneCount() const noexcept      { return lastPlane - firstPlane + 1; }
+    int getWidth() const noexcept           { return right - left; }
+    int getHeight() const noexcept          { return bottom - top; }
 };
 
 /** The bytes one pixel takes in the host's rows for the record's mode and planes; 0 for a combination the

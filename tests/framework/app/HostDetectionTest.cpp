@@ -1,7 +1,9 @@
 #include "framework/app/GenericAppComponent.h"
 #include "framework/app/GenericApplication.h"
 #include "framework/platform/ContainerDocumentsFolder.h"
+#include "core/platform/AppSupport.h"
 #include "tests/support/FakeHostProcessInfo.h"
+#include "tests/support/HostImageFileBuilder.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -44,11 +46,19 @@ TEST_P (HostDetection, FindsTheHostFromTheProcessAndTheCommandLine)
     if (juce::String (c.running).isNotEmpty())
         processes.runningExecutables.add (c.running);
 
+    // An exchange-file session whose files cannot be used ends the process: each folder a kind may look in
+    // holds a usable pair.
+    const auto picture = HostImageFileBuilder().build();
+    auto folders = juce::Array<juce::File> { getApplicationSupportFolder().getChildFile ("CorvaneCommon") };
+
     if (c.exchangeFiles)
+        folders.add (getContainerDocumentsFolder (c.running));
+
+    for (const auto& folder : folders)
     {
-        const auto documents = getContainerDocumentsFolder (c.running);
-        ASSERT_TRUE (documents.getChildFile (".QuilImg.dat").create());
-        ASSERT_TRUE (documents.getChildFile (".QuilFlag.dat").create());
+        ASSERT_TRUE (folder.createDirectory());
+        ASSERT_TRUE (folder.getChildFile (".QuilImg.dat").replaceWithData (picture.getData(), picture.getSize()));
+        ASSERT_TRUE (folder.getChildFile (".QuilFlag.dat").create());
     }
 
     DetectingComponent component;
