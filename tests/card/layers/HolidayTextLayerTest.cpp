@@ -329,6 +329,45 @@ namespace
         EXPECT_EQ (textLayer()->getTextItem()->spec.text, "Joy!");
     }
 
+    TEST_F (HolidayTextLayerTest, APresetChosenRightAfterALetterKeepsThatLetterAsAStepOfItsOwn)
+    {
+        openPhoto();
+        ASSERT_NE (addText (firstStyleWithSampleWords()), nullptr);
+        textLayer()->focusTextEditor();
+        typeKeys ("Joy", 0);
+        ASSERT_TRUE (pumpUntil ([this] { return textLayer()->getTextItem()->renderSpec.text == "Joy"; }));
+        ASSERT_TRUE (pumpUntil ([this] { return ! textLayer()->textPanel->hasPendingCommit(); }));
+        ASSERT_TRUE (finishRenders());
+
+        juce::Array<juce::File> presets;
+        dataFolder().getDataHome().getChildFile ("Quil Glintwood/EffectPresets")
+                    .findChildFiles (presets, juce::File::findFiles, true, "*.pre");
+        ASSERT_FALSE (presets.isEmpty()) << "the stock presets are installed at start";
+
+        // A letter, then a preset chosen within the pause: the letter is committed before the stack goes.
+        const int historyBefore = product().undoStore.getCurrent();
+        textLayer()->focusTextEditor();
+        textLayer()->textPanel->words->moveCaretToEnd();
+        typeKeys ("!", 0);
+        ASSERT_TRUE (pumpUntil ([this] { return textLayer()->textPanel->hasPendingCommit(); }));
+        product().presetChosen (presets.getFirst().getFullPathName());
+
+        ASSERT_TRUE (pumpUntil ([this, historyBefore] { return product().undoStore.getCurrent() >= historyBefore + 2; }));
+        ASSERT_TRUE (finishRenders());
+        pumpFor (400);
+        EXPECT_EQ (product().undoStore.getCurrent(), historyBefore + 2) << "the letter, then the preset; nothing later";
+
+        clickAt (*product().undoButton, product().undoButton->getLocalBounds().getCentre().toFloat());
+        ASSERT_TRUE (finishRenders());
+        ASSERT_NE (textLayer(), nullptr);
+        EXPECT_EQ (textLayer()->getTextItem()->spec.text, "Joy!");
+
+        clickAt (*product().undoButton, product().undoButton->getLocalBounds().getCentre().toFloat());
+        ASSERT_TRUE (finishRenders());
+        ASSERT_NE (textLayer(), nullptr);
+        EXPECT_EQ (textLayer()->getTextItem()->spec.text, "Joy");
+    }
+
     TEST_F (HolidayTextLayerTest, ThePageIsTheTextPanelOverTheShadowControlsAndEditsTheLayer)
     {
         openPhoto();
