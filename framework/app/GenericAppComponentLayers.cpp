@@ -1,10 +1,14 @@
 #include "framework/app/GenericAppComponentLayers.h"
 
+#include "framework/platform/ApplicationOpener.h"
 #include "framework/services/SxProShareController.h"
+#include "framework/services/SxProShareSendToAppController.h"
 #include "panels/layers/LayerController.h"
 #include "resources/pictures/InterfacePictures.h"
 #include "toolkit/base/SxColorComponent.h"
 #include "toolkit/controls/SxCallOutBox.h"
+
+#include <sys/utsname.h>
 
 namespace
 {
@@ -30,12 +34,20 @@ GenericAppComponentLayers::~GenericAppComponentLayers()
 
     closedShareCallOutBox.reset();
     shareController.reset();
+    sendToAppController.reset();
 }
 
 void GenericAppComponentLayers::appHasStarted()
 {
     startTimer (1000, 100);
     createShareController();
+    createSendToAppController();
+}
+
+void GenericAppComponentLayers::createSendToAppController()
+{
+    if (sendToAppController == nullptr)
+        sendToAppController = std::make_unique<SxProShareSendToAppController> (this);
 }
 
 void GenericAppComponentLayers::timerCallback (int timerID)
@@ -129,6 +141,21 @@ void GenericAppComponentLayers::fillShareMenu (SxProShareController& list)
 
     list.addShareButton ("Social");
     list.addShareTarget ("Follow Us", InterfacePictures::get ("share_social"), 8);
+
+    if (sendToAppController == nullptr)
+        return;
+
+    const auto applications = sendToAppController->getApplications();
+
+    if (applications.empty())
+        return;
+
+    list.addShareButton ("Send To...");
+
+    for (size_t i = 0; i < applications.size() && i < 100; ++i)
+        list.addShareTarget (applications[i].name,
+                             sendToAppController->getIconForApp (applications[i].entry.getFullPathName()),
+                             100 + (int) i);
 }
 
 void GenericAppComponentLayers::closeShareMenu (bool boxClosedItself)
@@ -187,8 +214,32 @@ void GenericAppComponentLayers::shareMenuItemChosen (int id)
         case 4:     showHelp(); break;
         case 5:     showOtherProducts(); break;
         case 8:     openAdvertisementURL (getSocialPageUrl()); break;
-        default:    break;
+        case 9:     openAdvertisementURL (getNewsletterPageUrl()); break;
+        case 10:    openAdvertisementURL (getSupportMailUrl()); break;
+        case 11:    showEmailSignupDialog(); break;
+        default:
+            if (id >= 100 && id <= 199 && sendToAppController != nullptr)
+                sendToAppController->handleMenuChoice (id);
+
+            break;
     }
+}
+
+juce::String GenericAppComponentLayers::getSupportMailUrl()
+{
+    const auto address = getSupportMailAddress();
+
+    if (address.isEmpty())
+        return {};
+
+    struct utsname names {};
+    const juce::String release = uname (&names) == 0 ? juce::String (names.release) : juce::String();
+    const auto model = sendToAppController != nullptr ? sendToAppController->getMachineModel() : getMachineModelName();
+
+    const auto subject = "Request For Service : " + getAppName() + "  Platform : " + getPlatformName() + " "
+                         + release + " " + model;
+
+    return ("mailto:" + address + "?subject=" + subject + "&Body= ").replace (" ", "%20");
 }
 
 //==============================================================================
@@ -236,4 +287,8 @@ void GenericAppComponentLayers::selectAll()
         layerController->selectAll();
     else
         GenericAppComponent::selectAll();
+}
+
+void GenericAppComponentLayers::showEmailSignupDialog()
+{
 }
