@@ -40,6 +40,7 @@ class SxActivityContainer;
 struct AtomicWriteFault;
 class SxColorComponent;
 class SxCallOutBox;
+class SxAdvertisementClass;
 class SxGlobalRandomizeHintGlow;
 class SxComponent;
 class SxLabel;
@@ -452,7 +453,8 @@ public:
 
     /** Stops and deletes a running preset-preview thread; none runs in the framework yet. */
     virtual void stopPresetPreviewThread()                  {}
-    virtual void startNotificationCheck()                   {}
+    /** The notification overlay's check (a reminder, else the feed), once the window content exists. */
+    virtual void startNotificationCheck();
     virtual bool hasOriginalButton()                        { return true; }
 
     /** The tool row and its tool tab controller exist. */
@@ -617,6 +619,11 @@ public:
         version. A click elsewhere or Escape closes it.
     */
     virtual void showAboutBox();
+
+    /** The address of the maker's web service for a settings key ("notificationServer", "newsletterServer"):
+        the setting when it is an http or https address, else the service's own https address.
+    */
+    juce::String getWebServiceAddress (const juce::String& key);
 
     /** The platform's word after the name in the about box. */
     virtual juce::String getPlatformName();
@@ -917,8 +924,8 @@ public:
     SxColorComponent* subToolBar = nullptr;
     juce::Component* subToolInsideControl = nullptr;
 
-    /** The in-app notification overlay; not created yet, so null. */
-    juce::Component* advertisement = nullptr;
+    /** The in-app notification overlay: a zero-size child made by buildInterface; null before. */
+    SxAdvertisementClass* advertisement = nullptr;
 
     /** The current tool, the pan tool and the tools the component owns, in tool-row order. */
     SxTool* currentTool = nullptr;

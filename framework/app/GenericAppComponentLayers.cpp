@@ -1,6 +1,8 @@
 #include "framework/app/GenericAppComponentLayers.h"
 
 #include "framework/platform/ApplicationOpener.h"
+#include "framework/services/SubmitEmailThread.h"
+#include "framework/services/SxEmailSignupDialog.h"
 #include "framework/services/SxProShareController.h"
 #include "framework/services/SxProShareSendToAppController.h"
 #include "panels/layers/LayerController.h"
@@ -35,6 +37,7 @@ GenericAppComponentLayers::~GenericAppComponentLayers()
     closedShareCallOutBox.reset();
     shareController.reset();
     sendToAppController.reset();
+    signupThreads.clear();
 }
 
 void GenericAppComponentLayers::appHasStarted()
@@ -291,4 +294,20 @@ void GenericAppComponentLayers::selectAll()
 
 void GenericAppComponentLayers::showEmailSignupDialog()
 {
+    new SxEmailSignupDialog (this);    // adds itself, and deletes itself when closed
+}
+
+void GenericAppComponentLayers::submitNewsletterSignup (const juce::String& address)
+{
+    if (address.trim().isEmpty())
+        return;
+
+    // Finished sign-ups go; the one starting now joins those still waiting for the service.
+    for (int i = signupThreads.size(); --i >= 0;)
+        if (! signupThreads[i]->isThreadRunning())
+            signupThreads.remove (i);
+
+    auto* thread = signupThreads.add (new SubmitEmailThread (getWebServiceAddress ("newsletterServer"), address,
+                                                             "InApp Email Signup:" + getAppName()));
+    thread->startThread();
 }

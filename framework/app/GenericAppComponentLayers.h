@@ -9,6 +9,7 @@
 class SxCallOutBox;
 class SxProShareController;
 class SxProShareSendToAppController;
+class SubmitEmailThread;
 
 //==============================================================================
 /**
@@ -149,8 +150,13 @@ public:
     */
     juce::String getSupportMailUrl();
 
-    /** Id 11: the newsletter sign-up dialog. */
+    /** Id 11: the newsletter sign-up dialog (SxEmailSignupDialog). */
     virtual void showEmailSignupDialog();
+
+    /** Sends the address with "InApp Email Signup:" + the application's name to the newsletter service
+        (the "newsletterServer" setting) on a SubmitEmailThread; nothing for an empty address.
+    */
+    virtual void submitNewsletterSignup (const juce::String& address);
 
     //==============================================================================
     /** The save-and-share list (made by createShareController) and the bubble showing it while the menu is
@@ -182,6 +188,9 @@ private:
         has unwound when it closed itself).
     */
     void closeShareMenu (bool boxClosedItself);
+
+    /** Sign-ups still being sent; stopped when the component goes. */
+    juce::OwnedArray<SubmitEmailThread> signupThreads;
 
     /** A bubble that closed itself, until its own call has unwound. */
     std::unique_ptr<SxCallOutBox> closedShareCallOutBox;

@@ -1,5 +1,6 @@
 #include "framework/platform/DesktopEntryFinder.h"
 
+#include <cstring>
 #include <map>
 
 namespace
