@@ -72,19 +72,9 @@ SxEmailSignupDialog::SxEmailSignupDialog (GenericAppComponentLayers* ownerToUse)
 
     const int buttonTop = 100 + 25 + 12;
 
-    okButton = new SxRoundRectangleButton ("savePresetDoneButton", "Ok", {}, 3,
-                                           makeSxPixel (255, 79, 195, 212), makeSxPixel (255, 79, 195, 212),
-                                           makeSxPixel (255, 81, 196, 212), makeSxPixel (255, 61, 176, 192));
-    addAndMakeVisible (okButton);
-    okButton->addListener (this);
-    okButton->setBounds (getWidth() / 2 + 5, buttonTop, 71, 22);
-
-    cancelButton = new SxRoundRectangleButton ("cancelPresetDoneButton", "Cancel", {}, 3,
-                                               makeSxPixel (255, 75, 75, 75), makeSxPixel (255, 75, 75, 75),
-                                               makeSxPixel (255, 79, 195, 212), makeSxPixel (255, 59, 59, 59));
-    addAndMakeVisible (cancelButton);
-    cancelButton->addListener (this);
-    cancelButton->setBounds (getWidth() / 2 - 76, buttonTop, 71, 22);
+    const auto buttons = addOkAndCancelButtons (*this, *this, buttonTop);
+    okButton = buttons.ok;
+    cancelButton = buttons.cancel;
 
     slideDropInDialogIn (animator, *this, slideInMs, 10, 0.0);
 
@@ -139,19 +129,7 @@ void SxEmailSignupDialog::changeListenerCallback (juce::ChangeBroadcaster*)
 
 bool SxEmailSignupDialog::keyPressed (const juce::KeyPress& key)
 {
-    if (key.isKeyCode (juce::KeyPress::escapeKey))
-    {
-        buttonClicked (cancelButton);
-        return true;
-    }
-
-    if (key.isKeyCode (juce::KeyPress::returnKey))
-    {
-        buttonClicked (okButton);
-        return true;
-    }
-
-    return false;
+    return clickOkOrCancelForKey (key, *this, okButton, cancelButton);
 }
 
 //==============================================================================

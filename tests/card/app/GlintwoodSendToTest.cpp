@@ -15,53 +15,20 @@
 #include "toolkit/controls/SxImageButton.h"
 #include "toolkit/dialogs/SxAlertComponent.h"
 #include "toolkit/dialogs/SxAlertPaintComponent.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/gui/CanvasLooks.h"
 #include "tests/support/gui/GuiAppFixture.h"
 
-#include <cstdlib>
 #include <sys/utsname.h>
-#include <optional>
 
 namespace
 {
-    class ScopedEnvironment
-    {
-    public:
-        ScopedEnvironment (const char* nameToSet, const juce::String& value) : name (nameToSet)
-        {
-            if (const char* old = std::getenv (name))
-                previous = juce::String (old);
-
-            setenv (name, value.toRawUTF8(), 1);
-        }
-
-        ~ScopedEnvironment()
-        {
-            if (previous.has_value())
-                setenv (name, previous->toRawUTF8(), 1);
-            else
-                unsetenv (name);
-        }
-
-    private:
-        const char* name;
-        std::optional<juce::String> previous;
-    };
-
+    /** The canvas looks' snow field, under the name a person's photo would have. */
     juce::File writePhoto (const juce::File& folder, const juce::String& name)
     {
-        juce::Image photo (juce::Image::RGB, 600, 400, true);
-        {
-            juce::Graphics g (photo);
-            g.setGradientFill (juce::ColourGradient (juce::Colour (120, 170, 230), 0.0f, 0.0f,
-                                                     juce::Colour (220, 235, 250), 0.0f, 260.0f, false));
-            g.fillRect (0, 0, 600, 260);
-            g.setColour (juce::Colour (70, 140, 60));
-            g.fillRect (0, 260, 600, 140);
-        }
-
         const auto file = folder.getChildFile (name);
-        GuiAppFixture::writePng (photo, file);
+        file.deleteFile();
+        canvaslooks::writeSnowfieldPhoto (folder).moveFileTo (file);
         return file;
     }
 
@@ -243,10 +210,13 @@ TEST_F (GlintwoodSendToTest, EachChoiceWritesTheNextFreeNameAtFullSizeAndTheProg
     product().shareMenuItemChosen (101);
     product().shareMenuItemChosen (102);
     received = waitForReceived (3);
+    received.sort (false);    // each program runs on its own; their lines may land in any order
 
-    EXPECT_EQ (received, juce::StringArray ({ first.getFullPathName(),
-                                              exportFolder().getChildFile ("Card(1).png").getFullPathName(),
-                                              exportFolder().getChildFile ("Card(2).png").getFullPathName() }));
+    juce::StringArray expected { first.getFullPathName(),
+                                 exportFolder().getChildFile ("Card(1).png").getFullPathName(),
+                                 exportFolder().getChildFile ("Card(2).png").getFullPathName() };
+    expected.sort (false);
+    EXPECT_EQ (received, expected);
 
     for (const auto& path : received)
     {

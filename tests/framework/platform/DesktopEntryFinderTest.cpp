@@ -2,6 +2,7 @@
 // file with one of them through gio.
 #include "framework/platform/ApplicationOpener.h"
 #include "framework/platform/DesktopEntryFinder.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,34 +12,6 @@
 
 namespace
 {
-    /** Sets an environment variable for its lifetime (unset when value is empty), then restores it. */
-    class ScopedEnvironment
-    {
-    public:
-        ScopedEnvironment (const char* nameToSet, const juce::String& value) : name (nameToSet)
-        {
-            if (const char* old = std::getenv (name))
-                previous = juce::String (old);
-
-            if (value.isEmpty())
-                unsetenv (name);
-            else
-                setenv (name, value.toRawUTF8(), 1);
-        }
-
-        ~ScopedEnvironment()
-        {
-            if (previous.has_value())
-                setenv (name, previous->toRawUTF8(), 1);
-            else
-                unsetenv (name);
-        }
-
-    private:
-        const char* name;
-        std::optional<juce::String> previous;
-    };
-
     void writeEntry (const juce::File& folder, const juce::String& id, const juce::String& body)
     {
         folder.getChildFile ("applications").createDirectory();

@@ -2,11 +2,11 @@
 // the machine identifier.
 #include "framework/platform/NotificationsManager.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 
 namespace
@@ -16,9 +16,6 @@ namespace
     public:
         PrivateSessionBus()
         {
-            if (const char* old = std::getenv ("DBUS_SESSION_BUS_ADDRESS"))
-                previous = juce::String (old);
-
             const auto socket = folder.getHome().getChildFile ("bus");
             const auto address = "unix:path=" + socket.getFullPathName();
 
@@ -30,7 +27,7 @@ namespace
                     juce::Thread::sleep (10);
 
                 running = socket.exists();
-                setenv ("DBUS_SESSION_BUS_ADDRESS", address.toRawUTF8(), 1);
+                busAddress.emplace ("DBUS_SESSION_BUS_ADDRESS", address);
             }
         }
 
@@ -40,11 +37,6 @@ namespace
                 daemon.kill();
 
             daemon.waitForProcessToFinish (5000);
-
-            if (previous.has_value())
-                setenv ("DBUS_SESSION_BUS_ADDRESS", previous->toRawUTF8(), 1);
-            else
-                unsetenv ("DBUS_SESSION_BUS_ADDRESS");
         }
 
         bool running = false;
@@ -52,7 +44,7 @@ namespace
     private:
         TempDataFolder folder;
         juce::ChildProcess daemon;
-        std::optional<juce::String> previous;
+        std::optional<ScopedEnvironment> busAddress;
     };
 }
 
