@@ -38,7 +38,7 @@ namespace
         return label;
     }
 
-    bool isShowing (const juce::Component* button)
+    bool isShownButton (const juce::Component* button)
     {
         return button != nullptr && button->isVisible() && button->getAlpha() > 0.0f;
     }
@@ -118,7 +118,7 @@ SxGlobalRandomizeHintGlow*& GenericAppComponent::hintGlowFor (int index)
 
 void GenericAppComponent::showRandomizeHintGlow()
 {
-    if (! showsRandomizeHintGlow() || ! isShowing (randomizeButton))
+    if (! showsRandomizeHintGlow() || ! isShownButton (randomizeButton))
         return;
 
     auto*& glow = hintGlowFor (0);
@@ -147,7 +147,7 @@ void GenericAppComponent::layoutRandomizeHintGlow()
         if (glow == nullptr || button == nullptr)
             continue;
 
-        if (! isShowing (button))
+        if (! isShownButton (button))
         {
             if (i == 0)
             {

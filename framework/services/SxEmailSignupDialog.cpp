@@ -28,6 +28,7 @@ namespace
         text->setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
         text->setColour (juce::TextEditor::textColourId, juce::Colours::white);
         text->setFont (juce::Font (14.0f));
+        text->setIndents (0, 0);
         text->setText ("Fill in email address to sign up for Corvane Newsletters and new product announcements. "
                        "(You can opt-out at any time)", false);
         text->setInterceptsMouseClicks (false, false);
@@ -64,7 +65,8 @@ SxEmailSignupDialog::SxEmailSignupDialog (GenericAppComponentLayers* ownerToUse)
 
     auto* explanation = makeExplanation();
     addAndMakeVisible (explanation);
-    setLayoutExpression (*explanation, "20, 35, left+245, top+55");
+    // Four lines of the 14 pt text: the box reaches down to the address field, so the last line is not cut.
+    setLayoutExpression (*explanation, "20, 30, left+260, top+68");
 
     addressBox = makeAddressBox();
     addAndMakeVisible (addressBox);

@@ -54,6 +54,12 @@ juce::StringArray LoopbackHttpServer::getRequestLines() const
     return requestLines;
 }
 
+int LoopbackHttpServer::getNumAnswersSent() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return answersSent;
+}
+
 bool LoopbackHttpServer::waitForRequests (int count, int timeoutMs) const
 {
     for (auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
@@ -139,4 +145,7 @@ void LoopbackHttpServer::serve (juce::StreamingSocket& connection)
         connection.write (answer.body.getData(), (int) answer.body.getSize());
 
     connection.close();
+
+    const std::lock_guard<std::mutex> guard (lock);
+    ++answersSent;
 }

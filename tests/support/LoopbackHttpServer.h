@@ -38,6 +38,9 @@ public:
     /** Every request line received so far ("GET /path?query HTTP/1.1"), in order. */
     juce::StringArray getRequestLines() const;
 
+    /** How many answers have been sent in full. */
+    int getNumAnswersSent() const;
+
     /** Waits until at least count requests have come in; false when the time ran out. */
     bool waitForRequests (int count, int timeoutMs = 20000) const;
 
@@ -54,6 +57,7 @@ private:
     mutable std::mutex lock;
     std::map<juce::String, Answer> answers;
     juce::StringArray requestLines;
+    int answersSent = 0;
 
     JUCE_DECLARE_NON_COPYABLE (LoopbackHttpServer)
 };

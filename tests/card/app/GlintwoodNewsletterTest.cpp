@@ -3,7 +3,6 @@
 // working, Escape and an empty address send nothing.
 #include "card/app/Glintwood_App.h"
 #include "card/app/GlintwoodAppComponent.h"
-#include "framework/services/SubmitEmailThread.h"
 #include "framework/services/SxEmailSignupDialog.h"
 #include "toolkit/controls/SxRoundRectangleButton.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -37,7 +36,6 @@ protected:
 
     void TearDown() override
     {
-        product().signupThreads.clear();
         server.stop();
         GuiAppFixture::TearDown();
     }
@@ -94,7 +92,7 @@ TEST_F (GlintwoodNewsletterTest, OkSendsOneRequestWithTheAddressWhileTheWindowKe
     juce::MessageManager::callAsync ([&ran] { ran = true; });
     ASSERT_TRUE (pumpUntil ([&ran] { return ran; }));
     EXPECT_LT (juce::Time::getMillisecondCounter() - posted, 1000u);
-    EXPECT_TRUE (product().signupThreads.getFirst() != nullptr && product().signupThreads.getFirst()->isThreadRunning());
+    EXPECT_EQ (server.getNumAnswersSent(), 0) << "the service was still waiting meanwhile";
 
     const auto line = server.getRequestLines()[0];
     ASSERT_TRUE (line.startsWith (juce::String ("GET ") + signupPath + "?")) << line;
@@ -103,7 +101,7 @@ TEST_F (GlintwoodNewsletterTest, OkSendsOneRequestWithTheAddressWhileTheWindowKe
     EXPECT_EQ (request.getParameterNames(), juce::StringArray ({ "email", "message" }));
     EXPECT_EQ (request.getParameterValues(), juce::StringArray ({ "someone+cards@example.com", "InApp Email Signup:Glintwood" }));
 
-    EXPECT_TRUE (pumpUntil ([this] { return ! product().signupThreads.getFirst()->isThreadRunning(); }));
+    EXPECT_TRUE (pumpUntil ([this] { return server.getNumAnswersSent() == 1; }));
     EXPECT_EQ (server.getRequestLines().size(), 1);
 }
 
@@ -123,7 +121,6 @@ TEST_F (GlintwoodNewsletterTest, EscapeAndAnEmptyAddressSendNothing)
 
     pumpFor (200);
     EXPECT_TRUE (server.getRequestLines().isEmpty());
-    EXPECT_TRUE (product().signupThreads.isEmpty());
     EXPECT_TRUE (product().controlsEnabled);
     EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
 }

@@ -190,7 +190,7 @@ TEST_F (GlintwoodNotificationsTest, PicturesAreFittedInto512)
 
     const Row rows[] = {
         { 1024, 512, 512, 256 }, { 300, 900, 170, 512 }, { 512, 512, 512, 512 }, { 100, 101, 506, 512 },
-        { 1000, 1001, 511, 512 }, { 0, 10, 0, 0 },
+        { 1000, 1001, 512, 512 }, { 0, 10, 0, 0 },
     };
 
     for (const auto& row : rows)

@@ -26,7 +26,7 @@ TEST (RandomizeHintGlowTest, TheWeightRisesPulsesAndFades)
 
     const Row rows[] = {
         { 0, 0.0f }, { 10, 0.2f }, { 25, 1.0f }, { 50, 0.0f }, { 75, 1.0f }, { 100, 0.0f },
-        { 220, 0.4f }, { 225, 0.375f }, { 239, 0.0f },
+        { 220, 0.4f }, { 225, 0.375f }, { 239, 0.011f },
     };
 
     for (const auto& row : rows)

@@ -16,7 +16,8 @@ namespace
     {
         folder.getChildFile ("applications").createDirectory();
         folder.getChildFile ("applications/" + id + ".desktop")
-              .replaceWithText ("[Desktop Entry]\nType=Application\n" + body, false, false, "\n");
+              .replaceWithText ("[Desktop Entry]\n" + juce::String (body.contains ("Type=") ? "" : "Type=Application\n") + body,
+                                false, false, "\n");
     }
 
     void writePngIcon (const juce::File& file, int size)
@@ -125,7 +126,8 @@ TEST_F (DesktopEntryFinderTest, TheDataFoldersAndTheDefaultViewerComeFromTheEnvi
     config.createDirectory();
     config.getChildFile ("mimeapps.list").replaceWithText ("[Default Applications]\nimage/png=org.example.Viewer.desktop\n",
                                                            false, false, "\n");
-    writeEntry (dataHome, "org.example.Viewer", "Name=Picture Viewer\n");
+    // xdg-mime names a default only when its program exists.
+    writeEntry (dataHome, "org.example.Viewer", "Name=Picture Viewer\nExec=/bin/true %f\n");
 
     ScopedEnvironment configHome ("XDG_CONFIG_HOME", config.getFullPathName());
     ScopedEnvironment dataDirs ("XDG_DATA_DIRS", systemData.getFullPathName() + ":relative/share");
