@@ -181,7 +181,9 @@ TEST_F (GlintwoodNotificationsTest, EscapeClosesTheBubbleAndRecordsTheNotificati
     EXPECT_TRUE (pumpUntil ([this] { return overlay().callOutBox == nullptr; }));
     EXPECT_TRUE (opened.isEmpty());
     EXPECT_TRUE (appFolder().getChildFile ("Notifications/notification.plist").loadFileAsString().contains ("<key>tall-one</key>"));
-    EXPECT_TRUE (product().controlsEnabled);
+
+    // The first render of the photo may still be running; once it ends nothing holds the controls.
+    EXPECT_TRUE (pumpUntil ([this] { return product().controlsEnabled; }));
 }
 
 TEST_F (GlintwoodNotificationsTest, PicturesAreFittedInto512)
