@@ -8,7 +8,6 @@
 namespace
 {
     constexpr int slideInMs = 450;
-    constexpr int slideOutMs = 400;
 
     // An e-mail address is at most 254 characters.
     constexpr int maxAddressLength = 254;
@@ -93,16 +92,7 @@ SxEmailSignupDialog::~SxEmailSignupDialog()
 
 void SxEmailSignupDialog::buttonClicked (juce::Button* button)
 {
-    if (button == nullptr || animator.isAnimating (this) || clickedButton != nullptr)
-        return;
-
-    slideDropInDialogOut (animator, *this, slideOutMs, 9, 0.5);
-    juce::Component::unfocusAllComponents();
-    clickedButton = button;
-    animator.addChangeListener (this);
-
-    if (owner != nullptr)
-        owner->hideModalOverlay (this);
+    beginDropInDialogClosing (*this, animator, *this, button, clickedButton);
 }
 
 void SxEmailSignupDialog::changeListenerCallback (juce::ChangeBroadcaster*)

@@ -116,3 +116,19 @@ bool clickOkOrCancelForKey (const juce::KeyPress& key, juce::Button::Listener& l
 
     return false;
 }
+
+void beginDropInDialogClosing (juce::Component& dialog, EaseComponentAnimator& animator, juce::ChangeListener& listener,
+                               juce::Button* button, juce::Button*& clickedButton)
+{
+    // One closing per dialog: later clicks, also those after the slide, are not the user's to count.
+    if (button == nullptr || animator.isAnimating (&dialog) || clickedButton != nullptr)
+        return;
+
+    slideDropInDialogOut (animator, dialog, 400, 9, 0.5);
+    juce::Component::unfocusAllComponents();
+    clickedButton = button;
+    animator.addChangeListener (&listener);
+
+    if (auto* app = getAppServices())
+        app->hideModalOverlay (&dialog);
+}

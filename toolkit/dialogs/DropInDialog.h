@@ -54,3 +54,11 @@ OkAndCancelButtons addOkAndCancelButtons (juce::Component& dialog, juce::Button:
 /** Escape clicks cancel and Return clicks ok through the listener (both answer true); other keys false. */
 bool clickOkOrCancelForKey (const juce::KeyPress& key, juce::Button::Listener& listener, juce::Button* ok,
                             juce::Button* cancel);
+
+/** A click on one of a dialog's buttons starts its closing, once: nothing for a null button, while the
+    dialog still moves, or when clickedButton is already set. Otherwise the dialog slides out (400 ms, curve
+    9), nothing keeps the keyboard focus, the button is kept in clickedButton, listener hears the animator
+    (to act when the slide ends) and the modal state ends through the application component.
+*/
+void beginDropInDialogClosing (juce::Component& dialog, EaseComponentAnimator& animator, juce::ChangeListener& listener,
+                               juce::Button* button, juce::Button*& clickedButton);

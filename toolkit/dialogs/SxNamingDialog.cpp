@@ -11,7 +11,6 @@ namespace
     constexpr int dialogWidth = 400;
     constexpr int dialogHeight = 150;
     constexpr int slideInMs = 450;
-    constexpr int slideOutMs = 400;
 
     const juce::Colour captionColour (250, 250, 250);
     const juce::Colour turquoise (81, 196, 212);
@@ -100,17 +99,7 @@ void SxNamingDialog::deleteChildren()
 
 void SxNamingDialog::buttonClicked (juce::Button* button)
 {
-    // One closing per dialog: later clicks, also those after the slide, are not the user's to count.
-    if (button == nullptr || animator.isAnimating (this) || clickedButton != nullptr)
-        return;
-
-    slideDropInDialogOut (animator, *this, slideOutMs, 9, 0.5);
-    juce::Component::unfocusAllComponents();
-    clickedButton = button;
-    animator.addChangeListener (this);
-
-    if (auto* app = getAppServices())
-        app->hideModalOverlay (this);
+    beginDropInDialogClosing (*this, animator, *this, button, clickedButton);
 }
 
 void SxNamingDialog::changeListenerCallback (juce::ChangeBroadcaster*)
