@@ -16,8 +16,9 @@ PACKAGES=(
   # Printing goes through CUPS; the print tests print to ippeveprinter, a real IPP printer on loopback
   # (it needs a D-Bus daemon for its service discovery, even when that is off; the tests start a private one).
   libcups2-dev cups-ipp-utils dbus-daemon
-  # Web addresses, files and folders open in the desktop's own programs through xdg-open.
-  xdg-utils
+  # Web addresses, files and folders open in the desktop's own programs through xdg-open; "Send To..."
+  # opens a picture with a chosen desktop entry through gio; the notification helper uses D-Bus.
+  xdg-utils libglib2.0-bin libdbus-1-dev
   # The benchmarks' peers: libjpeg-turbo's own cjpeg and djpeg on the same pictures.
   libjpeg-turbo-progs
   # Text art: the Debian stand-ins of the font table in textart/fonts/, and DejaVu's obliques.

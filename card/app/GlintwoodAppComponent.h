@@ -40,6 +40,12 @@ public:
     static constexpr const char* socialUrl = "https://www.corvane.com/social";
     juce::String getSocialPageUrl() override                { return socialUrl; }
 
+    /** The maker's newsletter page and support mailbox (entries this product's menu does not offer). */
+    static constexpr const char* newsletterUrl = "https://www.corvane.com/newsletter";
+    static constexpr const char* supportMailAddress = "support@corvane.com";
+    juce::String getNewsletterPageUrl() override            { return newsletterUrl; }
+    juce::String getSupportMailAddress() override           { return supportMailAddress; }
+
     /** The help page and the products page, in the desktop's browser. */
     void showHelp() override                                { openAdvertisementURL (getHelpUrl()); }
     void showOtherProducts() override                       { openAdvertisementURL (productsUrl); }

@@ -41,6 +41,8 @@ class SxActivityContainer;
 struct AtomicWriteFault;
 class SxColorComponent;
 class SxCallOutBox;
+class SxAdvertisementClass;
+class SxGlobalRandomizeHintGlow;
 class SxComponent;
 class SxLabel;
 class SxImageAlphaByte;
@@ -477,7 +479,8 @@ public:
 
     /** Stops and deletes the preset-preview renderer and its running render, if any. */
     virtual void stopPresetPreviewThread();
-    virtual void startNotificationCheck()                   {}
+    /** The notification overlay's check (a reminder, else the feed), once the window content exists. */
+    virtual void startNotificationCheck();
     virtual bool hasOriginalButton()                        { return true; }
 
     /** The tool row and its tool tab controller exist. */
@@ -558,9 +561,17 @@ public:
     */
     virtual void showEffectColumn();
     virtual void hideEffectColumn();
-    virtual void showRandomizeHintGlow()                    {}
-    virtual void hideRandomizeHintGlow()                    {}
-    virtual void layoutRandomizeHintGlow()                  {}
+
+    /** Timer 8400, only with showsRandomizeHintGlow on and the randomize button showing: the glow (made
+        on first use) behind the button, linked to it and pulsing for 239 ticks of 50 ms.
+    */
+    virtual void showRandomizeHintGlow();
+
+    /** Stops 8400 and every glow, putting its button's colours back. */
+    virtual void hideRandomizeHintGlow();
+
+    /** Each glow 12 px round its button and behind it; a hidden randomize button hides the glows. */
+    virtual void layoutRandomizeHintGlow();
 
     /** Asks the application for systemRequestedQuit, as the window's close button does. */
     virtual void requestQuit();
@@ -597,7 +608,8 @@ public:
     virtual void showProductTipsPage()                      {}
 
     /** Opens the address in the desktop's browser through the desktop launcher (which refuses anything but
-        web and mail addresses and existing files); nothing for an empty address.
+        web and mail addresses and existing files); nothing for an empty address. A text with an "@" and no
+        ":" is a mail address and opens as "mailto:" + text.
     */
     void openAdvertisementURL (const juce::String& url) override;
     virtual juce::String reservedTextC()                    { return {}; }
@@ -623,8 +635,27 @@ public:
         something could not be deleted.
     */
     virtual bool deleteAppDataFolder();
-    virtual void showPreferences()                          {}
-    virtual void showAboutBox()                             {}
+
+    /** Drops the preferences panel ("preferenceDialog", 450 x 235) in from above the top edge over 300 ms and
+        makes it modal with the alert sound; nothing while one is open. Its Done button closes it.
+    */
+    virtual void showPreferences();
+
+    /** The modal "aboutBox" over the canvas area: the icon, the name with the platform, the maker and the
+        version. A click elsewhere or Escape closes it.
+    */
+    virtual void showAboutBox();
+
+    /** The address of the maker's web service for a settings key ("notificationServer", "newsletterServer"):
+        the setting when it is an http or https address, else the service's own https address.
+    */
+    juce::String getWebServiceAddress (const juce::String& key);
+
+    /** The platform's word after the name in the about box. */
+    virtual juce::String getPlatformName();
+
+    /** The version the about box shows. */
+    virtual juce::String getVersionText()                   { return "1.0.0"; }
     /** Sends Ctrl+A to the current tool when a picture is shown, the tool is active, no preview render
         runs and nothing is modal.
     */
@@ -940,8 +971,8 @@ public:
     SxColorComponent* subToolBar = nullptr;
     juce::Component* subToolInsideControl = nullptr;
 
-    /** The in-app notification overlay; not created yet, so null. */
-    juce::Component* advertisement = nullptr;
+    /** The in-app notification overlay: a zero-size child made by buildInterface; null before. */
+    SxAdvertisementClass* advertisement = nullptr;
 
     /** The current tool, the pan tool and the tools the component owns, in tool-row order. */
     SxTool* currentTool = nullptr;
@@ -998,6 +1029,12 @@ public:
         deletes it.
     */
     juce::Component* preferencesDialog = nullptr;
+
+    /** The randomize hint glows of "randomizeButton", "randomizeSpecialButton" and "newRecipeButton", made on
+        first use; children of this component.
+    */
+    SxGlobalRandomizeHintGlow* hintGlows[3] = {};
+    SxGlobalRandomizeHintGlow*& hintGlowFor (int index);
 
     /** When set, appHasStarted applies the start-up picture unattended and quits. Nothing sets it. */
     bool autoApplyMode = false;

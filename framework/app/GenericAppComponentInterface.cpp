@@ -1,6 +1,9 @@
 // The main window's content: building it, laying out the right-hand column, the column's slide in and out,
 // modal overlays and panel dialogs. Message thread.
 #include "framework/app/GenericAppComponent.h"
+#include "framework/services/SxAdvertisementClass.h"
+#include "toolkit/controls/SxCheckbox.h"
+#include "toolkit/controls/SxCheckboxImageButton.h"
 
 #include "framework/app/GenericAppComponentStretchableLayoutResizerBar.h"
 #include "framework/document/GenericAppDocument.h"
@@ -174,8 +177,28 @@ void GenericAppComponent::buildInterface()
 
     savePhotoButton->addListener (this);
 
-    // 8. The manual render mode's checkbox and render button are not part of this program; the switch stays
-    //    off (hasManualRenderMode), and only the row offset below still follows it.
+    // 8. Manual render mode (a switch products may turn on): the checkbox and the render button beside the
+    //    save button; the button shows only while rendering waits for it.
+    if (manualRender)
+    {
+        const bool manualRedraw = settings != nullptr && settings->getBoolValue ("manualRedraw", false);
+
+        auto* modeBox = new SxCheckbox ("renderingModeCheckbox", "Manual", this);
+        modeBox->setComponentID ("renderingModeCheckbox");
+        modeBox->setChecked (manualRedraw);
+        modeBox->label->setColour (juce::Label::textColourId, juce::Colour (154, 155, 157));
+        modeBox->button->setTooltip ("Controls how rendering is handled. Automatically render when you make a change or "
+                             "manual updating by hitting the 'Render' button.");
+        addAndMakeVisible (modeBox);
+        setLayoutExpression (*modeBox, "savePhotoButton.right + 20, 4, left + 30, top + 24");
+
+        auto* renderButton = makeHostButton ("renderButton", "Render", 3);
+        renderButton->setTooltip ("Render the project. (Ctrl/Cmd R)");
+        addChildComponent (renderButton);
+        setLayoutExpression (*renderButton, "renderingModeCheckbox.right + 5, 6, left + 75, top + 20");
+        renderButton->setVisible (manualRedraw);
+        renderButton->addListener (this);
+    }
 
     // 9.-14. The middle buttons of the top bar.
     const auto addMenuButton = [this] (const juce::String& name, const juce::String& pictureName,
@@ -251,7 +274,25 @@ void GenericAppComponent::buildInterface()
     randomizeButton->setTooltip ("Randomizes the Styles. This feature creates thousands of variations by switching "
                                  "'Styles' and adjusting their settings.");
 
-    // 18. The new-recipe and special randomize buttons belong to other products; their switches stay off.
+    // 18. The new-recipe and special randomize buttons of products that have them (switched off here).
+    if (hasNewRecipeButton())
+    {
+        auto* newRecipeButton = makeHostButton ("newRecipeButton", "New", 8);
+        newRecipeButton->setTooltip ("Mixes a base and an overlay with fresh stroke seeds, keeping the overlay's "
+                                     "assigned blend amount.");
+        addAndMakeVisible (newRecipeButton);
+        setLayoutExpression (*newRecipeButton, "parent.width - 562, 5, left + 70, top + 24");
+        newRecipeButton->addListener (this);
+    }
+
+    if (getRandomizeSpecialButtonText().isNotEmpty())
+    {
+        auto* specialButton = makeHostButton ("randomizeSpecialButton", getRandomizeSpecialButtonText(), 8);
+        specialButton->setTooltip ("Randomly combines bottom and top recipes using their saved stroke seeds.");
+        addAndMakeVisible (specialButton);
+        setLayoutExpression (*specialButton, "parent.width - 486, 5, left + 170, top + 24");
+        specialButton->addListener (this);
+    }
 
     // 19.
     if (usesLayers() && ! keepsRandomizeButtonWithLayers())
@@ -477,7 +518,10 @@ void GenericAppComponent::buildInterface()
     if (presetManager != nullptr)
         presetManager->showExpandTab();
 
-    // 31. The notification overlay is not made yet; advertisement stays null.
+    // 31. The notification overlay: a zero-size child that shows its bubble when a check finds something.
+    advertisement = new SxAdvertisementClass (*this);
+    addAndMakeVisible (advertisement);
+    advertisement->setBounds (0, 0, 0, 0);
 
     // 32. The pan tool: in the tool row with a tool panel, else in the top bar.
     ownedPanTool = std::make_unique<SxPanTool> ("panTool", picture ("pan_tool_normal"), picture ("pan_tool_over"),

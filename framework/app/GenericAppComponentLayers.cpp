@@ -1,11 +1,17 @@
 #include "framework/app/GenericAppComponentLayers.h"
 
+#include "framework/platform/ApplicationOpener.h"
+#include "framework/services/SubmitEmailThread.h"
+#include "framework/services/SxEmailSignupDialog.h"
 #include "framework/services/SxProShareController.h"
+#include "framework/services/SxProShareSendToAppController.h"
 #include "panels/layers/LayerController.h"
 #include "resources/pictures/InterfacePictures.h"
 #include "toolkit/base/SxColorComponent.h"
 #include "toolkit/controls/SxCallOutBox.h"
 #include "toolkit/controls/SxPopoverComboBox.h"
+
+#include <sys/utsname.h>
 
 namespace
 {
@@ -32,12 +38,21 @@ GenericAppComponentLayers::~GenericAppComponentLayers()
     closedShareCallOutBox.reset();
     shareController.reset();
     openProjectPopover.reset();
+    sendToAppController.reset();
+    signupThreads.clear();
 }
 
 void GenericAppComponentLayers::appHasStarted()
 {
     startTimer (1000, 100);
     createShareController();
+    createSendToAppController();
+}
+
+void GenericAppComponentLayers::createSendToAppController()
+{
+    if (sendToAppController == nullptr)
+        sendToAppController = std::make_unique<SxProShareSendToAppController> (this);
 }
 
 void GenericAppComponentLayers::timerCallback (int timerID)
@@ -137,6 +152,21 @@ void GenericAppComponentLayers::fillShareMenu (SxProShareController& list)
 
     list.addShareButton ("Social");
     list.addShareTarget ("Follow Us", InterfacePictures::get ("share_social"), 8);
+
+    if (sendToAppController == nullptr)
+        return;
+
+    const auto applications = sendToAppController->getApplications();
+
+    if (applications.empty())
+        return;
+
+    list.addShareButton ("Send To...");
+
+    for (size_t i = 0; i < applications.size() && i < 100; ++i)
+        list.addShareTarget (applications[i].name,
+                             sendToAppController->getIconForApp (applications[i].entry.getFullPathName()),
+                             100 + (int) i);
 }
 
 void GenericAppComponentLayers::closeShareMenu (bool boxClosedItself)
@@ -195,8 +225,32 @@ void GenericAppComponentLayers::shareMenuItemChosen (int id)
         case 4:     showHelp(); break;
         case 5:     showOtherProducts(); break;
         case 8:     openAdvertisementURL (getSocialPageUrl()); break;
-        default:    break;
+        case 9:     openAdvertisementURL (getNewsletterPageUrl()); break;
+        case 10:    openAdvertisementURL (getSupportMailUrl()); break;
+        case 11:    showEmailSignupDialog(); break;
+        default:
+            if (id >= 100 && id <= 199 && sendToAppController != nullptr)
+                sendToAppController->handleMenuChoice (id);
+
+            break;
     }
+}
+
+juce::String GenericAppComponentLayers::getSupportMailUrl()
+{
+    const auto address = getSupportMailAddress();
+
+    if (address.isEmpty())
+        return {};
+
+    struct utsname names {};
+    const juce::String release = uname (&names) == 0 ? juce::String (names.release) : juce::String();
+    const auto model = sendToAppController != nullptr ? sendToAppController->getMachineModel() : getMachineModelName();
+
+    const auto subject = "Request For Service : " + getAppName() + "  Platform : " + getPlatformName() + " "
+                         + release + " " + model;
+
+    return ("mailto:" + address + "?subject=" + subject + "&Body= ").replace (" ", "%20");
 }
 
 //==============================================================================
@@ -244,4 +298,24 @@ void GenericAppComponentLayers::selectAll()
         layerController->selectAll();
     else
         GenericAppComponent::selectAll();
+}
+
+void GenericAppComponentLayers::showEmailSignupDialog()
+{
+    new SxEmailSignupDialog (this);    // adds itself, and deletes itself when closed
+}
+
+void GenericAppComponentLayers::submitNewsletterSignup (const juce::String& address)
+{
+    if (address.trim().isEmpty())
+        return;
+
+    // Finished sign-ups go; the one starting now joins those still waiting for the service.
+    for (int i = signupThreads.size(); --i >= 0;)
+        if (! signupThreads[i]->isThreadRunning())
+            signupThreads.remove (i);
+
+    auto* thread = signupThreads.add (new SubmitEmailThread (getWebServiceAddress ("newsletterServer"), address,
+                                                             "InApp Email Signup:" + getAppName()));
+    thread->startThread();
 }

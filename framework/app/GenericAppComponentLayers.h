@@ -9,6 +9,7 @@
 class SxCallOutBox;
 class SxProShareController;
 class SxProShareSendToAppController;
+class SubmitEmailThread;
 
 //==============================================================================
 /**
@@ -35,7 +36,7 @@ public:
     // Overrides of the framework's operations
 
     /** Starts timer 1000 at 100 ms (which runs GenericAppComponent::appHasStarted) and creates the share
-        controller.
+        controller and the "Send To..." back end (which starts its search).
     */
     void appHasStarted() override;
     bool usesLayers() override                              { return false; }
@@ -86,9 +87,14 @@ public:
     /** Creates shareController once: at (0, 0), 280 x 1640, its own target refresh off. */
     virtual void createShareController();
 
+    /** Creates sendToAppController once; its search of the desktop's applications starts at once. */
+    virtual void createSendToAppController();
+
     /** Closes the menu first, then: 0 saveOrApplyImage, 1 showSaveProjectPanel (false), 2
         showSavePresetDialog, 3 extraSaveMenuItemChosen, 4 showHelp, 5 showOtherProducts, 8 the maker's social
-        page (getSocialPageUrl) in the browser. Other ids do nothing.
+        page (getSocialPageUrl) in the browser, 9 the newsletter page (getNewsletterPageUrl), 10 the support
+        mail (getSupportMailUrl), 11 the newsletter sign-up dialog, 100 to 199 the "Send To..." back end.
+        Other ids do nothing.
     */
     void shareMenuItemChosen (int id) override;
 
@@ -138,6 +144,26 @@ public:
     /** The address "Follow Us" opens; empty (nothing opens) in the framework. */
     virtual juce::String getSocialPageUrl()                 { return {}; }
 
+    /** The maker's newsletter page (id 9); empty in the framework. */
+    virtual juce::String getNewsletterPageUrl()             { return {}; }
+
+    /** The maker's support mailbox (id 10); empty (no mail) in the framework. */
+    virtual juce::String getSupportMailAddress()            { return {}; }
+
+    /** The support mail as a "mailto:" address: the subject "Request For Service : " + name + "  Platform : "
+        + the system and kernel release + " " + the machine model, then "&Body= ", blanks encoded. Empty
+        without a mailbox.
+    */
+    juce::String getSupportMailUrl();
+
+    /** Id 11: the newsletter sign-up dialog (SxEmailSignupDialog). */
+    virtual void showEmailSignupDialog();
+
+    /** Sends the address with "InApp Email Signup:" + the application's name to the newsletter service
+        (the "newsletterServer" setting) on a SubmitEmailThread; nothing for an empty address.
+    */
+    virtual void submitNewsletterSignup (const juce::String& address);
+
     //==============================================================================
     /** The save-and-share list (made by createShareController) and the bubble showing it while the menu is
         open, else null. Both owned.
@@ -145,8 +171,10 @@ public:
     std::unique_ptr<SxProShareController> shareController;
     SxCallOutBox* shareCallOutBox = nullptr;
 
-    /** The "Send To..." back end that finds applications to hand the picture to; null: none is made. */
-    SxProShareSendToAppController* sendToAppController = nullptr;
+    /** The "Send To..." back end that finds applications to hand the picture to; null until
+        createSendToAppController. Owned.
+    */
+    std::unique_ptr<SxProShareSendToAppController> sendToAppController;
 
     /** The project file being saved. */
     juce::String projectPath;
@@ -183,6 +211,9 @@ private:
         has unwound when it closed itself).
     */
     void closeShareMenu (bool boxClosedItself);
+
+    /** Sign-ups still being sent; stopped when the component goes. */
+    juce::OwnedArray<SubmitEmailThread> signupThreads;
 
     /** A bubble that closed itself, until its own call has unwound. */
     std::unique_ptr<SxCallOutBox> closedShareCallOutBox;

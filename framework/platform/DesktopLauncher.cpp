@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <signal.h>
 #include <spawn.h>
@@ -59,6 +61,9 @@ bool isOpenableDesktopTarget (const juce::String& text)
 
 bool openDesktopTarget (const juce::String& text)
 {
+    // The text as it stands (never a format: feed addresses may hold '%'), with only line breaks masked.
+    juce::Logger::writeToLog ("Desktop launcher: opening " + printable (text));
+
     if (! isOpenableDesktopTarget (text))
     {
         juce::Logger::writeToLog ("Desktop launcher: refused to open \"" + printable (text) + "\"");
@@ -82,9 +87,25 @@ void setDesktopOpener (DesktopOpener opener)
 
 bool spawnXdgOpen (const juce::String& target)
 {
-    const std::string program ("xdg-open");
-    const std::string argument (target.toStdString());
-    char* argv[] = { const_cast<char*> (program.c_str()), const_cast<char*> (argument.c_str()), nullptr };
+    return spawnDetached ({ "xdg-open", target });
+}
+
+bool spawnDetached (const juce::StringArray& arguments)
+{
+    if (arguments.isEmpty() || arguments[0].isEmpty())
+        return false;
+
+    std::vector<std::string> strings;
+
+    for (const auto& argument : arguments)
+        strings.push_back (argument.toStdString());
+
+    std::vector<char*> argv;
+
+    for (auto& string : strings)
+        argv.push_back (string.data());
+
+    argv.push_back (nullptr);
 
     // The child starts with no signal blocked and the usual dispositions, whatever this process set up
     // for its own quitting.
@@ -103,16 +124,16 @@ bool spawnXdgOpen (const juce::String& target)
     posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     pid_t child = 0;
-    const int result = posix_spawnp (&child, program.c_str(), nullptr, &attributes, argv, environ);
+    const int result = posix_spawnp (&child, argv[0], nullptr, &attributes, argv.data(), environ);
     posix_spawnattr_destroy (&attributes);
 
     if (result != 0)
     {
-        juce::Logger::writeToLog ("Desktop launcher: could not start xdg-open (" + juce::String (strerror (result)) + ")");
+        juce::Logger::writeToLog ("Desktop launcher: could not start " + arguments[0] + " (" + juce::String (strerror (result)) + ")");
         return false;
     }
 
-    // xdg-open may stay until the program it started ends; waiting here would hold the caller.
+    // The program may stay until what it started ends; waiting here would hold the caller.
     std::thread ([child]
     {
         int status = 0;

@@ -14,7 +14,7 @@ using DesktopOpener = std::function<bool (const juce::String& target)>;
 */
 bool isOpenableDesktopTarget (const juce::String& text);
 
-/** Hands an openable target to the opener (xdg-open unless a test has put its own in); anything else is
+/** Logs the text as it stands (control characters masked), then hands an openable target to the opener (xdg-open unless a test has put its own in); anything else is
     refused with one log line and starts nothing. True when the opener reports it started.
 */
 bool openDesktopTarget (const juce::String& text);
@@ -26,3 +26,9 @@ void setDesktopOpener (DesktopOpener opener);
     a thread of its own so no zombie stays behind. True when the program was started.
 */
 bool spawnXdgOpen (const juce::String& target);
+
+/** Starts the program arguments[0] (found on PATH) with the rest as its arguments, as they stand and
+    without a shell, with no signal blocked; reaps it on a thread of its own so no zombie stays behind. True
+    when the program was started.
+*/
+bool spawnDetached (const juce::StringArray& arguments);

@@ -39,3 +39,12 @@ void SxInputCloseComponent::dismiss()
 void SxInputCloseComponent::update()
 {
 }
+
+bool SxInputCloseComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getKeyCode() != juce::KeyPress::escapeKey)
+        return false;
+
+    dismiss();    // deletes this component
+    return true;
+}

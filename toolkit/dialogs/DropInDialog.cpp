@@ -3,6 +3,7 @@
 #include "core/app/AppServices.h"
 #include "toolkit/base/EaseComponentAnimator.h"
 #include "toolkit/controls/SxImageButton.h"
+#include "toolkit/controls/SxRoundRectangleButton.h"
 
 namespace
 {
@@ -75,4 +76,59 @@ juce::ImageButton* makeCaptionedPictureButton (const juce::String& name, const j
     button->addAndMakeVisible (label);
     label->setCentreRelative (0.5f, captionCentreY);
     return button;
+}
+
+OkAndCancelButtons addOkAndCancelButtons (juce::Component& dialog, juce::Button::Listener& listener, int top)
+{
+    OkAndCancelButtons buttons;
+
+    buttons.ok = new SxRoundRectangleButton ("savePresetDoneButton", "Ok", {}, 3,
+                                             makeSxPixel (255, 79, 195, 212), makeSxPixel (255, 79, 195, 212),
+                                             makeSxPixel (255, 81, 196, 212), makeSxPixel (255, 61, 176, 192));
+    dialog.addAndMakeVisible (buttons.ok);
+    buttons.ok->addListener (&listener);
+    buttons.ok->setBounds (dialog.getWidth() / 2 + 5, top, 71, 22);
+
+    buttons.cancel = new SxRoundRectangleButton ("cancelPresetDoneButton", "Cancel", {}, 3,
+                                                 makeSxPixel (255, 75, 75, 75), makeSxPixel (255, 75, 75, 75),
+                                                 makeSxPixel (255, 79, 195, 212), makeSxPixel (255, 59, 59, 59));
+    dialog.addAndMakeVisible (buttons.cancel);
+    buttons.cancel->addListener (&listener);
+    buttons.cancel->setBounds (dialog.getWidth() / 2 - 76, top, 71, 22);
+
+    return buttons;
+}
+
+bool clickOkOrCancelForKey (const juce::KeyPress& key, juce::Button::Listener& listener, juce::Button* ok,
+                            juce::Button* cancel)
+{
+    if (key.isKeyCode (juce::KeyPress::escapeKey))
+    {
+        listener.buttonClicked (cancel);
+        return true;
+    }
+
+    if (key.isKeyCode (juce::KeyPress::returnKey))
+    {
+        listener.buttonClicked (ok);
+        return true;
+    }
+
+    return false;
+}
+
+void beginDropInDialogClosing (juce::Component& dialog, EaseComponentAnimator& animator, juce::ChangeListener& listener,
+                               juce::Button* button, juce::Button*& clickedButton)
+{
+    // One closing per dialog: later clicks, also those after the slide, are not the user's to count.
+    if (button == nullptr || animator.isAnimating (&dialog) || clickedButton != nullptr)
+        return;
+
+    slideDropInDialogOut (animator, dialog, 400, 9, 0.5);
+    juce::Component::unfocusAllComponents();
+    clickedButton = button;
+    animator.addChangeListener (&listener);
+
+    if (auto* app = getAppServices())
+        app->hideModalOverlay (&dialog);
 }

@@ -4,6 +4,7 @@
 
 class EaseComponentAnimator;
 class AppServices;
+class SxRoundRectangleButton;
 
 // What the dialogs and alerts that drop in from the top edge of the window share. Message thread.
 //
@@ -37,3 +38,27 @@ void releaseDropInDialogModalState (juce::Component& dialog);
 juce::ImageButton* makeCaptionedPictureButton (const juce::String& name, const juce::Image& normal,
                                                const juce::Image& pressed, const juce::String& captionName,
                                                const juce::String& caption, float captionCentreY = 0.45f);
+
+/** The Ok ("savePresetDoneButton", turquoise) and Cancel ("cancelPresetDoneButton", grey) buttons of the
+    dialogs that ask for a text: 71 x 22 each at top, either side of the dialog's centre, reporting to the
+    listener.
+*/
+struct OkAndCancelButtons
+{
+    SxRoundRectangleButton* ok = nullptr;
+    SxRoundRectangleButton* cancel = nullptr;
+};
+
+OkAndCancelButtons addOkAndCancelButtons (juce::Component& dialog, juce::Button::Listener& listener, int top);
+
+/** Escape clicks cancel and Return clicks ok through the listener (both answer true); other keys false. */
+bool clickOkOrCancelForKey (const juce::KeyPress& key, juce::Button::Listener& listener, juce::Button* ok,
+                            juce::Button* cancel);
+
+/** A click on one of a dialog's buttons starts its closing, once: nothing for a null button, while the
+    dialog still moves, or when clickedButton is already set. Otherwise the dialog slides out (400 ms, curve
+    9), nothing keeps the keyboard focus, the button is kept in clickedButton, listener hears the animator
+    (to act when the slide ends) and the modal state ends through the application component.
+*/
+void beginDropInDialogClosing (juce::Component& dialog, EaseComponentAnimator& animator, juce::ChangeListener& listener,
+                               juce::Button* button, juce::Button*& clickedButton);

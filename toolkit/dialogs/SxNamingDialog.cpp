@@ -11,7 +11,6 @@ namespace
     constexpr int dialogWidth = 400;
     constexpr int dialogHeight = 150;
     constexpr int slideInMs = 450;
-    constexpr int slideOutMs = 400;
 
     const juce::Colour captionColour (250, 250, 250);
     const juce::Colour turquoise (81, 196, 212);
@@ -72,19 +71,9 @@ SxNamingDialog::SxNamingDialog (const juce::String& componentName, SxNamingDialo
 
     const auto buttonTop = nameBox->getBottom() + 12;
 
-    okButton = new SxRoundRectangleButton ("savePresetDoneButton", "Ok", {}, 3,
-                                           makeSxPixel (255, 79, 195, 212), makeSxPixel (255, 79, 195, 212),
-                                           makeSxPixel (255, 81, 196, 212), makeSxPixel (255, 61, 176, 192));
-    addAndMakeVisible (okButton);
-    okButton->addListener (this);
-    okButton->setBounds (getWidth() / 2 + 5, buttonTop, 71, 22);
-
-    cancelButton = new SxRoundRectangleButton ("cancelPresetDoneButton", "Cancel", {}, 3,
-                                               makeSxPixel (255, 75, 75, 75), makeSxPixel (255, 75, 75, 75),
-                                               makeSxPixel (255, 79, 195, 212), makeSxPixel (255, 59, 59, 59));
-    addAndMakeVisible (cancelButton);
-    cancelButton->addListener (this);
-    cancelButton->setBounds (getWidth() / 2 - 76, buttonTop, 71, 22);
+    const auto buttons = addOkAndCancelButtons (*this, *this, buttonTop);
+    okButton = buttons.ok;
+    cancelButton = buttons.cancel;
 
     slideDropInDialogIn (animator, *this, slideInMs, 10, 0.0);
 
@@ -110,17 +99,7 @@ void SxNamingDialog::deleteChildren()
 
 void SxNamingDialog::buttonClicked (juce::Button* button)
 {
-    // One closing per dialog: later clicks, also those after the slide, are not the user's to count.
-    if (button == nullptr || animator.isAnimating (this) || clickedButton != nullptr)
-        return;
-
-    slideDropInDialogOut (animator, *this, slideOutMs, 9, 0.5);
-    juce::Component::unfocusAllComponents();
-    clickedButton = button;
-    animator.addChangeListener (this);
-
-    if (auto* app = getAppServices())
-        app->hideModalOverlay (this);
+    beginDropInDialogClosing (*this, animator, *this, button, clickedButton);
 }
 
 void SxNamingDialog::changeListenerCallback (juce::ChangeBroadcaster*)
@@ -147,17 +126,5 @@ void SxNamingDialog::changeListenerCallback (juce::ChangeBroadcaster*)
 
 bool SxNamingDialog::keyPressed (const juce::KeyPress& key)
 {
-    if (key.isKeyCode (juce::KeyPress::escapeKey))
-    {
-        buttonClicked (cancelButton);
-        return true;
-    }
-
-    if (key.isKeyCode (juce::KeyPress::returnKey))
-    {
-        buttonClicked (okButton);
-        return true;
-    }
-
-    return false;
+    return clickOkOrCancelForKey (key, *this, okButton, cancelButton);
 }

@@ -153,3 +153,21 @@ TEST (DesktopLauncherTest, AMissingOpenerIsAFailureNotACrash)
 
     setenv ("PATH", oldPath.toRawUTF8(), 1);
 }
+
+TEST (DesktopLauncherTest, TheTextIsLoggedAsItStandsBeforeAnythingElse)
+{
+    struct CapturingLogger : public juce::Logger
+    {
+        CapturingLogger()           { previous = juce::Logger::getCurrentLogger(); juce::Logger::setCurrentLogger (this); }
+        ~CapturingLogger() override { juce::Logger::setCurrentLogger (previous); }
+        void logMessage (const juce::String& message) override  { lines.add (message); }
+
+        juce::Logger* previous = nullptr;
+        juce::StringArray lines;
+    } logger;
+
+    EXPECT_FALSE (openDesktopTarget ("50% off %s%n"));
+
+    ASSERT_FALSE (logger.lines.isEmpty());
+    EXPECT_TRUE (logger.lines[0].endsWith ("50% off %s%n")) << logger.lines[0];
+}
