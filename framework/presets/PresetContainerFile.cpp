@@ -2,6 +2,7 @@
 
 #include "core/platform/PictureLimits.h"
 #include "core/platform/SxJPEGImageFormat.h"
+#include "core/propertyset/OutsideText.h"
 #include "core/propertyset/ParseXmlFromOutside.h"
 #include "framework/presets/PresetThumbnail.h"
 
@@ -121,7 +122,7 @@ namespace
         if (size == 0 || (juce::int64) size > (juce::int64) OutsideXmlLimits::maxTextBytes)
             return set;
 
-        const auto xml = parseXmlFromOutside (juce::String::fromUTF8 (static_cast<const char*> (data), (int) size));
+        const auto xml = parseXmlFromOutside (textFromOutsideBytes (static_cast<const char*> (data), size));
 
         if (xml == nullptr)
             return set;

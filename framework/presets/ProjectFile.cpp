@@ -1,6 +1,7 @@
 #include "framework/presets/ProjectFile.h"
 
 #include "core/platform/PictureLimits.h"
+#include "core/propertyset/OutsideText.h"
 #include "core/propertyset/ParseXmlFromOutside.h"
 #include "framework/presets/PresetContainerFile.h"
 
@@ -66,7 +67,7 @@ namespace
         if (nul == nullptr || (juce::int64) (nul - text) > (juce::int64) OutsideXmlLimits::maxTextBytes)
             return juce::Result::fail ("The file is no project.");
 
-        const auto xml = parseXmlFromOutside (juce::String::fromUTF8 (text, (int) (nul - text)));
+        const auto xml = parseXmlFromOutside (textFromOutsideBytes (text, (size_t) (nul - text)));
 
         if (xml == nullptr)
             return juce::Result::fail ("The file is no project.");
