@@ -4,6 +4,7 @@
 #include "core/archive/ContentArchive.h"
 #include "core/platform/AppSupport.h"
 #include "core/platform/AtomicFileWrite.h"
+#include "core/propertyset/OutsideText.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -225,7 +226,7 @@ juce::StringArray readStockPresetList (const juce::String& itemName)
         return {};
 
     juce::StringArray lines;
-    lines.addLines (juce::String::fromUTF8 (static_cast<const char*> (block.getData()), (int) block.getSize()));
+    lines.addLines (textFromOutsideBytes (static_cast<const char*> (block.getData()), block.getSize()));
     return lines;
 }
 

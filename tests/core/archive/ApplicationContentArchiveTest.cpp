@@ -55,6 +55,9 @@ namespace
 
         juce::StringArray expected (shapeFolders);
         expected.addArray ({ "Fun_Stuff", "Glintwood_Papers", "Shapes", "SnowContent", "Thumbnail_Glintwood_Papers", "Thumbnail_Snow" });
+        // The stock presets: their lists, and one folder of presets a library tab.
+        expected.addArray ({ "EffectPresets", "EffectPresets/Celebrations", "EffectPresets/Christmas",
+                             "EffectPresets/Classic Frames", "EffectPresets/Winter" });
         expected.sort (false);
         EXPECT_EQ (categories, expected);
 
