@@ -414,17 +414,6 @@ TEST_F (HolidayArtworkMoveToolTest, DragsThatEndWithoutAChangeOrLoseTheirTextCha
     EXPECT_EQ (item.center.x, start.center.x);
     EXPECT_EQ (undoCount(), undos);
 
-    // The tool switched off mid-drag: the drag ends, the item is back where it was, and the release that
-    // follows writes nothing.
-    pressAndMove (from, { from + juce::Point<float> (60.0f, 0.0f) });
-    ASSERT_EQ (tool().dragMode, HolidayArtworkMoveTool::DragMode::move);
-    tool().setActive (false);
-    EXPECT_EQ (tool().dragMode, HolidayArtworkMoveTool::DragMode::idle);
-    release (from + juce::Point<float> (60.0f, 0.0f));
-    EXPECT_EQ (item.center.x, start.center.x);
-    EXPECT_EQ (undoCount(), undos);
-    tool().setActive (true);
-
     // A text whose layer goes while its diamond is dragged: the drag is cancelled and nothing is touched.
     auto* text = addTextLayerWithStyle (0);
     ASSERT_NE (text, nullptr);
@@ -445,6 +434,19 @@ TEST_F (HolidayArtworkMoveToolTest, DragsThatEndWithoutAChangeOrLoseTheirTextCha
     release (diamond + juce::Point<float> (40.0f, 0.0f));
     EXPECT_EQ (undoCount(), undosBeforeRelease);
     look ("artwork-move-text-removed.png");
+
+    // The tool switched off mid-drag: the drag ends, the item stays where it was, and the release that
+    // follows writes nothing.
+    clickOnCanvas (onCanvas (item.center));
+    ASSERT_TRUE (snowman->isSelected());
+    const int undosBeforeSwitchOff = undoCount();
+    pressAndMove (from, { from + juce::Point<float> (60.0f, 0.0f) });
+    ASSERT_EQ (tool().dragMode, HolidayArtworkMoveTool::DragMode::move);
+    tool().setActive (false);
+    EXPECT_EQ (tool().dragMode, HolidayArtworkMoveTool::DragMode::idle);
+    release (from + juce::Point<float> (60.0f, 0.0f));
+    EXPECT_EQ (item.center.x, start.center.x);
+    EXPECT_EQ (undoCount(), undosBeforeSwitchOff);
 }
 
 //==============================================================================
