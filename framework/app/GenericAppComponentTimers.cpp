@@ -150,6 +150,11 @@ void GenericAppComponent::showDefaultSettingsAlert()
 
 void GenericAppComponent::fitDocumentAfterHandOver()
 {
-    if (document != nullptr)
-        document->zoomToFit (false);
+    // During a full-size render the canvas's picture is a layer buffer the render replaces: the fit waits
+    // for the render's end, when the canvas shows the new preview.
+    callAfterFullSizeRender ([this]
+    {
+        if (document != nullptr)
+            document->zoomToFit (false);
+    });
 }

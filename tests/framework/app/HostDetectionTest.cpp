@@ -73,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P (Facts, HostDetection, ::testing::Values (
     DetectionCase { "PhotoshopWord",        "x Photoshop y", "bash",                "",                              false, 2,  "x y" },
     DetectionCase { "PhotosWordHasNoKind",  "PHOTOS",        "bash",                "",                              false, 0,  "" },
     DetectionCase { "LightroomParent",      "",              "com.adobe.Lightroom", "",                              false, 4,  "" },
-    DetectionCase { "WordOverParent",       "Photoshop",     "com.adobe.lightroom", "",                              false, 2,  "" },
+    DetectionCase { "WordOverAffinity",     "Photoshop",     "bash",                "com.seriflabs.affinityphoto",   true,  2,  "" },
+    // The word names the host, then the session check makes a session under Lightroom a Lightroom one.
+    DetectionCase { "LightroomParentOverTheWord", "Photoshop", "com.adobe.lightroom", "",                              false, 4,  "" },
     DetectionCase { "AffinityFiles",        "",              "bash",                "com.seriflabs.affinityphoto",   true,  10, "" },
     DetectionCase { "Affinity2Files",       "",              "bash",                "com.seriflabs.affinityphoto2",  true,  11, "" },
     DetectionCase { "AffinityWithoutFiles", "",              "bash",                "com.seriflabs.affinityphoto",   false, 0,  "" },
