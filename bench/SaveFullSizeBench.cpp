@@ -55,7 +55,7 @@ namespace
             const bool canReset = BenchMemory::resetPeak();
 
             PictureSaveJob job;
-            job.picture = card.renderAtFullSize (original.get());
+            job.picture = SxSmartRef<SxImageRgbaBytes>::adopt (card.renderAtFullSize (original.get()));
 
             if (job.picture == nullptr)
             {
