@@ -13,6 +13,14 @@
 //   JPEG 2000 quality 0.8 (ratio 11.6)               2.3 s    8.3 MB
 //   JPEG 2000 lossless                               0.5 s    13.4 MB
 // Run it again on a quiet machine before trusting any of these.
+//
+// The JPEG encoder alone, 2026-12-17, RelWithDebInfo, 8 cores, load about 2 (the same picture, quality 80):
+//   one pass, optimised tables (rows read in order)    386 ms   1.90 MB
+//   strips on one core                                  57.6 ms  2.08 MB
+//   strips on all cores                                 8.8 ms   2.08 MB
+//   cjpeg -quality 80 (libjpeg-turbo's own program)     113 ms   2.08 MB  (a process start and the PPM's read
+//                                                                          included)
+// Strips on one core take 0.51 of cjpeg's time, on all cores 1/12.8 of it.
 
 #include "bench/support/PhotoFiles.h"
 #include "core/image/SxParallelRows.h"

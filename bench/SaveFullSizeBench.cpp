@@ -10,6 +10,8 @@
 // while other builds ran (load average about 9): the figures are loaded and decide nothing.
 //   render + flatten + JPEG 0.8 with camera data, atomic write   8.2 s a save (5.5 s CPU), 2.4 MB file
 //   peak resident memory                                          623 MB
+// 2026-12-17, RelWithDebInfo, 8 cores, load about 2, with the JPEG written in strips on all cores and the
+// flattening in row bands: 1.14 s a save (0.88 s CPU of the calling thread), peak resident memory 678 MB.
 // Run it again on a quiet machine, from a Release build, before trusting any figure.
 
 #include "bench/support/PhotoFiles.h"
