@@ -19,6 +19,7 @@
 #include "tests/support/gui/CanvasLooks.h"
 #include "tests/support/gui/ComboBoxProbes.h"
 #include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/gui/SaveRoadProbes.h"
 #include "toolkit/base/SxLabel.h"
 #include "toolkit/base/SxLayoutComponent.h"
 #include "toolkit/controls/GenericImageList.h"
@@ -205,14 +206,7 @@ protected:
         canvaslooks::keepForLooking (paintToImage (effectControlComponent()), name);
     }
 
-    ImageSavePanel* findSheet()
-    {
-        for (auto* child : product().getChildren())
-            if (auto* panel = dynamic_cast<ImageSavePanel*> (child); panel != nullptr && ! panel->hasEnded())
-                return panel;
-
-        return nullptr;
-    }
+    ImageSavePanel* findSheet()  { return findOpenSaveSheet (product()); }
 };
 
 TEST_F (GlintwoodMatAndBackgroundRoadTest, APersonMatsThePhotoChangesWhatLiesBehindItUndoesAndSaves)

@@ -21,6 +21,7 @@
 #include "toolkit/dialogs/SxNamingDialogCallback.h"
 #include "tests/support/gui/CanvasLooks.h"
 #include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/gui/SaveRoadProbes.h"
 
 #include <map>
 
@@ -135,24 +136,9 @@ protected:
         return stack != nullptr && stack->layers.size() > 1 ? dynamic_cast<GlintwoodEffect*> (stack->layers[1]) : nullptr;
     }
 
-    juce::Component* findShareEntry (int id) const
-    {
-        if (auto* list = product().shareController.get(); list != nullptr && list->content != nullptr)
-            for (auto* child : list->content->getChildren())
-                if (child->getName() == juce::String (id))
-                    return child;
+    juce::Component* findShareEntry (int id) const  { return ::findShareEntry (product(), id); }
 
-        return nullptr;
-    }
-
-    ImageSavePanel* findSheet() const
-    {
-        for (auto* child : product().getChildren())
-            if (auto* panel = dynamic_cast<ImageSavePanel*> (child); panel != nullptr && ! panel->hasEnded())
-                return panel;
-
-        return nullptr;
-    }
+    ImageSavePanel* findSheet() const  { return findOpenSaveSheet (product()); }
 
     /** The save button, then "Save" in its menu: the full-size render, then the sheet at rest. */
     ImageSavePanel* openSheetThroughTheSaveButton()

@@ -25,6 +25,7 @@
 #include "toolkit/controls/SxScroller.h"
 #include "tests/support/gui/CanvasLooks.h"
 #include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/gui/SaveRoadProbes.h"
 
 namespace
 {
@@ -127,24 +128,9 @@ protected:
             pressKey (juce::KeyPress ((int) character, juce::ModifierKeys(), character));
     }
 
-    juce::Component* findShareEntry (int id) const
-    {
-        if (auto* list = product().shareController.get(); list != nullptr && list->content != nullptr)
-            for (auto* child : list->content->getChildren())
-                if (child->getName() == juce::String (id))
-                    return child;
+    juce::Component* findShareEntry (int id) const  { return ::findShareEntry (product(), id); }
 
-        return nullptr;
-    }
-
-    ImageSavePanel* findSheet() const
-    {
-        for (auto* child : product().getChildren())
-            if (auto* panel = dynamic_cast<ImageSavePanel*> (child); panel != nullptr && ! panel->hasEnded())
-                return panel;
-
-        return nullptr;
-    }
+    ImageSavePanel* findSheet() const  { return findOpenSaveSheet (product()); }
 };
 
 TEST_F (GlintwoodTextRoadTest, APersonPutsGreetingTextOnTheCardEditsItUndoesTheRibbonAndSavesIt)

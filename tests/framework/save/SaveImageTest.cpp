@@ -14,6 +14,7 @@
 #include "tests/support/gui/ChildrenOfType.h"
 #include "tests/support/gui/ComboBoxProbes.h"
 #include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/gui/SaveRoadProbes.h"
 #include "tests/support/gui/SubtreeWatch.h"
 
 #include <chrono>
@@ -134,14 +135,7 @@ protected:
 
     SavingComponent& app()                                  { return dynamic_cast<SavingComponent&> (appComponent()); }
 
-    ImageSavePanel* findSheet()
-    {
-        for (auto* child : appComponent().getChildren())
-            if (auto* panel = dynamic_cast<ImageSavePanel*> (child); panel != nullptr && ! panel->hasEnded())
-                return panel;
-
-        return nullptr;
-    }
+    ImageSavePanel* findSheet()  { return findOpenSaveSheet (appComponent()); }
 
     SxAlertComponent* findAlert()
     {
