@@ -60,9 +60,48 @@ add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=" "-ffile-prefix-map
 # Exact float steps in the pixel code: no contraction into fused multiply-adds.
 add_compile_options(-ffp-contract=off)
 
+# Precompiled headers. Nearly every source file of the project includes JUCE's GUI module headers, whose
+# parsing is most of the file's compile time (about 4 of 5 seconds under the sanitizers), so each build
+# parses them once, into the image of glintwood_pch (GlintwoodJuce.cmake), and every target takes that image
+# instead: glintwood_test_pch (tests/), which adds GoogleTest, for the targets below tests/. The image is
+# included ahead of each file, which changes nothing for files that include the same headers themselves.
+# Off in the libFuzzer build, whose targets compile with flags of their own.
+option(GLINTWOOD_PCH "Parse JUCE's (and GoogleTest's) headers once per build, as precompiled headers" ON)
+if(GLINTWOOD_FUZZ)
+  set(GLINTWOOD_PCH OFF)
+endif()
+set(GLINTWOOD_PCH_TARGET glintwood_pch)
+if(GLINTWOOD_PCH AND GLINTWOOD_CCACHE)
+  # ccache caches the image and the files compiled with it only with these; -fpch-preprocess keeps the
+  # image's name in the preprocessed text it hashes.
+  string(REPLACE "CCACHE_SLOPPINESS=time_macros," "CCACHE_SLOPPINESS=pch_defines,time_macros,"
+         CMAKE_C_COMPILER_LAUNCHER "${CMAKE_C_COMPILER_LAUNCHER}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
+  add_compile_options(-fpch-preprocess)
+endif()
+
+# Makes <pch target> the precompiled headers of a target that has none of its own.
+#   glintwood_precompiled_headers(<pch target> <header>...)
+function(glintwood_precompiled_headers pch_target)
+  add_library(${pch_target} STATIC "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
+  target_precompile_headers(${pch_target} PRIVATE ${ARGN})
+endfunction()
+
+# Gives a target the build's shared precompiled headers (GLINTWOOD_PCH_TARGET in the calling folder).
+function(glintwood_use_precompiled_headers target)
+  if(GLINTWOOD_PCH AND TARGET ${GLINTWOOD_PCH_TARGET} AND NOT target STREQUAL GLINTWOOD_PCH_TARGET)
+    target_precompile_headers(${target} REUSE_FROM ${GLINTWOOD_PCH_TARGET})
+  endif()
+endfunction()
+
 # Warnings for the project's own code (JUCE's library target does not use this).
 function(glintwood_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  glintwood_use_precompiled_headers(${target})
+  if(GLINTWOOD_PCH)
+    # A precompiled image the compiler cannot take is parsed as text again: say so rather than be slow.
+    target_compile_options(${target} PRIVATE -Winvalid-pch)
+  endif()
   if(GLINTWOOD_FUZZ)
     # Without the vptr check the harnesses need not link the application framework for its type info.
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr

@@ -68,3 +68,11 @@ pkg_check_modules(GLINTWOOD_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 find_package(OpenGL REQUIRED)
 find_package(ZLIB REQUIRED)
 target_link_libraries(glintwood_juce PUBLIC PkgConfig::GLINTWOOD_FREETYPE OpenGL::GL ZLIB::ZLIB)
+
+# The JUCE headers the project's files include, parsed once per build (GLINTWOOD_PCH in GlintwoodCompiler.cmake).
+if(GLINTWOOD_PCH)
+  glintwood_precompiled_headers(glintwood_pch
+    <juce_core/juce_core.h> <juce_events/juce_events.h> <juce_data_structures/juce_data_structures.h>
+    <juce_graphics/juce_graphics.h> <juce_gui_basics/juce_gui_basics.h>)
+  target_link_libraries(glintwood_pch PUBLIC glintwood_juce)
+endif()
