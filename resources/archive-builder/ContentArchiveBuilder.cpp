@@ -16,6 +16,13 @@
 
 namespace
 {
+    /** The MD5 digest of a block as hex. juce::MD5 copies from the block's data even when it is empty, and an
+        empty block has no data: the empty text stands in for it (same digest).
+    */
+    std::string digestOf (const juce::MemoryBlock& bytes)
+    {
+        return juce::MD5 (bytes.isEmpty() ? "" : bytes.getData(), bytes.getSize()).toHexString().toStdString();
+    }
     // std::string compares as unsigned bytes, so UTF-8 names sort byte-wise, whatever the locale.
     struct CategoryFolder
     {
@@ -179,7 +186,7 @@ namespace
 
         for (size_t i = 0; i < jobs.size(); ++i)
         {
-            const auto digest = juce::MD5 (jobs[i].bytes).toHexString().toStdString();
+            const auto digest = digestOf (jobs[i].bytes);
             const auto found = firstWithDigest.emplace (std::make_pair (digest, jobs[i].pack), i).first->second;
             jobs[i].sameAs = jobs[found].bytes == jobs[i].bytes ? found : i;
         }
@@ -289,7 +296,7 @@ bool ContentArchiveBuilder::build (const juce::File& itemFolder, juce::MemoryBlo
                     data[i] ^= ContentArchiveFormat::scrambleByte;
             }
 
-            auto& sameDigest = storedByDigest[juce::MD5 (bytes).toHexString().toStdString()];
+            auto& sameDigest = storedByDigest[digestOf (bytes)];
             juce::int64 location = -1;
 
             for (const auto& [storedAt, size] : sameDigest)
