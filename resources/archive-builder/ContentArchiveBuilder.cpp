@@ -188,7 +188,10 @@ namespace
         {
             const auto digest = digestOf (jobs[i].bytes);
             const auto found = firstWithDigest.emplace (std::make_pair (digest, jobs[i].pack), i).first->second;
-            jobs[i].sameAs = jobs[found].bytes == jobs[i].bytes ? found : i;
+            // Two empty items are the same; MemoryBlock's comparison would read from their (absent) data.
+            const auto same = jobs[found].bytes.getSize() == jobs[i].bytes.getSize()
+                               && (jobs[i].bytes.isEmpty() || jobs[found].bytes == jobs[i].bytes);
+            jobs[i].sameAs = same ? found : i;
         }
 
         forEachInParallel (jobs.size(), [&jobs] (size_t i)
@@ -206,7 +209,10 @@ namespace
 
             const auto& first = jobs[job.sameAs];
             job.ok = first.ok;
-            job.bytes = first.bytes;
+            if (first.bytes.isEmpty())
+                job.bytes.reset(); // MemoryBlock's copy reads from the source's data, which an empty one lacks
+            else
+                job.bytes = first.bytes;
             job.error = first.error;
         }
     }
