@@ -11,13 +11,24 @@
 //   BM_DjpegProgramToPpm          the peer: libjpeg-turbo's own djpeg (package libjpeg-turbo-progs) decoding
 //                                 the same file to a PPM file; a process start and the PPM's write are in
 //                                 its time.
-// The raw copy and the settings go to a temporary data folder. Goal: the first card within 1.2 x djpeg.
+// The raw copy and the settings go to a temporary data folder: argument 0 on the disk, 1 in memory
+// (/dev/shm). Goal: the first card within 1.2 x djpeg.
 //
-// Measured 2026-12-17, Release, 8 cores, whole run pinned with taskset -c 0-7 (load average given with the
-// figures; other builds were running), mean of 5 repetitions:
-//                                   before        after
-//   djpeg to a PPM (peer)           (see below)
-// Run it again on a quiet machine before trusting any figure.
+// Measured 2026-12-17, RelWithDebInfo (a cold Release build did not fit the evening), 8 cores, each run pinned
+// with taskset -c 0-7 while other builds and test runs loaded the machine to a load average of 17-24 (two to
+// three runnable threads a core): every thread, djpeg's too, ran at a third to a half of its speed, and the
+// wall times below are loaded figures that decide nothing. Medians of 5 repetitions, data in memory, two
+// rounds of the old and the new program taken in turn; in brackets the CPU time of the calling thread:
+//                                      before (old open)            after
+//   djpeg to a PPM (peer)              231, 200 ms                  221, 215 ms
+//   decoder alone (libjpeg to memory)  179 ms (159)                 189 ms (92)
+//   open to the working picture        260, 377 ms (222, 340)       448, 361 ms (191, 184)
+//   open to the first card             593, 535 ms (314, 353)       519, 604 ms (249, 247)
+// Ratios to djpeg in the same run: first card 2.6-2.7 before, 2.3-2.8 after; the open alone 1.1-1.9 before,
+// 1.7-2.0 after. The calling thread's CPU time fell by 14-46 %; the wall times did not follow on this
+// machine, where the helper threads it now waits for (the raw copy's writer, the bands) got no free core.
+// With the data on the disk, one 96 MB write of the raw copy took 0.73 s (strace) under the other programs'
+// 1.5 GB of unwritten data: the kernel held it to the disk's pace. Run it again on a quiet machine.
 
 #include "card/app/GlintwoodAppComponent.h"
 #include "framework/app/GenericAppComponentLayers.h"
@@ -37,10 +48,21 @@ namespace
 {
     constexpr int photoWidth = 6000, photoHeight = 4000;
 
+    /** Where a benchmark keeps its data folder and photo: argument 0 the disk (the temporary folder), 1 a
+        folder in memory (/dev/shm), where no other program's writes to the disk hold the raw copy up.
+    */
+    juce::File getFolderBase (const benchmark::State& state)
+    {
+        return state.range (0) == 1 ? juce::File ("/dev/shm") : juce::File::getSpecialLocation (juce::File::tempDirectory);
+    }
+
+    const char* const folderLabels[] = { "data on disk", "data in memory" };
+
     /** A temporary data folder with the photo in it, for one benchmark. */
     struct OpeningFolder
     {
-        OpeningFolder()
+        explicit OpeningFolder (const juce::File& base)
+            : folder (base.getNonexistentChildFile ("open-bench", "", false))
         {
             folder.createDirectory();
             setenv ("XDG_DATA_HOME", folder.getChildFile ("share").getFullPathName().toRawUTF8(), 1);
@@ -49,7 +71,7 @@ namespace
 
         ~OpeningFolder()    { folder.deleteRecursively(); }
 
-        juce::File folder { juce::File::createTempFile ("open-bench") };
+        juce::File folder;
         juce::File photo { folder.getChildFile ("photo.jpg") };
     };
 
@@ -71,7 +93,8 @@ namespace
 
     void BM_OpenJpeg6000x4000 (benchmark::State& state)
     {
-        OpeningFolder files;
+        OpeningFolder files (getFolderBase (state));
+        state.SetLabel (folderLabels[state.range (0)]);
 
         {
             OpeningComponent component;
@@ -107,7 +130,8 @@ namespace
 
     void BM_OpenJpegToFirstCard (benchmark::State& state)
     {
-        OpeningFolder files;
+        OpeningFolder files (getFolderBase (state));
+        state.SetLabel (folderLabels[state.range (0)]);
         QuietLog quiet;
         double openSeconds = 0.0;
 
@@ -157,7 +181,8 @@ namespace
 
     void BM_DecodeJpegToMemory (benchmark::State& state)
     {
-        OpeningFolder files;
+        OpeningFolder files (getFolderBase (state));
+        state.SetLabel (folderLabels[state.range (0)]);
         juce::MemoryBlock bytes;
         files.photo.loadFileAsData (bytes);
 
@@ -177,7 +202,8 @@ namespace
 
     void BM_DjpegProgramToPpm (benchmark::State& state)
     {
-        OpeningFolder files;
+        OpeningFolder files (getFolderBase (state));
+        state.SetLabel (folderLabels[state.range (0)]);
         const auto ppm = files.folder.getChildFile ("photo.ppm");
 
         for (auto _ : state)
@@ -198,7 +224,7 @@ namespace
     }
 }
 
-BENCHMARK (BM_DjpegProgramToPpm)->Unit (benchmark::kMillisecond)->UseRealTime();
-BENCHMARK (BM_DecodeJpegToMemory)->Unit (benchmark::kMillisecond)->UseRealTime();
-BENCHMARK (BM_OpenJpeg6000x4000)->Unit (benchmark::kMillisecond)->UseRealTime();
-BENCHMARK (BM_OpenJpegToFirstCard)->Unit (benchmark::kMillisecond)->UseManualTime();
+BENCHMARK (BM_DjpegProgramToPpm)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_DecodeJpegToMemory)->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_OpenJpeg6000x4000)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_OpenJpegToFirstCard)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->UseManualTime();
