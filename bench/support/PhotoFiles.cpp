@@ -25,7 +25,7 @@ std::vector<std::uint8_t> makePhotoSamples (int width, int height, int channels)
     return pixels;
 }
 
-juce::File writeJpegPhoto (const juce::File& file, int width, int height)
+juce::File writeJpegPhoto (const juce::File& file, int width, int height, const juce::MemoryBlock& cameraData)
 {
     auto pixels = makePhotoSamples (width, height, 3);
 
@@ -42,6 +42,14 @@ juce::File writeJpegPhoto (const juce::File& file, int width, int height)
     jpeg_set_defaults (&c);
     jpeg_set_quality (&c, 90, TRUE);
     jpeg_start_compress (&c, TRUE);
+
+    if (cameraData.getSize() > 0)
+    {
+        juce::MemoryBlock app1 ("Exif\0\0", 6);
+        app1.append (cameraData.getData(), cameraData.getSize());
+        jpeg_write_marker (&c, JPEG_APP0 + 1, static_cast<const JOCTET*> (app1.getData()), (unsigned int) app1.getSize());
+    }
+
     while (c.next_scanline < c.image_height)
     {
         JSAMPROW row = pixels.data() + (size_t) c.next_scanline * (size_t) width * 3;

@@ -12,8 +12,10 @@
 */
 std::vector<std::uint8_t> makePhotoSamples (int width, int height, int channels);
 
-/** Writes such a photo as a JPEG of quality 90 into the file and returns the file. */
-juce::File writeJpegPhoto (const juce::File& file, int width, int height);
+/** Writes such a photo as a JPEG of quality 90 into the file and returns the file. Camera data (EXIF in
+    TIFF form, as makeCameraData gives) goes into an APP1 segment as a camera writes it.
+*/
+juce::File writeJpegPhoto (const juce::File& file, int width, int height, const juce::MemoryBlock& cameraData = {});
 
 /** A small camera-data block (EXIF in TIFF form: make, model, date, exposure), as a photo carries. */
 juce::MemoryBlock makeCameraData();

@@ -1,6 +1,7 @@
 #include "core/image/SxImageRgbaBytes.h"
 
 #include "core/image/SxImageAlphaByte.h"
+#include "core/image/SxImageDataFile.h"
 #include "core/image/SxImageStoredForm.h"
 #include "core/image/SxParallelRows.h"
 #include "core/platform/AppSupport.h"
@@ -534,7 +535,14 @@ juce::File SxImageRgbaBytes::getDataFile (const juce::String& fileName)
 
 bool SxImageRgbaBytes::writeToDataFile (const juce::String& fileName) const
 {
-    const auto file = getDataFile (fileName);
+    return writeImageDataFile (*this, fileName, true);
+}
+
+bool writeImageDataFile (const SxImageRgbaBytes& image, const juce::String& fileName, bool waitForDisk)
+{
+    const auto file = SxImageRgbaBytes::getDataFile (fileName);
+    const int width = image.width, height = image.height;
+    const auto* const pixels = image.pixels;
 
     if (file == juce::File())
         return false;
@@ -557,15 +565,19 @@ bool SxImageRgbaBytes::writeToDataFile (const juce::String& fileName) const
 
         ok = out.writeShort ((short) width) && out.writeShort ((short) height);
 
-        if (ok && pixels != nullptr && getNumBytes() > 0)
-            ok = out.write (pixels, getNumBytes());
+        if (ok && pixels != nullptr && image.getNumBytes() > 0)
+            ok = out.write (pixels, image.getNumBytes());
 
-        out.flush();
+        // The stream's flush also waits for the disk. Without it the stream's end hands over what it still
+        // buffers, and the length check below finds a write that fell short.
+        if (waitForDisk)
+            out.flush();
+
         ok = ok && out.getStatus().wasOk();
     }
 
     // The stream does not report a short final write (a full disk, a file-size limit): the length does.
-    const auto expectedSize = (juce::int64) (4 + (pixels != nullptr ? getNumBytes() : 0));
+    const auto expectedSize = (juce::int64) (4 + (pixels != nullptr ? image.getNumBytes() : 0));
     ok = ok && temporary.getFile().getSize() == expectedSize;
 
     return ok && temporary.overwriteTargetFileWithTemporary();

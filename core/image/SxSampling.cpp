@@ -360,37 +360,40 @@ void resampleAreaPlain (PixelView dest, const SxImageRgbaBytes& source, const Ma
     const int sw = isEmpty (source) ? 0 : source.width;
     const int sh = isEmpty (source) ? 0 : source.height;
 
-    for (int i = map.top; i <= map.bottom; ++i)
+    forRowsUnlessAliased (dest.pixels == source.pixels, map.top, map.bottom + 1, map.right - map.left + 1, [&] (int first, int end)
     {
-        int r0, r1;
-        if (! getAreaSpan (map.sourceY (i), map.sourceYEnd (i), sh, r0, r1))
-            continue;
-
-        std::uint8_t* out = dest.row (i);
-
-        for (int j = map.left; j <= map.right; ++j)
+        for (int i = first; i < end; ++i)
         {
-            int c0, c1;
-            if (! getAreaSpan (map.sourceX (j), map.sourceXEnd (j), sw, c0, c1))
-            {
-                storePixel (out + j * 4, 0);
+            int r0, r1;
+            if (! getAreaSpan (map.sourceY (i), map.sourceYEnd (i), sh, r0, r1))
                 continue;
+
+            std::uint8_t* out = dest.row (i);
+
+            for (int j = map.left; j <= map.right; ++j)
+            {
+                int c0, c1;
+                if (! getAreaSpan (map.sourceX (j), map.sourceXEnd (j), sw, c0, c1))
+                {
+                    storePixel (out + j * 4, 0);
+                    continue;
+                }
+
+                // Positions before the source count as transparent black.
+                const long long count = ((long long) r1 - r0 + 1) * ((long long) c1 - c0 + 1);
+                long long sums[4] = { 0, 0, 0, 0 };
+
+                for (int r = std::max (r0, 0); r <= r1; ++r)
+                    for (int c = std::max (c0, 0); c <= c1; ++c)
+                        for (int k = 0; k < 4; ++k)
+                            sums[k] += rowOf (source, r)[c * 4 + k];
+
+                const float inverse = 1.0f / (float) count;
+                for (int k = 0; k < 4; ++k)
+                    out[j * 4 + k] = (std::uint8_t) (int) ((float) sums[k] * inverse);
             }
-
-            // Positions before the source count as transparent black.
-            const long long count = ((long long) r1 - r0 + 1) * ((long long) c1 - c0 + 1);
-            long long sums[4] = { 0, 0, 0, 0 };
-
-            for (int r = std::max (r0, 0); r <= r1; ++r)
-                for (int c = std::max (c0, 0); c <= c1; ++c)
-                    for (int k = 0; k < 4; ++k)
-                        sums[k] += rowOf (source, r)[c * 4 + k];
-
-            const float inverse = 1.0f / (float) count;
-            for (int k = 0; k < 4; ++k)
-                out[j * 4 + k] = (std::uint8_t) (int) ((float) sums[k] * inverse);
         }
-    }
+    });
 }
 
 struct ColumnSpan
@@ -494,22 +497,28 @@ void resampleAreaFast (PixelView dest, const SxImageRgbaBytes& source, const Map
         return;
     }
 
-    std::vector<std::uint32_t> sums (highest >= lowest ? (size_t) (highest - lowest + 1) * 4 : 0);
+    const size_t sumCount = highest >= lowest ? (size_t) (highest - lowest + 1) * 4 : 0;
 
-    for (int i = map.top; i <= map.bottom; ++i)
+    // Every destination row sums its own source rows afresh, so bands need only their own sums.
+    forRowsUnlessAliased (dest.pixels == source.pixels, map.top, map.bottom + 1, (int) n, [&] (int first, int end)
     {
-        int r0, r1;
-        if (! getAreaSpan (map.sourceY (i), map.sourceYEnd (i), sh, r0, r1))
-            continue;
+        std::vector<std::uint32_t> sums (sumCount);
 
-        if (r1 < 0)
-            std::fill (sums.begin(), sums.end(), 0u);   // only rows before the source: transparent black
+        for (int i = first; i < end; ++i)
+        {
+            int r0, r1;
+            if (! getAreaSpan (map.sourceY (i), map.sourceYEnd (i), sh, r0, r1))
+                continue;
 
-        for (int r = std::max (r0, 0); r <= r1; ++r)
-            accumulateRowAvx2 (sums.data(), rowOf (source, r) + lowest * 4, sums.size(), r == std::max (r0, 0));
+            if (r1 < 0)
+                std::fill (sums.begin(), sums.end(), 0u);   // only rows before the source: transparent black
 
-        averageRowAvx2 (dest.row (i) + map.left * 4, sums.data(), lowest, spans.data(), n, r1 - r0 + 1);
-    }
+            for (int r = std::max (r0, 0); r <= r1; ++r)
+                accumulateRowAvx2 (sums.data(), rowOf (source, r) + lowest * 4, sums.size(), r == std::max (r0, 0));
+
+            averageRowAvx2 (dest.row (i) + map.left * 4, sums.data(), lowest, spans.data(), n, r1 - r0 + 1);
+        }
+    });
 }
 
 #endif

@@ -1,5 +1,6 @@
 #include "core/platform/DecodedRaster.h"
 
+#include "core/image/SxParallelRows.h"
 #include "core/image/SxPixelMath.h"
 #include "core/platform/ColourProfileConversion.h"
 #include "core/platform/PictureLimits.h"
@@ -7,6 +8,30 @@
 
 #include <algorithm>
 #include <cstring>
+
+namespace
+{
+    /** A decoder fills its samples row by row on one thread, and the first write to each page of a fresh
+        block waits for the kernel to clear the page: for a photo's block (tens of megabytes) that first touch
+        is made on all cores before the decoder starts. The bytes written are overwritten by the decoder.
+    */
+    void touchPagesInBands (std::uint8_t* block, std::size_t bytes) noexcept
+    {
+        constexpr std::size_t smallestTouched = (std::size_t) 4 << 20;
+
+        if (bytes < smallestTouched)
+            return;
+
+        try
+        {
+            fillBytesInBands (block, 0, bytes);
+        }
+        catch (...)
+        {
+            // No room for the bands' bookkeeping: the decoder touches the pages itself.
+        }
+    }
+}
 
 bool DecodedRaster::allocate (int newWidth, int newHeight, RasterLayout newLayout) noexcept
 {
@@ -24,7 +49,12 @@ bool DecodedRaster::allocate (int newWidth, int newHeight, RasterLayout newLayou
         return false;
 
     samples = allocatePictureBytes (numBytes);
-    return samples != nullptr;
+
+    if (samples == nullptr)
+        return false;
+
+    touchPagesInBands (samples.get(), numBytes);
+    return true;
 }
 
 namespace

@@ -6,9 +6,11 @@
 
 #include "core/image/SxAlphaResample.h"
 #include "core/image/SxImageAlphaByte.h"
+#include "core/image/SxImageDataFile.h"
 #include "core/image/SxImageFilters.h"
 #include "core/image/SxImageRgbaBytes.h"
 #include "core/image/SxImageStoredForm.h"
+#include "core/image/SxSmartRef.h"
 #include "core/layers/Layer.h"
 #include "core/layers/LayerManager.h"
 #include "core/platform/ImageFileChooser.h"
@@ -21,6 +23,8 @@
 
 #include <cmath>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace
 {
@@ -47,6 +51,47 @@ namespace
     };
 
     using OwnedPicture = std::unique_ptr<SxImageRgbaBytes, PictureReleaser>;
+
+    /** Writes the raw copy of an opened picture on a thread of its own while the message thread makes the
+        working picture and the stack: a 24-megapixel copy takes about as long as the rest of the opening.
+        The copy only reads the picture, which nothing changes until the new stack is built; the picture is
+        shared for as long as the write runs. The raw copy lives for one session, so the disk is not waited
+        for. Without a thread to be had it is written on the calling thread.
+    */
+    class RawCopyWrite
+    {
+    public:
+        explicit RawCopyWrite (SxImageRgbaBytes& picture)
+            : source (SxSmartRef<SxImageRgbaBytes>::share (&picture))
+        {
+            try
+            {
+                writer = std::thread ([this] { written = writeImageDataFile (*source, rawCopyName, false); });
+            }
+            catch (const std::system_error&)
+            {
+                written = writeImageDataFile (*source, rawCopyName, false);
+            }
+        }
+
+        ~RawCopyWrite()     { finish(); }
+
+        /** Waits for the write; true when the copy is complete and in place. */
+        bool finish()
+        {
+            if (writer.joinable())
+                writer.join();
+
+            return written;
+        }
+
+    private:
+        SxSmartRef<SxImageRgbaBytes> source;
+        bool written = false;
+        std::thread writer;
+
+        JUCE_DECLARE_NON_COPYABLE (RawCopyWrite)
+    };
 
     // Relative paths (a second launch's argument) count from the folder the program was started in.
     juce::File fileForPath (const juce::String& path)
@@ -344,14 +389,17 @@ void GenericAppComponent::replaceOpenedPicture (const juce::String& path, SxImag
     imageDpiX = dpiX;
     imageDpiY = dpiY;
 
+    // Complete (or given up) before this returns: every reader of the raw copy comes later.
+    RawCopyWrite rawCopy (*originalImage);
+
+    setNewImage (false);
+
     // A copy left from the previous photo would bring that photo back at the next crop.
-    if (! originalImage->writeToDataFile (rawCopyName))
+    if (! rawCopy.finish())
     {
         juce::Logger::writeToLog ("Could not write the raw copy of \"" + file.getFileName() + "\"; the crop is unavailable");
         SxImageRgbaBytes::deleteDataFile (rawCopyName);
     }
-
-    setNewImage (false);
 
     if (flag != 0)
         startTimer (fitAfterHandOverTimer, 1500);

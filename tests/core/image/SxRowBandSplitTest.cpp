@@ -1,5 +1,6 @@
-// The block copies, fills, resampling, tiling, masked and coloured overs and blends run their rows in bands:
-// the bytes must be the same with one band and with seven, with the vector paths on and off.
+// The block copies, fills, resampling (nearest, bilinear, area average), tiling, masked and coloured overs
+// and blends run their rows in bands: the bytes must be the same with one band and with seven, with the
+// vector paths on and off.
 
 #include "core/image/SxAlphaResample.h"
 #include "core/image/SxBlendModes.h"
@@ -97,6 +98,9 @@ TEST (SxRowBandSplit, ColourKernelsGiveTheSameBytesWithOneBandOrSeven)
             { image.resampleFrom (*bigSource, { 0.0f, 0.0f, 310.0f, 262.0f }, { -20.0f, 4.0f, 180.0f, 170.0f }, 0); } },
         { "resampleFrom bilinear", [&] (SxImageRgbaBytes& image)
             { image.resampleFrom (*texture, { 0.0f, 0.0f, 36.0f, 22.0f }, { -30.0f, -12.0f, 230.0f, 140.0f }, 1); } },
+        { "resampleFrom area", [&] (SxImageRgbaBytes& image)
+            { image.resampleFrom (*bigSource, { -4.0f, 0.0f, 310.0f, 262.0f }, { -7.0f, 3.0f, 150.0f, 120.0f }, 3); } },
+        { "resize area", [] (SxImageRgbaBytes& image) { image.resize (97, 61, 3); } },
         { "compositeOverWithMask", [&] (SxImageRgbaBytes& image) { image.compositeOverWithMask (*source, *mask, &region); } },
         { "fillColorThroughMask", [&] (SxImageRgbaBytes& image)
             { image.fillColorThroughMask (makeSxPixel (180, 250, 40, 90), *mask, nullptr); } },
