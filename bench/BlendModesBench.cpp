@@ -3,9 +3,10 @@
 //   taskset -c 4-7 ./bench/bench_blendmodes --benchmark_filter=Kernel --benchmark_repetitions=5
 //
 // 2026-12-17, taskset -c 4-7 (4 bands on both sides), medians of 5, 24 MP mixed alpha, on a shared machine
-// at load 18-20 on 8 cores (other builds running), so single runs vary by a quarter:
-//   straight-alpha over   1,310 Mpx/s before the multiply-add over step, 1,500 after (4 runs: 1,400-1,680)
-//   pixman OVER           1,590 and 1,700 in the same runs: ratio 0.83 before, 0.79 after (0.67-0.99 by run)
+// at load 18-20 on 8 cores (other builds running), so single runs vary by a quarter. Five rounds, each
+// running the over and pixman OVER back to back:
+//   straight-alpha over   1,310 Mpx/s before the multiply-add over step, 1,500 after (medians of the rounds)
+//   pixman OVER           1,590 and 1,700; ratio by round 0.69-0.83 (median 0.73) before, 0.78-1.08 (0.84) after
 //   slowest other kernel  Linear Light 208-332 Mpx/s; pixman MULTIPLY 96-136 Mpx/s: 2.2x-2.4x (Multiply 5.7x)
 // Instructions in the over kernel (callgrind, 1400 x 1400 mixed alpha): 19.2 M before, 16.5 M after; pixman
 // OVER's whole composite call 19.1 M.
