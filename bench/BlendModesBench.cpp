@@ -1,13 +1,30 @@
-// Blend kernels and the straight-alpha over on a 24-megapixel photo and a 1400 x 1400 working picture.
-// items_per_second counts pixels. Run from a Release build:
-//   ./bench/bench_blendmodes --benchmark_filter=Kernel
+// Blend kernels and the straight-alpha over on a 24-megapixel photo and a 1400 x 1400 working picture, with
+// pixman's premultiplied OVER and MULTIPLY beside them. items_per_second counts pixels. Run from a Release build:
+//   taskset -c 4-7 ./bench/bench_blendmodes --benchmark_filter=Kernel --benchmark_repetitions=5
+//
+// 2026-12-17, taskset -c 4-7 (4 bands on both sides), medians of 5, 24 MP mixed alpha, on a shared machine
+// at load 18-20 on 8 cores (other builds running), so single runs vary by a quarter. Five rounds, each
+// running the over and pixman OVER back to back:
+//   straight-alpha over   1,310 Mpx/s before the multiply-add over step, 1,500 after (medians of the rounds)
+//   pixman OVER           1,590 and 1,700; ratio by round 0.69-0.83 (median 0.73) before, 0.78-1.08 (0.84) after
+//   slowest other kernel  Linear Light 208-332 Mpx/s; pixman MULTIPLY 96-136 Mpx/s: 2.2x-2.4x (Multiply 5.7x)
+// Instructions in the over kernel (callgrind, 1400 x 1400 mixed alpha): 19.2 M before, 16.5 M after; pixman
+// OVER's whole composite call 19.1 M.
 #include <benchmark/benchmark.h>
 
 #include "core/image/SxBlendModes.h"
+#include "core/image/SxParallelRows.h"
 
 #include <cstring>
 #include <memory>
 #include <random>
+#include <vector>
+
+#include <sched.h>
+
+#if GLINTWOOD_BENCH_PIXMAN
+ #include <pixman.h>
+#endif
 
 namespace
 {
@@ -63,6 +80,20 @@ const Pictures& getPictures (bool photo, bool mostlyOpaque)
     return p;
 }
 
+/** The cores this process may run on (a taskset narrows them). Every kernel here, ours and the peer's,
+    splits its rows into that many bands, so both sides run on the same threads.
+*/
+int getAllowedCores()
+{
+    cpu_set_t set;
+    CPU_ZERO (&set);
+
+    if (sched_getaffinity (0, sizeof (set), &set) != 0)
+        return 0;   // no count forced: the cores of the machine
+
+    return CPU_COUNT (&set);
+}
+
 void runMode (int mode, SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const SxImageRgbaBytes& layer)
 {
     switch (mode)
@@ -92,6 +123,7 @@ void Kernel (benchmark::State& state)
     const bool photo = state.range (1) != 0;
     const bool mostlyOpaque = state.range (2) != 0;
     const Pictures& p = getPictures (photo, mostlyOpaque);
+    const ScopedRowBandCount bands (getAllowedCores());
 
     for (auto _ : state)
     {
@@ -109,6 +141,96 @@ void Kernel (benchmark::State& state)
                       + (mostlyOpaque ? ", mostly opaque" : ", mixed alpha")).toStdString());
 }
 
+#if GLINTWOOD_BENCH_PIXMAN
+//==============================================================================
+// The peer: pixman's OVER and MULTIPLY on the same pictures premultiplied into its a8r8g8b8 words (alpha in
+// the top byte, where its fast paths look for it), in place over a copy of the base, in the same row bands.
+
+struct PeerPictures
+{
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> base, layer, output;
+};
+
+std::vector<std::uint32_t> toPremultipliedWords (const SxImageRgbaBytes& image)
+{
+    const size_t count = (size_t) image.width * (size_t) image.height;
+    std::vector<std::uint32_t> words (count);
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        const std::uint8_t* p = image.pixels + i * 4;
+        const std::uint32_t a = p[0];
+        words[i] = (a << 24) | ((std::uint32_t) div255 (p[1] * (int) a) << 16)
+                 | ((std::uint32_t) div255 (p[2] * (int) a) << 8) | (std::uint32_t) div255 (p[3] * (int) a);
+    }
+
+    return words;
+}
+
+const PeerPictures& getPeerPictures (bool photo, bool mostlyOpaque)
+{
+    static PeerPictures cache[2][2];
+    PeerPictures& p = cache[photo ? 1 : 0][mostlyOpaque ? 1 : 0];
+
+    if (p.base.empty())
+    {
+        const Pictures& ours = getPictures (photo, mostlyOpaque);
+        p.width = ours.base->width;
+        p.height = ours.base->height;
+        p.base = toPremultipliedWords (*ours.base);
+        p.layer = toPremultipliedWords (*ours.layer);
+        p.output.resize (p.base.size());
+    }
+
+    return p;
+}
+
+void PixmanKernel (benchmark::State& state)
+{
+    const bool multiply = state.range (0) != 0;
+    const bool photo = state.range (1) != 0;
+    const bool mostlyOpaque = state.range (2) != 0;
+    PeerPictures& p = const_cast<PeerPictures&> (getPeerPictures (photo, mostlyOpaque));
+    const ScopedRowBandCount bands (getAllowedCores());
+    const int stride = p.width * 4;
+
+    const auto compositeRows = [&p, multiply, stride] (int first, int end)
+    {
+        const size_t start = (size_t) first * (size_t) p.width;
+        pixman_image_t* source = pixman_image_create_bits (PIXMAN_a8r8g8b8, p.width, end - first, p.layer.data() + start, stride);
+        pixman_image_t* destination = pixman_image_create_bits (PIXMAN_a8r8g8b8, p.width, end - first, p.output.data() + start, stride);
+        pixman_image_composite32 (multiply ? PIXMAN_OP_MULTIPLY : PIXMAN_OP_OVER, source, nullptr, destination,
+                                  0, 0, 0, 0, 0, 0, p.width, end - first);
+        pixman_image_unref (source);
+        pixman_image_unref (destination);
+    };
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::memcpy (p.output.data(), p.base.data(), p.base.size() * 4);
+        state.ResumeTiming();
+
+        forEachRowBand (0, p.height, p.width, compositeRows);
+        benchmark::DoNotOptimize (p.output.data());
+        benchmark::ClobberMemory();
+    }
+
+    state.SetItemsProcessed (state.iterations() * (int64_t) p.width * p.height);
+    state.SetLabel (std::string (multiply ? "pixman MULTIPLY" : "pixman OVER") + " (premultiplied)"
+                      + (photo ? ", 24 MP" : ", 1400x1400") + (mostlyOpaque ? ", mostly opaque" : ", mixed alpha"));
+}
+
+void pixmanArguments (benchmark::internal::Benchmark* b)
+{
+    for (int multiply : { 0, 1 })
+        for (int photo : { 1, 0 })
+            for (int opaque : { 0, 1 })
+                b->Args ({ multiply, photo, opaque });
+}
+#endif
+
 void kernelArguments (benchmark::internal::Benchmark* b)
 {
     for (int mode = 0; mode < sxNumBlendModes; ++mode)
@@ -120,3 +242,7 @@ void kernelArguments (benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK (Kernel)->Apply (kernelArguments)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+#if GLINTWOOD_BENCH_PIXMAN
+BENCHMARK (PixmanKernel)->Apply (pixmanArguments)->Unit (benchmark::kMillisecond)->UseRealTime();
+#endif

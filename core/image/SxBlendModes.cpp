@@ -499,7 +499,7 @@ SX_AVX2 void blendRowAvx2 (std::uint8_t* out, const std::uint8_t* base, const st
         if constexpr (family == Family::lerp)
             result = lerpEightAvx2 (_mm256_loadu_si256 ((const __m256i*) (out + i * 4)), b, layer, factor);
         else if constexpr (family == Family::over)
-            result = overEightAvx2 (b, as, channelOfEight (layer, 1), channelOfEight (layer, 2), channelOfEight (layer, 3));
+            result = overLayerEightAvx2 (b, layer);
         else if (allLanesEqual (as, 255) && allLanesEqual (channelOfEight (b, 0), 255))
             result = opaqueMixEightAvx2<mode> (b, layer, table);
         else

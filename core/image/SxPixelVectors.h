@@ -35,36 +35,100 @@ SX_AVX2 inline __m256i div255OfEight (__m256i v) noexcept
     return _mm256_srli_epi32 (_mm256_add_epi32 (_mm256_add_epi32 (v, _mm256_srli_epi32 (_mm256_add_epi32 (v, half), 8)), half), 8);
 }
 
+/** A byte shuffle that moves byte `from` of every pixel to byte `to` of it and clears its other bytes. */
+SX_AVX2 inline __m256i pixelByteMove (int from, int to) noexcept
+{
+    int words[4];
+
+    for (int i = 0; i < 4; ++i)
+        words[i] = (int) ((0x80808080u & ~(0xffu << (8 * to))) | ((unsigned) (4 * i + from) << (8 * to)));
+
+    return _mm256_setr_epi32 (words[0], words[1], words[2], words[3], words[0], words[1], words[2], words[3]);
+}
+
+/** Eight pixels from their alpha, red, green and blue (0..255 a lane; lanes outside 0..255 come out as
+    garbage in their own pixel only).
+*/
+SX_AVX2 inline __m256i packPixelsOfEight (__m256i a, __m256i r, __m256i g, __m256i b) noexcept
+{
+    // The packs give, per 128-bit half, the four alphas, then the four reds, greens and blues.
+    const __m256i channelMajor = _mm256_packus_epi16 (_mm256_packus_epi32 (a, r), _mm256_packus_epi32 (g, b));
+    const __m256i toPixels = _mm256_setr_epi8 (0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,
+                                               0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    return _mm256_shuffle_epi8 (channelMajor, toPixels);
+}
+
+/** The over step's base share r = div255 (ab * (255 - as)) of eight pixels. The rounded quotient is
+    floor ((v + 127) / 255) for every product v up to 65025, and that floor is the high half of
+    (v + 127) * 0x8081 shifted right by 7.
+*/
+SX_AVX2 inline __m256i overBaseShareOfEight (__m256i ab, __m256i as) noexcept
+{
+    const __m256i v = _mm256_mullo_epi16 (ab, _mm256_sub_epi32 (_mm256_set1_epi32 (255), as));
+    return _mm256_srli_epi32 (_mm256_mulhi_epu16 (_mm256_add_epi32 (v, _mm256_set1_epi32 (127)), _mm256_set1_epi32 (0x8081)), 7);
+}
+
+/** One colour channel of the over step: trunc (float (c * as + b * r) * t), from pairs holding c in the low
+    and b in the high 16 bits of each lane and weights holding as and r the same way; one multiply-add gives
+    the integer sum exactly.
+*/
+SX_AVX2 inline __m256i overChannelOfEight (__m256i pairs, __m256i weights, __m256 t) noexcept
+{
+    return _mm256_cvttps_epi32 (_mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_madd_epi16 (pairs, weights)), t));
+}
+
+/** The pairs for overChannelOfEight: colour (0..255 a lane) in the low 16 bits, channel c of the base in the
+    high 16 bits.
+*/
+SX_AVX2 inline __m256i overPairsOfEight (__m256i colour, __m256i base, int c) noexcept
+{
+    return _mm256_or_si256 (colour, _mm256_shuffle_epi8 (base, pixelByteMove (c, 2)));
+}
+
+/** float (1.0 / n) for the over step's alphas n = as + r: in double it is the float quotient 1.0f / n for
+    every n up to 511, and a division costs less than a table gather.
+*/
+SX_AVX2 inline __m256 overReciprocalOfEight (__m256i n) noexcept
+{
+    return _mm256_div_ps (_mm256_set1_ps (1.0f), _mm256_cvtepi32_ps (n));
+}
+
 /** The straight-alpha over of eight pixels: colours red, green, blue (0..255 a lane) with alpha as (0..255)
     laid over the base pixels. Alpha 0 gives the base, alpha 255 the colour opaque, otherwise
     r = div255 (ab * (255 - as)), alpha as + r, each channel trunc (float (c * as + b * r) * float (1.0 / (as + r))).
 */
 SX_AVX2 inline __m256i overEightAvx2 (__m256i base, __m256i as, __m256i red, __m256i green, __m256i blue) noexcept
 {
-    const __m256i v255 = _mm256_set1_epi32 (255);
-    const __m256i ab = channelOfEight (base, 0);
-
-    // Every product below fits 16 bits, so the cheaper 16-bit multiply gives the 32-bit result.
-    const __m256i r = div255OfEight (_mm256_mullo_epi16 (ab, _mm256_sub_epi32 (v255, as)));
+    const __m256i r = overBaseShareOfEight (_mm256_and_si256 (base, _mm256_set1_epi32 (0xff)), as);
+    // Alpha 255 gives r = 0 and so n = 255, the opaque alpha.
     const __m256i n = _mm256_add_epi32 (as, r);
-    // float (1.0 / n) in double is the float quotient 1.0f / n for every n up to 511, and a division costs
-    // less than a table gather.
-    const __m256 t = _mm256_div_ps (_mm256_set1_ps (1.0f), _mm256_cvtepi32_ps (n));
+    const __m256i weights = _mm256_or_si256 (as, _mm256_slli_epi32 (r, 16));
+    const __m256 t = overReciprocalOfEight (n);
+    const __m256i opaque = _mm256_cmpeq_epi32 (as, _mm256_set1_epi32 (255));
 
-    const __m256i colour[3] = { red, green, blue };
-    __m256i result = n;
-    __m256i opaque = v255;
+    // Channel by channel, written out so that every shuffle is a constant.
+    const __m256i result = packPixelsOfEight (n,
+        _mm256_blendv_epi8 (overChannelOfEight (overPairsOfEight (red, base, 1), weights, t), red, opaque),
+        _mm256_blendv_epi8 (overChannelOfEight (overPairsOfEight (green, base, 2), weights, t), green, opaque),
+        _mm256_blendv_epi8 (overChannelOfEight (overPairsOfEight (blue, base, 3), weights, t), blue, opaque));
+    return _mm256_blendv_epi8 (result, base, _mm256_cmpeq_epi32 (as, _mm256_setzero_si256()));
+}
 
-    for (int c = 0; c < 3; ++c)
-    {
-        const __m256i b = channelOfEight (base, c + 1);
-        const __m256i sum = _mm256_add_epi32 (_mm256_mullo_epi16 (colour[c], as), _mm256_mullo_epi16 (b, r));
-        const __m256i channel = _mm256_cvttps_epi32 (_mm256_mul_ps (_mm256_cvtepi32_ps (sum), t));
-        result = _mm256_or_si256 (result, _mm256_slli_epi32 (_mm256_and_si256 (channel, _mm256_set1_epi32 (0xff)), 8 * (c + 1)));
-        opaque = _mm256_or_si256 (opaque, _mm256_slli_epi32 (colour[c], 8 * (c + 1)));
-    }
+/** overEightAvx2 with the colour and alpha taken from eight packed layer pixels. */
+SX_AVX2 inline __m256i overLayerEightAvx2 (__m256i base, __m256i layer) noexcept
+{
+    const __m256i as = _mm256_and_si256 (layer, _mm256_set1_epi32 (0xff));
+    const __m256i r = overBaseShareOfEight (_mm256_and_si256 (base, _mm256_set1_epi32 (0xff)), as);
+    const __m256i n = _mm256_add_epi32 (as, r);
+    const __m256i weights = _mm256_or_si256 (as, _mm256_slli_epi32 (r, 16));
+    const __m256 t = overReciprocalOfEight (n);
+    const __m256i red = overChannelOfEight (overPairsOfEight (_mm256_shuffle_epi8 (layer, pixelByteMove (1, 0)), base, 1), weights, t);
+    const __m256i green = overChannelOfEight (overPairsOfEight (_mm256_shuffle_epi8 (layer, pixelByteMove (2, 0)), base, 2), weights, t);
+    const __m256i blue = overChannelOfEight (overPairsOfEight (_mm256_shuffle_epi8 (layer, pixelByteMove (3, 0)), base, 3), weights, t);
 
-    result = _mm256_blendv_epi8 (result, opaque, _mm256_cmpeq_epi32 (as, v255));
+    // An opaque layer pixel is the result as it is.
+    const __m256i result = _mm256_blendv_epi8 (packPixelsOfEight (n, red, green, blue), layer,
+                                               _mm256_cmpeq_epi32 (as, _mm256_set1_epi32 (255)));
     return _mm256_blendv_epi8 (result, base, _mm256_cmpeq_epi32 (as, _mm256_setzero_si256()));
 }
 
