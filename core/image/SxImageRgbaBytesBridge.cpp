@@ -4,6 +4,7 @@
 #include "core/image/ImageRGBAPixelData.h"
 #include "core/image/ImageRGBAPixelDataNoCopy.h"
 #include "core/image/JucePixelConversion.h"
+#include "core/image/SxParallelRows.h"
 #include "core/platform/MemoryAdvice.h"
 
 #include <cmath>
@@ -111,9 +112,14 @@ void SxImageRgbaBytes::copyToJuceImage (juce::Image& image, SxRect& rect, bool n
             const juce::Image::BitmapData bitmap (image, left, top, right - left + 1, bottom - top + 1,
                                                   juce::Image::BitmapData::readWrite);
 
-            for (int y = top; y <= bottom; ++y)
-                convertStraightToJuceRounded (getLinePointer (y) + (std::size_t) left * 4, bitmap.getLinePointer (y - top),
-                                              (std::size_t) (right - left + 1));
+            // The canvas's display copy of every render: each row converts on its own, so the rows spread
+            // over the cores.
+            forEachRowBand (top, bottom + 1, right - left + 1, [&] (int first, int end)
+            {
+                for (int y = first; y < end; ++y)
+                    convertStraightToJuceRounded (getLinePointer (y) + (std::size_t) left * 4,
+                                                  bitmap.getLinePointer (y - top), (std::size_t) (right - left + 1));
+            });
         }
     }
 

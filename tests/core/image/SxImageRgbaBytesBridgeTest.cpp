@@ -2,10 +2,12 @@
 #include "core/image/ImageRGBAPixelData.h"
 #include "core/image/SxImageAlphaByte.h"
 #include "core/image/SxImageRgbaBytes.h"
+#include "core/image/SxParallelRows.h"
 
 #include <array>
 #include <cstring>
 #include <memory>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,34 @@ TEST (SxImageRgbaBytesBridge, CopyToJuceImageClipsToBothBufferAndImage)
             else
                 EXPECT_EQ (bytes, (std::array<int, 4> { 0, 0, 0, 0 })) << "written outside the image at " << x << ", " << y;
         }
+}
+
+TEST (SxImageRgbaBytesBridge, CopyToJuceImageInBandsMatchesOneBand)
+{
+    // Random colours and alphas (0 and 255 among them), copied into a window of a larger image.
+    auto buffer = makeBuffer (301, 233);
+    std::mt19937 random (17);
+    for (int y = 0; y < buffer->height; ++y)
+        for (int x = 0; x < buffer->width; ++x)
+            setArgb (*buffer, x, y, (int) (random() % 3 == 0 ? (random() % 2) * 255 : random() % 256),
+                     (int) (random() % 256), (int) (random() % 256), (int) (random() % 256));
+
+    const auto copyWith = [&] (int bands)
+    {
+        const ScopedRowBandCount count (bands);
+        juce::Image image (juce::Image::ARGB, 320, 240, true);
+        SxRect rect { 3.0f, 5.0f, 290.0f, 231.0f };
+        buffer->copyToJuceImage (image, rect, false);
+        return image;
+    };
+
+    const auto one = copyWith (1);
+    const auto many = copyWith (7);
+    const juce::Image::BitmapData a (one, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData b (many, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < one.getHeight(); ++y)
+        ASSERT_EQ (std::memcmp (a.getLinePointer (y), b.getLinePointer (y), (size_t) one.getWidth() * 4), 0) << "row " << y;
 }
 
 TEST (SxImageRgbaBytesBridge, CopyToJuceImageWritesOnlyTheRectangle)
