@@ -19,8 +19,8 @@ PACKAGES=(
   # Web addresses, files and folders open in the desktop's own programs through xdg-open; "Send To..."
   # opens a picture with a chosen desktop entry through gio; the notification helper uses D-Bus.
   xdg-utils libglib2.0-bin libdbus-1-dev
-  # The benchmarks' peers: libjpeg-turbo's own cjpeg and djpeg on the same pictures.
-  libjpeg-turbo-progs
+  # The benchmarks' peers: libjpeg-turbo's own cjpeg and djpeg on the same pictures, pixman's compositing.
+  libjpeg-turbo-progs libpixman-1-dev
   # Text art: the Debian stand-ins of the font table in textart/fonts/, and DejaVu's obliques.
   fonts-dejavu-extra fonts-kaushanscript fonts-dancingscript fonts-lobster fonts-kristi
   fonts-urw-base35 fonts-roboto-slab fonts-cherrybomb fonts-freefont-ttf fonts-comfortaa
