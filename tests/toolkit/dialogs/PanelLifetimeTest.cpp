@@ -10,7 +10,7 @@
 #include "toolkit/dialogs/SxPanelComponent.h"
 #include "toolkit/dialogs/SxPluginAlertComponent.h"
 #include "toolkit/dialogs/SxPreferenceComponent.h"
-#include "tests/support/gui/SubtreeWatch.h"
+#include "tests/support/toolkit-gui/SubtreeWatch.h"
 #include "tests/toolkit/dialogs/DialogTestSupport.h"
 
 #include <functional>

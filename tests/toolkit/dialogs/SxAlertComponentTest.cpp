@@ -4,7 +4,7 @@
 #include "toolkit/controls/SxImageComponent.h"
 #include "toolkit/dialogs/SxAlertPaintComponent.h"
 #include "toolkit/dialogs/SxDialogPanelComponent.h"
-#include "tests/support/gui/RecordingGraphicsContext.h"
+#include "tests/support/toolkit-gui/RecordingGraphicsContext.h"
 #include "tests/toolkit/dialogs/DialogTestSupport.h"
 
 using namespace dialogtest;
