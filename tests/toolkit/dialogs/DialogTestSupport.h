@@ -3,6 +3,7 @@
 #pragma once
 
 #include "toolkit/base/EaseComponentAnimator.h"
+#include "toolkit/base/SxCallbacks.h"
 #include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
 
 namespace dialogtest
@@ -13,9 +14,11 @@ namespace dialogtest
     }
 
     /** Logs overlay calls ("show <name> <alertSound>", "hide <name>"), controlChanged senders
-        ("changed <name>"), tooltip calls and restoreStockPresets, in order; the overlays still work.
+        ("changed <name>"), tooltip calls and restoreStockPresets, in order; the overlays still work. It is
+        the dialogs' change callback too, as the application component is.
     */
-    struct RecordingAppServices : public TestAppServices
+    struct RecordingAppServices : public TestAppServices,
+                                  public SxControlChangedCallback
     {
         void showModalOverlay (juce::Component* component, bool alertSound) override
         {
