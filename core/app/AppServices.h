@@ -132,3 +132,9 @@ AppServices* getAppServices() noexcept;
 
 /** Called by the application component when it is made (with itself) and destroyed (with null). */
 void setAppServices (AppServices* services) noexcept;
+
+/** The end of a modal overlay, as hideModalOverlay takes it: the component (null: none) leaves its modal state
+    when it has one. True when no modal component is left, so the window's controls and the alert sound may
+    come back. Message thread.
+*/
+bool endOverlayModalState (juce::Component* component);

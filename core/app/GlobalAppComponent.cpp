@@ -17,6 +17,14 @@ void setAppServices (AppServices* services) noexcept
     globalAppServices.store (services, std::memory_order_release);
 }
 
+bool endOverlayModalState (juce::Component* component)
+{
+    if (component != nullptr && component->isCurrentlyModal (false))
+        component->exitModalState (0);
+
+    return juce::Component::getNumCurrentlyModalComponents() == 0;
+}
+
 //==============================================================================
 juce::String getGlobalAppName (const juce::String& fallback)
 {

@@ -532,7 +532,7 @@ bool Layer::isAlwaysVisible()                       { return false; }
 bool Layer::needsSecondPass()                       { return false; }
 SxImageRgbaBytes* Layer::renderSecondPass (LayerRenderRequest&)   { return nullptr; }
 void Layer::releaseSecondPassBuffer()               { deleteImage (secondPassImage); }
-void Layer::reservedHook77 (juce::Graphics&, GenericAppDocument*, const SxRect&, const SxRect&) {}
+void Layer::reservedHook77 (juce::Graphics&, AppDocumentView*, const SxRect&, const SxRect&) {}
 bool Layer::keyPressed (const juce::KeyPress&)      { return false; }
 bool Layer::keyStateChanged (bool)                  { return false; }
 void Layer::penGestureCommand()                     {}

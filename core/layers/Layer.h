@@ -6,7 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class GenericAppDocument;
+class AppDocumentView;
 class LayerCallback;
 class LayerItem;
 class LayerManager;
@@ -248,7 +248,7 @@ public:
     virtual void releaseSecondPassBuffer();
 
     /** Called by the document's paint on the one selected layer, to draw over the canvas. */
-    virtual void reservedHook77 (juce::Graphics& g, GenericAppDocument* document,
+    virtual void reservedHook77 (juce::Graphics& g, AppDocumentView* document,
                                  const SxRect& displayArea, const SxRect& view);
 
     virtual bool keyPressed (const juce::KeyPress& key);

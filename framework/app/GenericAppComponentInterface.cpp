@@ -709,17 +709,11 @@ void GenericAppComponent::showModalOverlay (juce::Component* component, bool ale
 
 void GenericAppComponent::hideModalOverlay (juce::Component* component)
 {
-    if (component != nullptr && component->isCurrentlyModal (false))
-        component->exitModalState (0);
+    // While another overlay stays modal, the controls stay disabled and the alert sound stays off.
+    alertSoundAllowed = endOverlayModalState (component);
 
-    if (juce::Component::getNumCurrentlyModalComponents() > 0)
-    {
-        alertSoundAllowed = false;
-        return;
-    }
-
-    alertSoundAllowed = true;
-    enableControls();
+    if (alertSoundAllowed)
+        enableControls();
 }
 
 void GenericAppComponent::panelDialogOpened (juce::Component* dialog)

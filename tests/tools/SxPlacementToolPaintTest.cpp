@@ -1,7 +1,7 @@
 // What the placement tool draws over the canvas, painted into an image (no window): outlines and handles,
 // item buttons, the box around several, the rubber band, the hover outline and the owner's overlay.
 #include "resources/pictures/InterfacePictures.h"
-#include "tests/support/gui/RecordingGraphicsContext.h"
+#include "tests/support/toolkit-gui/RecordingGraphicsContext.h"
 #include "tests/tools/PlacementToolTestSupport.h"
 
 using namespace placementtest;

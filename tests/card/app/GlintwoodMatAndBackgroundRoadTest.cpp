@@ -17,7 +17,7 @@
 #include "framework/save/PictureSaveQueue.h"
 #include "framework/services/SxProShareController.h"
 #include "tests/support/gui/CanvasLooks.h"
-#include "tests/support/gui/ComboBoxProbes.h"
+#include "tests/support/toolkit-gui/ComboBoxProbes.h"
 #include "tests/support/gui/GuiAppFixture.h"
 #include "tests/support/gui/SaveRoadProbes.h"
 #include "toolkit/base/SxLabel.h"

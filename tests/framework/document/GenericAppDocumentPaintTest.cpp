@@ -4,7 +4,7 @@
 #include "framework/document/GenericAppDocument.h"
 #include "tests/support/gui/CanvasLooks.h"
 #include "tests/support/gui/GuiAppFixture.h"
-#include "tests/support/gui/RecordingGraphicsContext.h"
+#include "tests/support/toolkit-gui/RecordingGraphicsContext.h"
 #include "tools/SxTool.h"
 
 namespace
@@ -73,7 +73,7 @@ namespace
     {
         explicit HookLayer (juce::StringArray& l) : log (l) {}
 
-        void reservedHook77 (juce::Graphics& g, GenericAppDocument*, const SxRect&, const SxRect& view) override
+        void reservedHook77 (juce::Graphics& g, AppDocumentView*, const SxRect&, const SxRect& view) override
         {
             log.add ("layer@" + juce::String ((int) loggedSoFar (g)) + " view " + juce::String ((int) view.right) + "x"
                      + juce::String ((int) view.bottom));

@@ -1,6 +1,6 @@
 #include "framework/juce-additions/ComboBoxTextColourLook.h"
 #include "framework/juce-additions/LimitedMenuComboBox.h"
-#include "tests/support/gui/ComboBoxProbes.h"
+#include "tests/support/toolkit-gui/ComboBoxProbes.h"
 #include "tests/support/gui/GuiAppFixture.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include "tests/framework/platform/PrintedPdf.h"
 #include "tests/support/gui/ChildrenOfType.h"
 #include "tests/support/gui/GuiAppFixture.h"
-#include "tests/support/gui/SubtreeWatch.h"
+#include "tests/support/toolkit-gui/SubtreeWatch.h"
 #include "toolkit/base/SxLabel.h"
 #include "toolkit/controls/SxComboBox.h"
 #include "toolkit/controls/SxRoundRectangleButton.h"

@@ -12,10 +12,10 @@
 #include "toolkit/dialogs/SxAlertPaintComponent.h"
 #include "tests/support/gui/CanvasLooks.h"
 #include "tests/support/gui/ChildrenOfType.h"
-#include "tests/support/gui/ComboBoxProbes.h"
+#include "tests/support/toolkit-gui/ComboBoxProbes.h"
 #include "tests/support/gui/GuiAppFixture.h"
 #include "tests/support/gui/SaveRoadProbes.h"
-#include "tests/support/gui/SubtreeWatch.h"
+#include "tests/support/toolkit-gui/SubtreeWatch.h"
 
 #include <chrono>
 #include <thread>

@@ -4,7 +4,7 @@
 #include "panels/layers/LayerItem.h"
 #include "panels/layers/LayerRows.h"
 #include "resources/pictures/InterfacePictures.h"
-#include "tests/support/gui/ComboBoxProbes.h"
+#include "tests/support/toolkit-gui/ComboBoxProbes.h"
 #include "tests/support/gui/GuiAppFixture.h"
 #include "toolkit/controls/SxComboBox.h"
 #include "toolkit/controls/SxImageButton.h"

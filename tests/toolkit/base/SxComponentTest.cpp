@@ -1,7 +1,7 @@
 #include "core/image/SxImageRgbaBytes.h"
 #include "toolkit/base/SxInputCloseComponent.h"
 #include "toolkit/base/SxUIComponent.h"
-#include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
 
 namespace
 {
@@ -233,44 +233,42 @@ TEST (SxComponentTest, AnSxComponentCanServeAsAnotherComponentsDelegate)
 //==============================================================================
 namespace
 {
-    // Records the order of the application component's overlay calls.
-    struct RecordingAppComponent : public GenericAppComponent
+    // Records the order of the application's overlay calls.
+    struct RecordingAppServices : public TestAppServices
     {
         void hideModalOverlay (juce::Component* c) override
         {
             log.add ("hideModalOverlay");
-            GenericAppComponent::hideModalOverlay (c);
+            TestAppServices::hideModalOverlay (c);
         }
 
         void showModalOverlay (juce::Component* c, bool alertSound) override
         {
             log.add (alertSound ? "showModalOverlay beep" : "showModalOverlay quiet");
-            GenericAppComponent::showModalOverlay (c, alertSound);
+            TestAppServices::showModalOverlay (c, alertSound);
         }
 
         juce::StringArray log;
     };
-
-    using RecordingApplication = ApplicationWithComponent<RecordingAppComponent>;
 }
 
-class SxInputCloseComponentTest : public GuiAppFixture
+class SxInputCloseComponentTest : public ToolkitGuiFixture
 {
 protected:
-    GenericApplication* createApplication() override    { return new RecordingApplication(); }
+    std::unique_ptr<TestAppServices> createServices() override  { return std::make_unique<RecordingAppServices>(); }
 
-    RecordingAppComponent& recorder()   { return static_cast<RecordingAppComponent&> (appComponent()); }
+    RecordingAppServices& recorder()   { return static_cast<RecordingAppServices&> (services()); }
 
     void openPicture()
     {
         picture = std::make_unique<SxImageRgbaBytes> (2, 2);
-        appComponent().workingImage = picture.get();
+        services().workingImage = picture.get();
     }
 
     void TearDown() override
     {
-        appComponent().workingImage = nullptr;
-        GuiAppFixture::TearDown();
+        services().workingImage = nullptr;
+        ToolkitGuiFixture::TearDown();
     }
 
     std::unique_ptr<SxImageRgbaBytes> picture;
@@ -281,7 +279,7 @@ TEST_F (SxInputCloseComponentTest, IsModalFromConstructionThenHidesTellsAndDelet
     openPicture();
 
     auto* box = new SxInputCloseComponent ("aboutBox");
-    appComponent().addAndMakeVisible (box);
+    windowContent().addAndMakeVisible (box);
     box->setBounds (100, 100, 200, 100);
 
     EXPECT_EQ (box->getName(), "aboutBox");
@@ -308,11 +306,11 @@ TEST_F (SxInputCloseComponentTest, ControlsStayDisabledWhileASecondModalIsUp)
     openPicture();
 
     juce::Component dialog;
-    appComponent().addAndMakeVisible (dialog);
-    appComponent().showModalOverlay (&dialog, true);
+    windowContent().addAndMakeVisible (dialog);
+    services().showModalOverlay (&dialog, true);
 
     auto* box = new SxInputCloseComponent ("bubble");
-    appComponent().addAndMakeVisible (box);
+    windowContent().addAndMakeVisible (box);
     juce::Component::SafePointer<SxInputCloseComponent> safe (box);
 
     box->dismiss();
@@ -322,7 +320,7 @@ TEST_F (SxInputCloseComponentTest, ControlsStayDisabledWhileASecondModalIsUp)
     EXPECT_FALSE (recorder().alertSoundAllowed);
     EXPECT_TRUE (dialog.isCurrentlyModal (false));
 
-    appComponent().hideModalOverlay (&dialog);
+    services().hideModalOverlay (&dialog);
     EXPECT_TRUE (recorder().controlsEnabled);
 }
 
@@ -331,7 +329,7 @@ TEST_F (SxInputCloseComponentTest, AClickOutsideClosesIt)
     showOnDesktop();
 
     auto* box = new SxInputCloseComponent ("bubble");
-    appComponent().addAndMakeVisible (box);
+    windowContent().addAndMakeVisible (box);
     box->setBounds (600, 300, 200, 100);
     auto* child = new juce::Label ("inside", "text");
     box->addAndMakeVisible (child);
@@ -344,7 +342,7 @@ TEST_F (SxInputCloseComponentTest, AClickOutsideClosesIt)
     clickAt (*box, { 10.0f, 10.0f });     // inside: stays
     EXPECT_NE (safe.getComponent(), nullptr);
 
-    clickAt (appComponent(), { 50.0f, 50.0f });
+    clickAt (windowContent(), { 50.0f, 50.0f });
     EXPECT_EQ (safe.getComponent(), nullptr);
     EXPECT_EQ (safeChild.getComponent(), nullptr) << "deleted with its children";
     EXPECT_EQ (delegate.senders.size(), 1);
@@ -358,7 +356,7 @@ TEST_F (SxInputCloseComponentTest, ADelegateThatDeletesTheComponentIsSafe)
     };
 
     auto* box = new SxInputCloseComponent ("bubble");
-    appComponent().addAndMakeVisible (box);
+    windowContent().addAndMakeVisible (box);
     Deleter deleter;
     box->delegate = &deleter;
     juce::Component::SafePointer<SxInputCloseComponent> safe (box);
@@ -369,7 +367,7 @@ TEST_F (SxInputCloseComponentTest, ADelegateThatDeletesTheComponentIsSafe)
 
 TEST (SxInputCloseComponentWithoutApplicationTest, IsModalAndClosesAllTheSame)
 {
-    ASSERT_EQ (getGlobalAppComponent(), nullptr);
+    ASSERT_EQ (getAppServices(), nullptr);
 
     auto* box = new SxInputCloseComponent ("bubble");
     juce::Component::SafePointer<SxInputCloseComponent> safe (box);

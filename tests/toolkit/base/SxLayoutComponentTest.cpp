@@ -3,7 +3,7 @@
 #include "toolkit/base/SxLayoutComponent.h"
 #include "toolkit/base/SxLayoutController.h"
 #include "toolkit/controls/SxScroller.h"
-#include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
 
 namespace
 {
@@ -263,12 +263,12 @@ TEST (SxLayoutComponent, ANestedColumnIsMeasuredByItsRows)
 }
 
 //==============================================================================
-using SxLayoutComponentOnScreen = GuiAppFixture;
+using SxLayoutComponentOnScreen = ToolkitGuiFixture;
 
 TEST_F (SxLayoutComponentOnScreen, ShrinkingEasesInRealTime)
 {
     auto* page = new SxLayoutComponent (false, true);
-    appComponent().addAndMakeVisible (page);
+    windowContent().addAndMakeVisible (page);
     page->setBounds (0, 0, 256, 300);
 
     page->addControl (new CountingControl (100));

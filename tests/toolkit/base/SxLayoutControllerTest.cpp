@@ -3,7 +3,7 @@
 #include "toolkit/base/SxLayoutController.h"
 #include "toolkit/base/SxLayoutControllerCombinedComponent.h"
 #include "toolkit/controls/SxSlider.h"
-#include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
 
 #include <new>
 
@@ -443,13 +443,13 @@ TEST (SxLayoutController, ACombinedRowWithoutVisibleChildrenIsSkippedByTheGlide)
 }
 
 //==============================================================================
-using SxLayoutControllerOnScreen = GuiAppFixture;
+using SxLayoutControllerOnScreen = ToolkitGuiFixture;
 
 TEST_F (SxLayoutControllerOnScreen, TheGlideRunsOnItsOwnTimers)
 {
     auto engine = std::make_unique<SxLayoutController> (10);
     engine->topMargin = 10;
-    appComponent().addAndMakeVisible (engine.get());
+    windowContent().addAndMakeVisible (engine.get());
     engine->setBounds (0, 0, 300, 400);
 
     auto* top = new Row (30);

@@ -1,5 +1,4 @@
 #include "core/image/SxImageRgbaBytes.h"
-#include "framework/document/GenericAppDocument.h"
 #include "toolkit/base/EaseComponentAnimator.h"
 #include "toolkit/base/SxEasing.h"
 #include "toolkit/base/SxSlideInComponent.h"
@@ -7,28 +6,26 @@
 #include "toolkit/controls/SxMainTabController.h"
 #include "toolkit/controls/SxThreeImageButton.h"
 #include "toolkit/dialogs/SxPanelComponent.h"
-#include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
 
 namespace
 {
-    struct RecordingAppComponent : public GenericAppComponent
+    struct RecordingAppServices : public TestAppServices
     {
         void showModalOverlay (juce::Component* c, bool alertSound) override
         {
             log.add (juce::String ("show ") + (alertSound ? "beep " : "quiet ") + c->getName());
-            GenericAppComponent::showModalOverlay (c, alertSound);
+            TestAppServices::showModalOverlay (c, alertSound);
         }
 
         void hideModalOverlay (juce::Component* c) override
         {
             log.add ("hide " + (c != nullptr ? c->getName() : juce::String ("null")));
-            GenericAppComponent::hideModalOverlay (c);
+            TestAppServices::hideModalOverlay (c);
         }
 
         juce::StringArray log;
     };
-
-    using RecordingApplication = ApplicationWithComponent<RecordingAppComponent>;
 
     struct Owner : public SxSlideInComponentCallback
     {
@@ -48,26 +45,26 @@ namespace
 
 //==============================================================================
 /** The fixture's 256 px right-hand column with a picture open (so the controls can be enabled). */
-class SxSlideInComponentTest : public GuiAppFixture
+class SxSlideInComponentTest : public ToolkitGuiFixture
 {
 protected:
-    GenericApplication* createApplication() override    { return new RecordingApplication(); }
+    std::unique_ptr<TestAppServices> createServices() override  { return std::make_unique<RecordingAppServices>(); }
 
     void SetUp() override
     {
-        GuiAppFixture::SetUp();
-        appComponent().workingImage = &picture;
-        appComponent().enableControls();
+        ToolkitGuiFixture::SetUp();
+        services().workingImage = &picture;
+        services().enableControls();
         column = &effectControlComponent();
     }
 
     void TearDown() override
     {
-        appComponent().workingImage = nullptr;
-        GuiAppFixture::TearDown();
+        services().workingImage = nullptr;
+        ToolkitGuiFixture::TearDown();
     }
 
-    RecordingAppComponent& recorder()   { return static_cast<RecordingAppComponent&> (appComponent()); }
+    RecordingAppServices& recorder()   { return static_cast<RecordingAppServices&> (services()); }
 
     /** A panel shown in the column, its animator on the test's clock. */
     SxSlideInComponent* show (SxSlideInComponentCallback* owner, juce::Component* content = nullptr,
@@ -100,7 +97,7 @@ TEST_F (SxSlideInComponentTest, ShowPlacesTheFramedPanelJustRightOfTheColumnAndM
     EXPECT_EQ (juce::Rectangle<int> (256, 0, 256, 627), panel->getBounds());
     EXPECT_TRUE (panel->isCurrentlyModal (false));
     EXPECT_EQ (juce::StringArray ({ "show quiet shadowPanel" }), recorder().log);
-    EXPECT_FALSE (appComponent().controlsEnabled);
+    EXPECT_FALSE (services().controlsEnabled);
 
     auto* frame = panel->getFrame();
     ASSERT_NE (nullptr, frame);
@@ -144,7 +141,7 @@ TEST_F (SxSlideInComponentTest, SlidesInThenIsPinnedToFollowTheColumn)
     EXPECT_EQ (juce::String ("parent.width - 256, 0, left + parent.width, top+parent.height"),
                getLayoutExpression (*panel));
 
-    appComponent().setSize (1200, 700);
+    windowContent().setSize (1200, 700);
     EXPECT_EQ (juce::Rectangle<int> (0, 0, 256, 667), panel->getBounds());
 }
 
@@ -180,7 +177,7 @@ TEST_F (SxSlideInComponentTest, TheCloseButtonSlidesOutThenTellsTheOwnerEndsTheM
     EXPECT_EQ (juce::StringArray ({ "closed shadowPanel" }), owner.told);
     EXPECT_EQ (juce::StringArray ({ "show quiet shadowPanel", "hide shadowPanel" }), recorder().log);
     EXPECT_FALSE (panel->isCurrentlyModal (false));
-    EXPECT_TRUE (appComponent().controlsEnabled);
+    EXPECT_TRUE (services().controlsEnabled);
 
     EXPECT_TRUE (pumpUntil ([&] { return panel == nullptr; }, 1000));
     EXPECT_EQ (1, deletions);
@@ -212,32 +209,32 @@ TEST_F (SxSlideInComponentTest, NullContentAndNullOwnerGiveAnEmptyPanelThatStill
     panel->closePanel();
     panel->timerCallback (SxSlideInComponent::closedTimerId);
     EXPECT_TRUE (pumpUntil ([&] { return panel == nullptr; }, 1000));
-    EXPECT_TRUE (appComponent().controlsEnabled);
+    EXPECT_TRUE (services().controlsEnabled);
 }
 
 TEST_F (SxSlideInComponentTest, OverTabsItSlidesIntoTheTabController)
 {
     auto* tabs = new SxMainTabController();
-    appComponent().addAndMakeVisible (tabs);
+    windowContent().addAndMakeVisible (tabs);
     tabs->setBounds (500, 100, 300, 400);
-    appComponent().mainTabController = tabs;
+    services().mainTabController = tabs;
 
     auto* panel = show (&owner, nullptr, true);
     EXPECT_EQ (tabs, panel->getParentComponent());
     EXPECT_EQ (juce::Rectangle<int> (300, 0, 300, 400), panel->getBounds());
 
-    appComponent().mainTabController = nullptr;
+    services().mainTabController = nullptr;
 }
 
 TEST_F (SxSlideInComponentTest, APanelDeletedByItsHostEndsItsModalState)
 {
     auto* panel = show (&owner);
-    ASSERT_FALSE (appComponent().controlsEnabled);
+    ASSERT_FALSE (services().controlsEnabled);
 
     delete panel;
     EXPECT_EQ (juce::StringArray ({ "show quiet shadowPanel", "hide shadowPanel" }), recorder().log);
     EXPECT_EQ (0, juce::Component::getNumCurrentlyModalComponents());
-    EXPECT_TRUE (appComponent().controlsEnabled);
+    EXPECT_TRUE (services().controlsEnabled);
     EXPECT_TRUE (owner.told.isEmpty());
 }
 
@@ -265,12 +262,12 @@ TEST_F (SxSlideInComponentTest, InRealTimeItSlidesInAndTheCloseButtonClosesIt)
     clickAt (*panel->getCloseButton(), { 50.0f, 11.0f });
     EXPECT_TRUE (pumpUntil ([&] { return panel == nullptr; }, 3000));
     EXPECT_EQ (juce::StringArray ({ "closed panel" }), owner.told);
-    EXPECT_TRUE (appComponent().controlsEnabled);
+    EXPECT_TRUE (services().controlsEnabled);
 }
 
 TEST_F (SxSlideInComponentTest, TheDocumentActivePanelLetsCanvasClicksThroughAndIsDismissedByOthers)
 {
-    auto* document = appComponent().document;
+    auto* document = services().document;
     ASSERT_NE (nullptr, document);
 
     showOnDesktop();
@@ -279,7 +276,7 @@ TEST_F (SxSlideInComponentTest, TheDocumentActivePanelLetsCanvasClicksThroughAnd
 
     EXPECT_TRUE (panel->canModalEventBeSentToComponent (document));
     EXPECT_FALSE (panel->canModalEventBeSentToComponent (column));
-    EXPECT_FALSE (panel->canModalEventBeSentToComponent (&appComponent()));
+    EXPECT_FALSE (panel->canModalEventBeSentToComponent (&windowContent()));
     EXPECT_FALSE (panel->canModalEventBeSentToComponent (nullptr));
 
     struct PressCounter : public juce::MouseListener
@@ -296,7 +293,7 @@ TEST_F (SxSlideInComponentTest, TheDocumentActivePanelLetsCanvasClicksThroughAnd
     EXPECT_TRUE (owner.told.isEmpty());
 
     // Beside the get-photo button: the top bar, outside the canvas.
-    clickAt (appComponent(), { 5.0f, 15.0f });
+    clickAt (windowContent(), { 5.0f, 15.0f });
     EXPECT_TRUE (panel->isTimerRunning (SxSlideInComponent::dismissedTimerId));
     EXPECT_TRUE (pumpUntil ([&] { return panel == nullptr; }, 3000));
     EXPECT_EQ (juce::StringArray ({ "dismissed wizard" }), owner.told);

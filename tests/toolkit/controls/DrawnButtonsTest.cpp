@@ -1,8 +1,8 @@
 #include "toolkit/base/SxLabel.h"
 #include "toolkit/controls/SxRoundRectangleButton.h"
 #include "toolkit/controls/SxThreeImageButton.h"
-#include "tests/support/gui/PaintButtonState.h"
-#include "tests/support/gui/RecordingGraphicsContext.h"
+#include "tests/support/toolkit-gui/PaintButtonState.h"
+#include "tests/support/toolkit-gui/RecordingGraphicsContext.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "toolkit/controls/SxScroller.h"
 #include "tests/support/ContentArchiveFixture.h"
 #include "tests/support/KeyValueStoreFixture.h"
-#include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
 
 namespace
 {
@@ -108,12 +108,12 @@ namespace
 }
 
 //==============================================================================
-class GenericImageListTest : public GuiAppFixture
+class GenericImageListTest : public ToolkitGuiFixture
 {
 protected:
     void SetUp() override
     {
-        GuiAppFixture::SetUp();
+        ToolkitGuiFixture::SetUp();
         KeyedImageCache::clear();
         juce::ImageCache::releaseUnusedImages();
     }
@@ -121,14 +121,14 @@ protected:
     void TearDown() override
     {
         list.reset();
-        GuiAppFixture::TearDown();
+        ToolkitGuiFixture::TearDown();
     }
 
     /** A list showing its grid in place, 254 px wide, 3 columns, over the in-memory items. */
     GenericImageList& makePlainList (int width = 254, int height = 400)
     {
         list = std::make_unique<GenericImageList> (false, false, juce::String(), false);
-        appComponent().addAndMakeVisible (list.get());
+        windowContent().addAndMakeVisible (list.get());
         list->setBounds (0, 0, width, height);
         items.attach (*list);
         list->columns = 3;
@@ -169,7 +169,7 @@ protected:
     void createSettings()
     {
         juce::PropertiesFile::Options options;
-        appComponent().settings = std::make_unique<juce::PropertiesFile> (appComponent().getSettingsFile(), options);
+        services().settings = std::make_unique<juce::PropertiesFile> (services().getSettingsFile(), options);
     }
 
     std::unique_ptr<GenericImageList> list;
@@ -424,7 +424,7 @@ TEST_F (GenericImageListTest, SubclassSuppliesThumbnails)
     };
 
     Supplied supplied;
-    appComponent().addAndMakeVisible (supplied);
+    windowContent().addAndMakeVisible (supplied);
     supplied.setBounds (0, 0, 254, 300);
     supplied.itemCount = 3;
     supplied.columns = 3;
@@ -510,7 +510,7 @@ TEST_F (GenericImageListTest, SlidingPanelOpensChoosesAndCloses)
     EXPECT_EQ (panel->getParentComponent(), nullptr);
 
     l.buttonClicked (l.openCloseButton);
-    EXPECT_EQ (panel->getParentComponent(), &appComponent());
+    EXPECT_EQ (panel->getParentComponent(), &windowContent());
     EXPECT_EQ (panel->getName(), "slideComponent");
     EXPECT_TRUE (panel->isCurrentlyModal (false));
     EXPECT_EQ (l.openCloseButton->getName(), "ImageButtonOpened");
@@ -561,8 +561,8 @@ TEST_F (GenericImageListTest, AutoCloseOffReportsAtOnceAndStaysOpen)
     // Unticking writes the setting at once and saves the file.
     l.autoCloseCheckbox->buttonClicked (nullptr);
     EXPECT_FALSE (l.autoCloseCheckbox->isChecked());
-    EXPECT_FALSE (appComponent().settings->getBoolValue (GenericImageList::closeSettingKey, true));
-    EXPECT_TRUE (appComponent().getSettingsFile().existsAsFile());
+    EXPECT_FALSE (services().settings->getBoolValue (GenericImageList::closeSettingKey, true));
+    EXPECT_TRUE (services().getSettingsFile().existsAsFile());
     EXPECT_FALSE (GenericImageList::shouldCloseAfterChoice());
 
     l.buttonClicked (l.itemButtons[4]);
@@ -574,14 +574,14 @@ TEST_F (GenericImageListTest, AutoCloseOffReportsAtOnceAndStaysOpen)
 
 TEST_F (GenericImageListTest, WithoutSettingsAutoCloseHoldsAndNothingIsWritten)
 {
-    appComponent().settings.reset();
-    appComponent().getSettingsFile().deleteFile();
+    services().settings.reset();
+    services().getSettingsFile().deleteFile();
 
     auto& l = makeChipList();
     openPanel();
     EXPECT_TRUE (GenericImageList::shouldCloseAfterChoice());
     l.autoCloseCheckbox->buttonClicked (nullptr);
-    EXPECT_FALSE (appComponent().getSettingsFile().exists());
+    EXPECT_FALSE (services().getSettingsFile().exists());
 }
 
 TEST_F (GenericImageListTest, EscapeAndOutsideClickClose)
@@ -600,8 +600,8 @@ TEST_F (GenericImageListTest, EscapeAndOutsideClickClose)
 
     openPanel();
     ASSERT_TRUE (l.panel->isCurrentlyModal (false));
-    pressAt (appComponent(), { 100.0f, 300.0f });
-    releaseAt (appComponent(), { 100.0f, 300.0f });
+    pressAt (windowContent(), { 100.0f, 300.0f });
+    releaseAt (windowContent(), { 100.0f, 300.0f });
     EXPECT_FALSE (l.isOpen());
 }
 
@@ -634,7 +634,7 @@ TEST_F (GenericImageListTest, DockedPanelCoversTheApplicationAtOnce)
     finishAnimations();
     l.timerCallback (GenericImageList::pinTimerId);
 
-    EXPECT_EQ (l.panel->getBounds(), appComponent().getLocalBounds());
+    EXPECT_EQ (l.panel->getBounds(), windowContent().getLocalBounds());
     EXPECT_FALSE (l.panel->isCurrentlyModal (false));
     EXPECT_EQ (l.autoCloseCheckbox, nullptr);
     EXPECT_NE (l.cancelButton, nullptr);
@@ -669,7 +669,7 @@ TEST_F (GenericImageListTest, FramedCancelReportsToTheHandlerOnly)
     } handler;
 
     list = std::make_unique<GenericImageList> (false, false, juce::String(), true);
-    appComponent().addAndMakeVisible (list.get());
+    windowContent().addAndMakeVisible (list.get());
     list->setBounds (0, 0, 306, 500);
     items.attach (*list);
     list->columns = 3;
@@ -742,7 +742,7 @@ TEST_F (GenericImageListTest, HoverPreviewOpensOneAtATime)
     EXPECT_EQ (ImageListButton::getOpenPreviewBox(), nullptr);
 
     moveTo (*second, { 12.0f, 12.0f });
-    moveTo (appComponent(), { 600.0f, 600.0f });
+    moveTo (windowContent(), { 600.0f, 600.0f });
     EXPECT_EQ (ImageListButton::getOpenPreviewBox(), nullptr);
 }
 
@@ -758,9 +758,9 @@ TEST_F (GenericImageListTest, TimersRunOnTheirOwn)
     l.buttonClicked (l.openCloseButton);
     ASSERT_TRUE (pumpUntil ([&] { return ! l.isTimerRunning (GenericImageList::pinTimerId) && ! l.animator.isAnimating (panel); }));
     EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (1024 - 256, 33, 306, 627));
-    appComponent().setSize (1100, 660);
+    windowContent().setSize (1100, 660);
     EXPECT_EQ (panel->getX(), 1100 - 256);
-    appComponent().setSize (1024, 660);
+    windowContent().setSize (1024, 660);
 
     // Choosing with auto-close: timer 102 reports after 350 ms; 101 parks and 103 releases the panel.
     const auto chosenAt = juce::Time::getMillisecondCounter();
@@ -861,17 +861,17 @@ TEST_F (GenericImageListTest, HoverPreviewClosesOnReleaseAndAfterItsTime)
     releaseAt (button, { 10.0f, 10.0f });
     EXPECT_EQ (ImageListButton::getOpenPreviewBox(), nullptr);
     EXPECT_EQ (button.hoverComponent, nullptr);
-    EXPECT_EQ (countCallOutBoxes (appComponent()), 0);
+    EXPECT_EQ (countCallOutBoxes (windowContent()), 0);
     EXPECT_TRUE (pumpUntil ([this] { return recorder.chosen.size() == 1; }, 500));
     EXPECT_EQ (recorder.chosen[0].second, 2);
 
     // Left alone, the preview closes when its time is up.
     button.previewDuration = 30;
-    moveTo (appComponent(), { 600.0f, 600.0f });
+    moveTo (windowContent(), { 600.0f, 600.0f });
     moveTo (button, { 20.0f, 20.0f });
     ASSERT_NE (ImageListButton::getOpenPreviewBox(), nullptr);
     EXPECT_TRUE (pumpUntil ([] { return ImageListButton::getOpenPreviewBox() == nullptr; }, 1000));
-    EXPECT_EQ (countCallOutBoxes (appComponent()), 0);
+    EXPECT_EQ (countCallOutBoxes (windowContent()), 0);
 }
 
 TEST_F (GenericImageListTest, DestroyingAButtonWithAnOpenPreview)
@@ -886,14 +886,14 @@ TEST_F (GenericImageListTest, DestroyingAButtonWithAnOpenPreview)
 
         moveTo (*l.itemButtons[0], { 10.0f, 10.0f });
         ASSERT_NE (ImageListButton::getOpenPreviewBox(), nullptr);
-        ASSERT_EQ (countCallOutBoxes (appComponent()), 1);
+        ASSERT_EQ (countCallOutBoxes (windowContent()), 1);
 
-        appComponent().quitRequested = quitting;
+        services().quitRequested = quitting;
         list.reset();
         EXPECT_EQ (ImageListButton::getOpenPreviewBox(), nullptr);
 
         // Running, the preview closes with its button; quitting, the window takes it down with the rest.
-        EXPECT_EQ (countCallOutBoxes (appComponent()), quitting ? 1 : 0);
+        EXPECT_EQ (countCallOutBoxes (windowContent()), quitting ? 1 : 0);
         pumpFor (10);
     }
 }

@@ -1,6 +1,6 @@
 #include "toolkit/controls/PresetSegmentController.h"
 #include "toolkit/base/ColorComponent.h"
-#include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
 
 namespace
 {
@@ -52,7 +52,7 @@ namespace
     }
 }
 
-class PresetSegmentControllerTest : public GuiAppFixture
+class PresetSegmentControllerTest : public ToolkitGuiFixture
 {
 protected:
     /** A controller of 300 x 28 in the application component, with tiles of the given picture widths. */
@@ -60,7 +60,7 @@ protected:
                                       const juce::StringArray& names = {})
     {
         controller = new PresetSegmentController (centred);
-        appComponent().addAndMakeVisible (controller);
+        windowContent().addAndMakeVisible (controller);
         controller->setBounds (200, 300, 300, 28);
 
         int i = 0;
@@ -209,7 +209,7 @@ TEST_F (PresetSegmentControllerTest, AClickOnAnotherTileSelectsItAndReportsOnceW
 TEST_F (PresetSegmentControllerTest, ClicksAreIgnoredWhileDisabledAndOnTransparentParts)
 {
     controller = new PresetSegmentController (false);
-    appComponent().addAndMakeVisible (controller);
+    windowContent().addAndMakeVisible (controller);
     controller->setBounds (200, 300, 300, 28);
     for (int i = 0; i < 2; ++i)
         controller->addButton (tilePicture (120, juce::Colours::grey, true), {}, tilePicture (120, juce::Colours::cyan, true),

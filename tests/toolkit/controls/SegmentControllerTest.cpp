@@ -5,8 +5,8 @@
 #include "toolkit/controls/SxSegmentCenterButton.h"
 #include "toolkit/controls/SxSegmentLeftButton.h"
 #include "toolkit/controls/SxSegmentRightButton.h"
-#include "tests/support/gui/GuiAppFixture.h"
-#include "tests/support/gui/RecordingGraphicsContext.h"
+#include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
+#include "tests/support/toolkit-gui/RecordingGraphicsContext.h"
 
 #include <vector>
 
@@ -67,20 +67,20 @@ namespace
 
 //==============================================================================
 /** Controllers live in the application component, which is on the desktop, so clicks go through the peer. */
-class SegmentControllerTest : public GuiAppFixture
+class SegmentControllerTest : public ToolkitGuiFixture
 {
 protected:
     void TearDown() override
     {
         owned.clear();
-        GuiAppFixture::TearDown();
+        ToolkitGuiFixture::TearDown();
     }
 
     template <typename Controller>
     Controller& add (Controller* controller, juce::Rectangle<int> bounds)
     {
         controller->setBounds (bounds);
-        appComponent().addAndMakeVisible (controller);
+        windowContent().addAndMakeVisible (controller);
         owned.add (controller);
         return *controller;
     }

@@ -1,6 +1,5 @@
 #include "toolkit/controls/SxCallOutBox.h"
-#include "framework/document/GenericAppDocument.h"
-#include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
 
 namespace
 {
@@ -28,21 +27,21 @@ namespace
 }
 
 /** A 200 x 100 content in a box that points at a chip (a text button) in the application component. */
-class SxCallOutBoxTest : public GuiAppFixture
+class SxCallOutBoxTest : public ToolkitGuiFixture
 {
 protected:
     void SetUp() override
     {
-        GuiAppFixture::SetUp();
+        ToolkitGuiFixture::SetUp();
 
         content.setSize (200, 100);
         chip.setBounds (500, 300, 24, 24);
         chip.onClick = [this] { ++chipClicks; open(); };
-        appComponent().addAndMakeVisible (chip);
+        windowContent().addAndMakeVisible (chip);
 
         other.setBounds (900, 600, 60, 30);
         other.onClick = [this] { ++otherClicks; };
-        appComponent().addAndMakeVisible (other);
+        windowContent().addAndMakeVisible (other);
     }
 
     void TearDown() override
@@ -50,17 +49,17 @@ protected:
         box.reset();
 
         // The application component deletes its children; these belong to the test.
-        appComponent().removeChildComponent (&chip);
-        appComponent().removeChildComponent (&other);
-        GuiAppFixture::TearDown();
+        windowContent().removeChildComponent (&chip);
+        windowContent().removeChildComponent (&other);
+        ToolkitGuiFixture::TearDown();
     }
 
     /** What every opener does: create, set the fields, show as a modal overlay. */
     void open()
     {
-        box = std::make_unique<SxCallOutBox> (content, chip.getBounds(), &appComponent());
+        box = std::make_unique<SxCallOutBox> (content, chip.getBounds(), &windowContent());
         box->closeCallback = &recorder;
-        appComponent().showModalOverlay (box.get(), false);
+        services().showModalOverlay (box.get(), false);
     }
 
     juce::Component content;
@@ -76,9 +75,9 @@ TEST_F (SxCallOutBoxTest, IsPlacedByTheCallOutRuleWithVerticalOnlyKeepingAboveAn
     {
         // Near the right edge a free choice goes left; vertical-only stays below or above.
         const juce::Rectangle<int> target (980, 300, 24, 24);
-        SxCallOutBox b (content, target, &appComponent(), verticalOnly);
+        SxCallOutBox b (content, target, &windowContent(), verticalOnly);
 
-        EXPECT_EQ (placeCallOut (200, 100, 20, 16.0f, target, appComponent().getLocalBounds(), verticalOnly).bounds,
+        EXPECT_EQ (placeCallOut (200, 100, 20, 16.0f, target, windowContent().getLocalBounds(), verticalOnly).bounds,
                    b.getBounds());
         EXPECT_EQ (verticalOnly, b.getTargetPoint().x == (float) target.getCentreX()) << verticalOnly;
     }
@@ -100,7 +99,7 @@ TEST_F (SxCallOutBoxTest, EscapeClosesOnceReportingTheBox)
     EXPECT_EQ (nullptr, box->closeCallback) << "cleared before the report";
     ASSERT_EQ (1, recorder.senders.size());
     EXPECT_EQ (box.get(), recorder.senders[0]);
-    EXPECT_TRUE (appComponent().alertSoundAllowed) << "the overlay was released";
+    EXPECT_TRUE (services().alertSoundAllowed) << "the overlay was released";
 
     box->dismiss();
     box->closeCallback = &recorder;
@@ -155,7 +154,7 @@ TEST_F (SxCallOutBoxTest, AFileDropClosesItAtOnceEvenRightAfterTheChipWasPressed
     showOnDesktop();
     DropTarget target;
     target.setBounds (100, 500, 100, 100);
-    appComponent().addAndMakeVisible (target);
+    windowContent().addAndMakeVisible (target);
 
     clickAt (chip, { 12.0f, 12.0f });
     ASSERT_NE (nullptr, box);
@@ -176,10 +175,10 @@ TEST_F (SxCallOutBoxTest, ClosesWhenItStopsShowingButNotWhenItsTargetHides)
     EXPECT_TRUE (box->isShowing());
     EXPECT_TRUE (recorder.senders.isEmpty());
 
-    appComponent().setVisible (false);
+    windowContent().setVisible (false);
     EXPECT_EQ (1, recorder.senders.size());
     EXPECT_FALSE (box->isCurrentlyModal());
-    appComponent().setVisible (true);
+    windowContent().setVisible (true);
 }
 
 TEST_F (SxCallOutBoxTest, TheReceiverMayDeleteTheBoxInsideTheReport)
@@ -196,7 +195,7 @@ TEST_F (SxCallOutBoxTest, TheReceiverMayDeleteTheBoxInsideTheReport)
 TEST_F (SxCallOutBoxTest, OnlyThePassThroughBoxLetsTheDocumentHaveItsEvents)
 {
     open();
-    auto* document = appComponent().document;
+    auto* document = services().document;
     ASSERT_NE (nullptr, document);
 
     EXPECT_FALSE (box->canModalEventBeSentToComponent (document));
@@ -205,7 +204,7 @@ TEST_F (SxCallOutBoxTest, OnlyThePassThroughBoxLetsTheDocumentHaveItsEvents)
     box->documentPassthrough = true;
     EXPECT_TRUE (box->canModalEventBeSentToComponent (document));
     EXPECT_FALSE (box->canModalEventBeSentToComponent (&other));
-    EXPECT_FALSE (box->canModalEventBeSentToComponent (&appComponent()));
+    EXPECT_FALSE (box->canModalEventBeSentToComponent (&windowContent()));
     EXPECT_FALSE (document->isCurrentlyBlockedByAnotherModalComponent());
     EXPECT_TRUE (other.isCurrentlyBlockedByAnotherModalComponent());
 }
@@ -213,7 +212,7 @@ TEST_F (SxCallOutBoxTest, OnlyThePassThroughBoxLetsTheDocumentHaveItsEvents)
 TEST_F (SxCallOutBoxTest, WhileQuittingADismissalReleasesNothingAndTellsNobody)
 {
     open();
-    appComponent().isQuitting = true;
+    services().quitRequested = true;
 
     box->dismiss();
 
@@ -223,7 +222,7 @@ TEST_F (SxCallOutBoxTest, WhileQuittingADismissalReleasesNothingAndTellsNobody)
     EXPECT_TRUE (recorder.senders.isEmpty());
     EXPECT_EQ (&recorder, box->closeCallback);
 
-    appComponent().isQuitting = false;
+    services().quitRequested = false;
 }
 
 TEST_F (SxCallOutBoxTest, PaintsAGreyFillAtBoxAlphaAndAWhiteEdge)

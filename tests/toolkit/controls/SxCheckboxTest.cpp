@@ -1,9 +1,9 @@
 #include "toolkit/controls/SxCheckbox.h"
 #include "toolkit/controls/SxCheckboxImageButton.h"
 #include "resources/pictures/InterfacePictures.h"
-#include "tests/support/gui/GuiAppFixture.h"
-#include "tests/support/gui/PaintButtonState.h"
-#include "tests/support/gui/RecordingGraphicsContext.h"
+#include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
+#include "tests/support/toolkit-gui/PaintButtonState.h"
+#include "tests/support/toolkit-gui/RecordingGraphicsContext.h"
 
 namespace
 {
@@ -195,13 +195,13 @@ TEST (SxCheckboxPictures, TheBuiltInBoxesBecomeATurquoiseBoxWithAWhiteTickAndAnO
 }
 
 //==============================================================================
-class SxCheckboxTest : public GuiAppFixture
+class SxCheckboxTest : public ToolkitGuiFixture
 {
 protected:
     SxCheckbox& makeCheckbox (SxControlChangedCallback* callback)
     {
         auto* box = new SxCheckbox ("showToolTips", "Show tool tips", callback);
-        appComponent().addAndMakeVisible (box);
+        windowContent().addAndMakeVisible (box);
         box->setTopLeftPosition (300, 200);
         return *box;
     }

@@ -1,7 +1,7 @@
 #include "toolkit/controls/SxComboBox.h"
 #include "toolkit/lookandfeel/SxComboBoxLookAndFeel.h"
-#include "tests/support/gui/ComboBoxProbes.h"
-#include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/toolkit-gui/ComboBoxProbes.h"
+#include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
 
 namespace
 {
@@ -15,19 +15,19 @@ namespace
     const juce::String installedFamily ("DejaVu Sans");
 }
 
-class SxComboBoxTest : public GuiAppFixture
+class SxComboBoxTest : public ToolkitGuiFixture
 {
 protected:
     void SetUp() override
     {
-        GuiAppFixture::SetUp();
+        ToolkitGuiFixture::SetUp();
 
         box = std::make_unique<SxComboBox> ("blendMode", 120, false);
         box->addItem ("Normal", 1);
         box->addItem ("Multiply", 2);
         box->addItem (installedFamily, 3);
         box->addListener (&counter);
-        appComponent().addAndMakeVisible (*box);
+        windowContent().addAndMakeVisible (*box);
         box->setBounds (100, 100, 160, 24);
     }
 
@@ -36,7 +36,7 @@ protected:
         juce::PopupMenu::dismissAllActiveMenus();
         pumpFor (30);
         box.reset();
-        GuiAppFixture::TearDown();
+        ToolkitGuiFixture::TearDown();
     }
 
     /** Lets asynchronous reports arrive; the number that did. */

@@ -7,7 +7,7 @@
 #include "toolkit/base/SxBorderComponent.h"
 #include "toolkit/controls/SxCustomImageComponent.h"
 #include "toolkit/controls/SxImageButton.h"
-#include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
 
 namespace
 {
@@ -125,7 +125,7 @@ namespace
 }
 
 //==============================================================================
-class SxCustomImageComponentTest : public GuiAppFixture
+class SxCustomImageComponentTest : public ToolkitGuiFixture
 {
 protected:
     static void SetUpTestSuite()
@@ -154,7 +154,7 @@ protected:
 
     void SetUp() override
     {
-        GuiAppFixture::SetUp();
+        ToolkitGuiFixture::SetUp();
         row = new SxCustomImageComponent ("customImage", "Your own picture");
         effectControlComponent().addAndMakeVisible (row);
     }
@@ -220,7 +220,7 @@ TEST_F (SxCustomImageComponentTest, RowLayout)
     ASSERT_NE (border, nullptr);
     EXPECT_EQ (border->getBounds(), row->getLocalBounds());
     EXPECT_EQ (row->getComponentAt (width - 30, 35), &thumbnail());
-    const auto framePixel = GuiAppFixture::paintToImage (*row).getPixelAt (width / 2, 0);
+    const auto framePixel = ToolkitGuiFixture::paintToImage (*row).getPixelAt (width / 2, 0);
     EXPECT_EQ (framePixel, juce::Colour (150, 150, 150));
 }
 

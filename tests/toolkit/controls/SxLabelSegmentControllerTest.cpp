@@ -2,7 +2,7 @@
 #include "toolkit/base/SxLabel.h"
 #include "toolkit/controls/SegmentController.h"
 #include "toolkit/controls/SxSegmentButton.h"
-#include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
 
 namespace
 {
@@ -14,13 +14,13 @@ namespace
 }
 
 /** Four segments "Off", "Centered", "Down", "Down Right" under the caption "Render Shadows". */
-class SxLabelSegmentControllerTest : public GuiAppFixture
+class SxLabelSegmentControllerTest : public ToolkitGuiFixture
 {
 protected:
     SxLabelSegmentController& makeControl (int* bound, int layoutStyle = 0, bool compact = false)
     {
         control = new SxLabelSegmentController ("shadowStyle", "Render Shadows", bound, layoutStyle, compact);
-        appComponent().addAndMakeVisible (control);
+        windowContent().addAndMakeVisible (control);
         control->setBounds (300, 200, 229, 47);
 
         for (auto* text : { "Off", "Centered", "Down", "Down Right" })
@@ -129,7 +129,7 @@ TEST_F (SxLabelSegmentControllerTest, CaptionAndSegmentsArePlacedByTheLayoutStyl
 TEST_F (SxLabelSegmentControllerTest, SegmentFontHeightReachesTheSegments)
 {
     control = new SxLabelSegmentController ("style", "Style", nullptr, 0, true);
-    appComponent().addAndMakeVisible (control);
+    windowContent().addAndMakeVisible (control);
     control->setSize (229, 47);
     control->setSegmentFontHeight (11);
     control->addSegments ({}, 3);

@@ -1,7 +1,7 @@
 #include "toolkit/base/SxColorComponent.h"
 #include "toolkit/base/SxLabel.h"
 #include "toolkit/controls/SxLabelSliderPro.h"
-#include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
 
 namespace
 {
@@ -144,14 +144,14 @@ TEST (SxLabelSliderPro, WithoutADragListenerEditsStillWork)
 
 //==============================================================================
 /** A pro row in the shown window, 0 ... 1, bound and listened to. */
-class SxLabelSliderProOnScreen : public GuiAppFixture
+class SxLabelSliderProOnScreen : public ToolkitGuiFixture
 {
 protected:
     void SetUp() override
     {
-        GuiAppFixture::SetUp();
+        ToolkitGuiFixture::SetUp();
         row = new SxLabelSliderPro ("row", nullptr, "Opacity");
-        appComponent().addAndMakeVisible (row);
+        windowContent().addAndMakeVisible (row);
         row->setBounds (100, 100, 235, 34);
         row->setValue (0.0, 1.0, 0.01);
         row->setValuePointer (&model);
@@ -242,7 +242,7 @@ TEST_F (SxLabelSliderProOnScreen, HoveringLightsTheCaptionAndTheNumberUntilTheMo
     EXPECT_EQ (hoverColour, row->label->findColour (juce::Label::textColourId));
     EXPECT_TRUE (row->number->background->isVisible());
 
-    moveTo (appComponent(), { 600.0f, 400.0f });
+    moveTo (windowContent(), { 600.0f, 400.0f });
     EXPECT_EQ (captionColour, row->label->findColour (juce::Label::textColourId));
     EXPECT_FALSE (row->number->background->isVisible());
 

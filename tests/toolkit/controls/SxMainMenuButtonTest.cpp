@@ -1,13 +1,13 @@
 #include "toolkit/controls/SxImageComponent.h"
 #include "toolkit/controls/SxMainMenuButton.h"
 #include "resources/pictures/InterfacePictures.h"
-#include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    struct CountingAppComponent : public GenericAppComponent
+    struct CountingAppServices : public TestAppServices
     {
         void controlChanged (juce::Component* sender) override
         {
@@ -16,8 +16,6 @@ namespace
 
         juce::Array<juce::Component*> senders;
     };
-
-    using CountingApplication = ApplicationWithComponent<CountingAppComponent>;
 
     juce::Image makeIcon (int width, int height)
     {
@@ -44,17 +42,17 @@ namespace
     };
 }
 
-class SxMainMenuButtonTest : public GuiAppFixture
+class SxMainMenuButtonTest : public ToolkitGuiFixture
 {
 protected:
-    GenericApplication* createApplication() override    { return new CountingApplication(); }
+    std::unique_ptr<TestAppServices> createServices() override  { return std::make_unique<CountingAppServices>(); }
 
-    CountingAppComponent& counter()   { return static_cast<CountingAppComponent&> (appComponent()); }
+    CountingAppServices& counter()   { return static_cast<CountingAppServices&> (services()); }
 
     SxMainMenuButton* addButton()
     {
         auto* button = new SxMainMenuButton ("originalButton", makeIcon (52, 52), "Show the original");
-        appComponent().addAndMakeVisible (button);
+        windowContent().addAndMakeVisible (button);
         button->setTopLeftPosition (100, 100);
         return button;
     }
@@ -86,7 +84,7 @@ TEST_F (SxMainMenuButtonTest, IsHalfTheToolbarPictureWithTheIconCentredAtHalfSiz
 TEST_F (SxMainMenuButtonTest, InvisibleUntilHeldDownThenTheDarkPlateShows)
 {
     auto* button = new SxMainMenuButton ("undoButton", juce::Image(), {});
-    appComponent().addAndMakeVisible (button);
+    windowContent().addAndMakeVisible (button);
 
     const auto paintState = [button] (juce::Button::ButtonState state)
     {

@@ -3,7 +3,7 @@
 #include "toolkit/controls/SxImageButton.h"
 #include "toolkit/controls/SxImageComponent.h"
 #include "toolkit/controls/SxScroller.h"
-#include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
 
 namespace
 {
@@ -70,22 +70,22 @@ namespace
 }
 
 /** A box of 150 x 150 at most, opened at a target button in the application component. */
-class SxPopoverComboBoxTest : public GuiAppFixture
+class SxPopoverComboBoxTest : public ToolkitGuiFixture
 {
 protected:
     void SetUp() override
     {
-        GuiAppFixture::SetUp();
+        ToolkitGuiFixture::SetUp();
 
         target = new juce::TextButton ("open");
-        appComponent().addAndMakeVisible (target);
+        windowContent().addAndMakeVisible (target);
         target->setBounds (400, 250, 60, 24);
     }
 
     void TearDown() override
     {
         box.reset();
-        GuiAppFixture::TearDown();
+        ToolkitGuiFixture::TearDown();
     }
 
     SxPopoverComboBox& makeBox (int entries, int verticalOnly = 1, bool withCallback = true)
@@ -207,7 +207,7 @@ TEST_F (SxPopoverComboBoxTest, AClickReportsTheEntryWhileTheBubbleIsUpThenCloses
     EXPECT_TRUE (recorder.reports[0].bubbleWasModal) << "told before the bubble closes";
     EXPECT_EQ (nullptr, box->callOutBox);
     EXPECT_EQ (0, juce::Component::getNumCurrentlyModalComponents());
-    EXPECT_TRUE (appComponent().alertSoundAllowed);
+    EXPECT_TRUE (services().alertSoundAllowed);
 }
 
 TEST_F (SxPopoverComboBoxTest, WithoutACallbackAClickStillClosesTheBubble)
@@ -236,7 +236,7 @@ TEST_F (SxPopoverComboBoxTest, EscapeOrAClickOutsideCloseItWithoutAChoice)
         if (escape)
             EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
         else
-            clickAt (appComponent(), { 900.0f, 600.0f });
+            clickAt (windowContent(), { 900.0f, 600.0f });
 
         ASSERT_EQ (1u, recorder.reports.size());
         EXPECT_EQ (-1, recorder.reports[0].index);
@@ -274,14 +274,14 @@ TEST_F (SxPopoverComboBoxTest, VerticalOnlyKeepsTheBubbleAboveOrBelowItsTarget)
 TEST_F (SxPopoverComboBoxTest, TheTargetIsFoundInTheWindowsCoordinates)
 {
     auto* holder = new juce::Component();
-    appComponent().addAndMakeVisible (holder);
+    windowContent().addAndMakeVisible (holder);
     holder->setBounds (100, 80, 300, 300);
     holder->addAndMakeVisible (target);
     target->setBounds (20, 30, 60, 24);
 
     makeBox (3).showPopover (target);
 
-    auto& window = *appComponent().getTopLevelComponent();
+    auto& window = *windowContent().getTopLevelComponent();
     EXPECT_EQ (&window, box->callOutBox->getParentComponent());
     EXPECT_EQ (window.getLocalArea (holder, target->getBounds()), box->callOutBox->getTargetArea());
     EXPECT_EQ (box.get(), box->callOutBox->closeCallback);
@@ -289,7 +289,7 @@ TEST_F (SxPopoverComboBoxTest, TheTargetIsFoundInTheWindowsCoordinates)
     EXPECT_FLOAT_EQ (1.0f, box->callOutBox->boxAlpha);
 
     box.reset();
-    appComponent().addAndMakeVisible (target);
+    windowContent().addAndMakeVisible (target);
     delete holder;
 }
 
@@ -377,7 +377,7 @@ TEST_F (SxPopoverComboBoxTest, DestroyingTheBoxWhileOpenEndsTheModalState)
 
     EXPECT_EQ (nullptr, bubble.getComponent());
     EXPECT_EQ (0, juce::Component::getNumCurrentlyModalComponents());
-    EXPECT_TRUE (appComponent().alertSoundAllowed);
+    EXPECT_TRUE (services().alertSoundAllowed);
     EXPECT_TRUE (recorder.reports.empty()) << "closing on purpose reports nothing";
 }
 

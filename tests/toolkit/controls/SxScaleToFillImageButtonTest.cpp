@@ -1,7 +1,7 @@
 // The picture button that fills its area: where it draws its picture, in which look, and its drops.
 #include "toolkit/controls/SxScaleToFillImageButton.h"
-#include "tests/support/gui/GuiAppFixture.h"
-#include "tests/support/gui/PaintButtonState.h"
+#include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
+#include "tests/support/toolkit-gui/PaintButtonState.h"
 
 namespace
 {
@@ -25,7 +25,7 @@ namespace
     }
 }
 
-class SxScaleToFillImageButtonTest : public GuiAppFixture {};
+class SxScaleToFillImageButtonTest : public ToolkitGuiFixture {};
 
 TEST_F (SxScaleToFillImageButtonTest, ImageBoundsCoverStretchOrCentre)
 {
@@ -82,14 +82,12 @@ TEST_F (SxScaleToFillImageButtonTest, LookFollowsTheButtonsState)
 TEST_F (SxScaleToFillImageButtonTest, DropsOnlyWhenSwitchedOn)
 {
     auto* button = new SxScaleToFillImageButton ("fill");
-    appComponent().addAndMakeVisible (button);
+    windowContent().addAndMakeVisible (button);
     button->setBounds (10, 40, 100, 50);
     setOnePicture (*button, makeSolid (10, 10, juce::Colours::white), true, true);
     showOnDesktop();
 
-    // The window itself opens dropped pictures; in a plug-in session it takes none, so only the button can.
-    appComponent().hostKind = 2;
-
+    // The window's content takes no drops, so only the button can.
     DropRecorder recorder;
     EXPECT_FALSE (button->acceptsFileDrops);
     EXPECT_EQ (button->dropListener, nullptr);
@@ -109,7 +107,6 @@ TEST_F (SxScaleToFillImageButtonTest, DropsOnlyWhenSwitchedOn)
     EXPECT_TRUE (pumpUntil ([&] { return ! recorder.paths.isEmpty(); }));
     EXPECT_EQ (recorder.paths, juce::StringArray ("/tmp/first.png"));
 
-    appComponent().hostKind = 0;
     delete button;
 }
 

@@ -1,5 +1,5 @@
 #include "toolkit/controls/SxScroller.h"
-#include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
 
 namespace
 {
@@ -58,17 +58,17 @@ TEST (SxMomentumStep, DecaysBySevenPercentThenByAFixedAmount)
     button at content x 400 to 500.
     The scroller listens to the content's mouse events, nested ones included, as its owners do.
 */
-class SxScrollerTest : public GuiAppFixture
+class SxScrollerTest : public ToolkitGuiFixture
 {
 protected:
     void SetUp() override
     {
-        GuiAppFixture::SetUp();
+        ToolkitGuiFixture::SetUp();
 
         scroller = std::make_unique<SxScroller> ("scroller", [this] { return now; });
         scroller->setBounds (100, 100, 300, 100);
         scroller->setScrollBarThickness (10);
-        appComponent().addAndMakeVisible (scroller.get());
+        windowContent().addAndMakeVisible (scroller.get());
 
         content.setSize (1000, 400);
         // Owned by the content: the scroller deletes the content's children when it goes.
@@ -84,7 +84,7 @@ protected:
     {
         content.removeMouseListener (scroller.get());
         scroller.reset();
-        GuiAppFixture::TearDown();
+        ToolkitGuiFixture::TearDown();
     }
 
     /** A point of the scroller's own area (the content moves under it). */

@@ -3,7 +3,7 @@
 #include "toolkit/controls/SxLabelTwoSliders.h"
 #include "toolkit/controls/SxSliderBase.h"
 #include "toolkit/lookandfeel/SxSliderLookAndFeel.h"
-#include "tests/support/gui/GuiAppFixture.h"
+#include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
 
 namespace
 {
@@ -223,14 +223,14 @@ TEST (SxLabelTwoSliders, HalvesSitAtFiveAndAtHalfTheWidth)
 
 //==============================================================================
 /** A slider row in the shown window, bound to a float and listened to. */
-class SxLabelSliderDragTest : public GuiAppFixture
+class SxLabelSliderDragTest : public ToolkitGuiFixture
 {
 protected:
     void SetUp() override
     {
-        GuiAppFixture::SetUp();
+        ToolkitGuiFixture::SetUp();
         row = new SxLabelSlider ("row", nullptr, "Strength", 0);
-        appComponent().addAndMakeVisible (row);
+        windowContent().addAndMakeVisible (row);
         row->setBounds (100, 100, 300, 44);
         row->setValuePointer (&model);
         row->addSliderListener (&listener);
@@ -241,7 +241,7 @@ protected:
     void TearDown() override
     {
         row->slider->removeListener (&listener);
-        GuiAppFixture::TearDown();
+        ToolkitGuiFixture::TearDown();
     }
 
     juce::Point<float> at (double value) const

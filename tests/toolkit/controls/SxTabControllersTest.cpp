@@ -10,8 +10,8 @@
 #include "toolkit/controls/SxTabSegmentButton.h"
 #include "toolkit/controls/SxTabSegmentController.h"
 #include "toolkit/controls/SxTabTextAnimationComponent.h"
-#include "tests/support/gui/GuiAppFixture.h"
-#include "tests/support/gui/RecordingGraphicsContext.h"
+#include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
+#include "tests/support/toolkit-gui/RecordingGraphicsContext.h"
 
 #include <memory>
 #include <vector>
@@ -76,23 +76,23 @@ namespace
 /** A strip above a controller, linked both ways, in the application component; the test owns the pages as
     their layer would.
 */
-class SxTabControllersTest : public GuiAppFixture
+class SxTabControllersTest : public ToolkitGuiFixture
 {
 protected:
     void SetUp() override
     {
-        GuiAppFixture::SetUp();
+        ToolkitGuiFixture::SetUp();
 
         layer = new TabTestLayer();
         manager.addLayer (layer);
 
         strip = std::make_unique<SxTabSegmentController>();
         strip->setBounds (300, 40, 256, 30);
-        appComponent().addAndMakeVisible (strip.get());
+        windowContent().addAndMakeVisible (strip.get());
 
         tabs = std::make_unique<SxMainTabController>();
         tabs->setBounds (300, 75, 256, 400);
-        appComponent().addAndMakeVisible (tabs.get());
+        windowContent().addAndMakeVisible (tabs.get());
 
         strip->owner = tabs.get();
         tabs->tabStrip = strip.get();
@@ -101,12 +101,12 @@ protected:
     void TearDown() override
     {
         // A caption still running ends itself on its timers.
-        pumpUntil ([this] { return findBubbles (appComponent()).isEmpty(); }, 3000);
+        pumpUntil ([this] { return findBubbles (windowContent()).isEmpty(); }, 3000);
 
         tabs.reset();
         pages.clear();
         strip.reset();
-        GuiAppFixture::TearDown();
+        ToolkitGuiFixture::TearDown();
     }
 
     /** What the application does when a layer is selected, with count pages titled "Page 0", ... */
@@ -221,14 +221,14 @@ TEST_F (SxTabControllersTest, ClickingATabShowsItsPageStoresItAndNamesItInTheBub
     EXPECT_EQ (pages[1], recorder.pages[0]);
     EXPECT_EQ (strip->tabButtons[1], strip->selectedButton);
 
-    auto bubbles = findBubbles (appComponent());
+    auto bubbles = findBubbles (windowContent());
     ASSERT_EQ (1, bubbles.size());
     EXPECT_EQ (juce::String ("Page 1"), bubbleText (*bubbles[0]));
 
     // The selected tab takes no clicks: clicking it again changes nothing and shows no second bubble.
     clickTab (1);
     EXPECT_EQ (1u, recorder.pages.size());
-    EXPECT_EQ (1, findBubbles (appComponent()).size());
+    EXPECT_EQ (1, findBubbles (windowContent()).size());
 
     // Fade in 300, stay 1000, fade out 300, gone 50 later. JUCE's timer thread counts a new timer from
     // its own last wake-up, so under load each of the two chained timers can fire up to a few hundred
@@ -236,7 +236,7 @@ TEST_F (SxTabControllersTest, ClickingATabShowsItsPageStoresItAndNamesItInTheBub
     juce::Component::SafePointer<SxImageComponent> bubble (bubbles[0]);
     ASSERT_TRUE (pumpUntil ([&] { return bubble == nullptr; }, 4000));
     EXPECT_GE (juce::Time::getMillisecondCounter() - start, 1000u);
-    EXPECT_TRUE (findBubbles (appComponent()).isEmpty());
+    EXPECT_TRUE (findBubbles (windowContent()).isEmpty());
 }
 
 TEST_F (SxTabControllersTest, APageAtAlphaZeroIsNeverHitEvenOnTop)
@@ -390,7 +390,7 @@ TEST_F (SxTabControllersTest, PageRegistersItsControlsForUpdateUntilItsLayoutIsR
 //==============================================================================
 TEST_F (SxTabControllersTest, CaptionBubbleSitsAboveItsAnchorWithinTheApplication)
 {
-    auto& app = appComponent();
+    auto& app = windowContent();
     auto* holder = new juce::Component();
     holder->setBounds (100, 200, 924, 100);
     app.addAndMakeVisible (holder);
@@ -466,8 +466,8 @@ TEST_F (SxTabControllersTest, CaptionTimersFadeOutThenEndAndAShowDuringTheFadeSt
 
 TEST_F (SxTabControllersTest, CaptionWithoutAnApplicationShowsNothingAndStillEnds)
 {
-    auto* app = getGlobalAppComponent();
-    setGlobalAppComponent (nullptr);
+    auto* app = getAppServices();
+    setAppServices (nullptr);
 
     auto* caption = new SxTabTextAnimationComponent();
     EXPECT_EQ (nullptr, caption->bubble.getComponent());
@@ -477,8 +477,8 @@ TEST_F (SxTabControllersTest, CaptionWithoutAnApplicationShowsNothingAndStillEnd
     caption->timerCallback (SxTabTextAnimationComponent::hideTimerId);
     caption->timerCallback (SxTabTextAnimationComponent::deleteTimerId);
 
-    setGlobalAppComponent (app);
-    EXPECT_TRUE (findBubbles (appComponent()).isEmpty());
+    setAppServices (app);
+    EXPECT_TRUE (findBubbles (windowContent()).isEmpty());
 }
 
 //==============================================================================

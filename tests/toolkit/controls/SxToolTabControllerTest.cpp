@@ -2,8 +2,8 @@
 #include "core/layers/LayerManager.h"
 #include "toolkit/controls/SxImageComponent.h"
 #include "toolkit/controls/SxToolTabController.h"
-#include "tools/SxTool.h"
-#include "tests/support/gui/GuiAppFixture.h"
+#include "toolkit/tools/SxTool.h"
+#include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
 
 #include <memory>
 #include <vector>
@@ -30,12 +30,12 @@ public:
 
 //==============================================================================
 /** The application component holds the application's tools for the test; the row works on a real stack. */
-class SxToolTabControllerTest : public GuiAppFixture
+class SxToolTabControllerTest : public ToolkitGuiFixture
 {
 protected:
     void SetUp() override
     {
-        GuiAppFixture::SetUp();
+        ToolkitGuiFixture::SetUp();
 
         // The tests give the component their own tools in place of the window's pan tool.
         clearScene();
@@ -44,16 +44,16 @@ protected:
     void TearDown() override
     {
         clearScene();
-        GuiAppFixture::TearDown();
+        ToolkitGuiFixture::TearDown();
     }
 
     /** Row, tools and stack gone; a new empty stack. */
     void clearScene()
     {
         row.reset();
-        appComponent().tools.clear();
-        appComponent().panTool = nullptr;
-        appComponent().setCurrentTool (nullptr);
+        services().tools.clear();
+        services().panTool = nullptr;
+        services().setCurrentTool (nullptr);
         appTools.clear();
         manager = std::make_unique<LayerManager>();
     }
@@ -63,7 +63,7 @@ protected:
         for (int i = 0; i < count; ++i)
         {
             appTools.emplace_back (ToolRowTestLayer::makeTool ("app" + juce::String (i)));
-            appComponent().tools.add (appTools.back().get());
+            services().tools.add (appTools.back().get());
         }
     }
 
@@ -82,7 +82,7 @@ protected:
     {
         row = std::make_unique<SxToolTabController> (manager.get());
         row->setBounds (50, 100, 600, 30);
-        appComponent().addAndMakeVisible (row.get());
+        windowContent().addAndMakeVisible (row.get());
         return *row;
     }
 
@@ -211,7 +211,7 @@ TEST_F (SxToolTabControllerTest, CurrentToolIsChosenByTheRowsRules)
         if (c.setup != Setup::layersFirstTool)
         {
             addAppTools (2);
-            appComponent().panTool = appTool (1);
+            services().panTool = appTool (1);
         }
 
         auto* layer = addLayer (3, "layer");
@@ -262,7 +262,7 @@ TEST_F (SxToolTabControllerTest, CurrentToolIsChosenByTheRowsRules)
 
         ASSERT_NE (nullptr, tools.currentTool.getComponent());
         EXPECT_EQ (juce::String (c.expected), tools.currentTool->getName());
-        EXPECT_EQ (tools.currentTool.getComponent(), appComponent().currentTool) << "made the application's tool";
+        EXPECT_EQ (tools.currentTool.getComponent(), services().currentTool) << "made the application's tool";
         EXPECT_EQ (tools.currentTool->toolUIComponent, shownPanel()) << "its options are shown";
 
         if (c.setup == Setup::twoSelectedCountAsNone)
@@ -273,7 +273,7 @@ TEST_F (SxToolTabControllerTest, CurrentToolIsChosenByTheRowsRules)
 TEST_F (SxToolTabControllerTest, ActivationShowsOptionsAndOnlyApplicationToolsBecomeCurrent)
 {
     addAppTools (2);
-    appComponent().panTool = appTool (1);
+    services().panTool = appTool (1);
     auto* layer = addLayer (2, "layer");
     auto& tools = makeRow();
     tools.buildToolButtons (true, true);
@@ -358,7 +358,7 @@ TEST_F (SxToolTabControllerTest, DestroyingTheRowLeavesToolsAndPanelsWithTheirOw
 TEST_F (SxToolTabControllerTest, ToolDeletedByItsLayerLeavesTheRowWorking)
 {
     addAppTools (1);
-    appComponent().panTool = appTool (0);
+    services().panTool = appTool (0);
     auto* layer = addLayer (2, "layer");
     layer->currentTool = layer->tools[1];
     auto& tools = makeRow();

@@ -1,9 +1,10 @@
-// The dialog tests' application component, which records what dialogs ask of it, and their fixture with
-// a clock the tests move by hand. Message thread.
+// The dialog tests' application double, which records what dialogs ask of it, and their fixture with a clock
+// the tests move by hand. Message thread.
 #pragma once
 
 #include "toolkit/base/EaseComponentAnimator.h"
-#include "tests/support/gui/GuiAppFixture.h"
+#include "toolkit/base/SxCallbacks.h"
+#include "tests/support/toolkit-gui/ToolkitGuiFixture.h"
 
 namespace dialogtest
 {
@@ -13,21 +14,22 @@ namespace dialogtest
     }
 
     /** Logs overlay calls ("show <name> <alertSound>", "hide <name>"), controlChanged senders
-        ("changed <name>"), tooltip calls and restoreStockPresets, in order; the overlays still work.
-        Counts its whole-area paints.
+        ("changed <name>"), tooltip calls and restoreStockPresets, in order; the overlays still work. It is
+        the dialogs' change callback too, as the application component is.
     */
-    struct RecordingAppComponent : public GenericAppComponent
+    struct RecordingAppServices : public TestAppServices,
+                                  public SxControlChangedCallback
     {
         void showModalOverlay (juce::Component* component, bool alertSound) override
         {
             events.add ("show " + describe (component) + (alertSound ? " true" : " false"));
-            GenericAppComponent::showModalOverlay (component, alertSound);
+            TestAppServices::showModalOverlay (component, alertSound);
         }
 
         void hideModalOverlay (juce::Component* component) override
         {
             events.add ("hide " + describe (component));
-            GenericAppComponent::hideModalOverlay (component);
+            TestAppServices::hideModalOverlay (component);
         }
 
         void controlChanged (juce::Component* sender) override
@@ -36,35 +38,25 @@ namespace dialogtest
             senders.add (sender);
         }
 
-        void updateTooltipWindow() override
-        {
-            events.add ("updateTooltipWindow");
-            GenericAppComponent::updateTooltipWindow();
-        }
-
-        void closeTooltipWindow() override
-        {
-            events.add ("closeTooltipWindow");
-            GenericAppComponent::closeTooltipWindow();
-        }
-
+        void updateTooltipWindow() override     { events.add ("updateTooltipWindow"); }
+        void closeTooltipWindow() override      { events.add ("closeTooltipWindow"); }
         void restoreStockPresets() override     { events.add ("restoreStockPresets"); }
 
-        /** Counts the paints of the whole component (a repaint of it, not of a child's area). */
+        juce::StringArray events;
+        juce::Array<juce::Component*> senders;
+    };
+
+    /** The window content, counting its whole-area paints (a repaint of it, not of a child's area). */
+    struct PaintCountingContent : public TestWindowContent
+    {
         void paint (juce::Graphics& g) override
         {
             if (g.getClipBounds() == getLocalBounds())
                 ++wholePaints;
-
-            GenericAppComponent::paint (g);
         }
 
-        juce::StringArray events;
-        juce::Array<juce::Component*> senders;
         int wholePaints = 0;
     };
-
-    using RecordingApplication = ApplicationWithComponent<RecordingAppComponent>;
 
     /** The child of parent with that component name, searching the whole subtree; null when none. */
     inline juce::Component* findNamed (juce::Component& parent, const juce::String& name)
@@ -95,23 +87,27 @@ namespace dialogtest
 }
 
 //==============================================================================
-class DialogFixture : public GuiAppFixture
+class DialogFixture : public ToolkitGuiFixture
 {
 protected:
-    GenericApplication* createApplication() override    { return new dialogtest::RecordingApplication(); }
-
-    /** The record starts after the window content was built (which sets up the tooltip window). */
-    void SetUp() override
+    std::unique_ptr<TestAppServices> createServices() override
     {
-        GuiAppFixture::SetUp();
-
-        if (! HasFatalFailure())
-            recorder().events.clear();
+        return std::make_unique<dialogtest::RecordingAppServices>();
     }
 
-    dialogtest::RecordingAppComponent& recorder()
+    std::unique_ptr<TestWindowContent> createContent() override
     {
-        return static_cast<dialogtest::RecordingAppComponent&> (appComponent());
+        return std::make_unique<dialogtest::PaintCountingContent>();
+    }
+
+    dialogtest::RecordingAppServices& recorder()
+    {
+        return static_cast<dialogtest::RecordingAppServices&> (services());
+    }
+
+    dialogtest::PaintCountingContent& paintCounter()
+    {
+        return static_cast<dialogtest::PaintCountingContent&> (windowContent());
     }
 
     /** Puts the animator on this fixture's clock, which moves only through advance. The first tick on the

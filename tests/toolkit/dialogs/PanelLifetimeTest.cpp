@@ -10,7 +10,7 @@
 #include "toolkit/dialogs/SxPanelComponent.h"
 #include "toolkit/dialogs/SxPluginAlertComponent.h"
 #include "toolkit/dialogs/SxPreferenceComponent.h"
-#include "tests/support/gui/SubtreeWatch.h"
+#include "tests/support/toolkit-gui/SubtreeWatch.h"
 #include "tests/toolkit/dialogs/DialogTestSupport.h"
 
 #include <functional>
@@ -74,7 +74,7 @@ protected:
         expectNothingLeftOf (kind, [this, make]
         {
             auto* panel = make();
-            appComponent().addAndMakeVisible (panel);
+            windowContent().addAndMakeVisible (panel);
             panel->setBounds (10, 10, 300, 200);
             panel->setTitle ("Panel");
             panel->createFrame();
@@ -148,7 +148,7 @@ TEST_F (PanelLifetimeTest, PreferencePanelsLeaveNothing)
                          {
                              auto* panel = new SxPreferenceComponent();
                              panel->setName ("preferenceDialog");
-                             appComponent().addAndMakeVisible (panel);
+                             windowContent().addAndMakeVisible (panel);
                              panel->setBounds (287, 40, 450, 235);
                              return panel;
                          },
@@ -163,7 +163,7 @@ TEST_F (PanelLifetimeTest, ImageListsLeaveNoNumberBadges)
                              [this, hover]
                              {
                                  auto* list = new NumberedList (hover);
-                                 appComponent().addAndMakeVisible (list);
+                                 windowContent().addAndMakeVisible (list);
                                  list->setBounds (0, 0, 254, 300);
                                  list->itemCount = 3;
                                  list->columns = 3;

@@ -4,7 +4,7 @@
 #include "toolkit/controls/SxImageComponent.h"
 #include "toolkit/dialogs/SxAlertPaintComponent.h"
 #include "toolkit/dialogs/SxDialogPanelComponent.h"
-#include "tests/support/gui/RecordingGraphicsContext.h"
+#include "tests/support/toolkit-gui/RecordingGraphicsContext.h"
 #include "tests/toolkit/dialogs/DialogTestSupport.h"
 
 using namespace dialogtest;
@@ -45,7 +45,7 @@ TEST_F (SxAlertComponentTest, DropsInThenAnchorsCentredSoItFollowsTheWindowWidth
     useTestClock (alert->animator);
 
     EXPECT_EQ (juce::String ("ExceededLayers"), alert->getName());
-    EXPECT_EQ (alert, appComponent().getChildren().getLast());
+    EXPECT_EQ (alert, windowContent().getChildren().getLast());
     EXPECT_EQ (juce::Rectangle<int> (212, -201, 600, 200), alert->getBounds());
     EXPECT_TRUE (alert->isCurrentlyModal (false));
     EXPECT_EQ (juce::StringArray ({ "show ExceededLayers true" }), recorder().events);
@@ -62,7 +62,7 @@ TEST_F (SxAlertComponentTest, DropsInThenAnchorsCentredSoItFollowsTheWindowWidth
     EXPECT_EQ (juce::String ("(parent.width / 2) - (width / 2), -25, left + 600, top + 200"), getLayoutExpression (*alert));
     EXPECT_NE (nullptr, alert->getPositioner());
 
-    appComponent().setSize (1300, 700);
+    windowContent().setSize (1300, 700);
     EXPECT_EQ (juce::Rectangle<int> (350, -25, 600, 200), alert->getBounds());
 }
 

@@ -1,6 +1,5 @@
 #include "toolkit/dialogs/SxNamingDialog.h"
 
-#include "framework/document/GenericAppDocument.h"
 #include "toolkit/base/SxLabel.h"
 #include "toolkit/controls/SxRoundRectangleButton.h"
 #include "tests/toolkit/dialogs/DialogTestSupport.h"
@@ -23,9 +22,10 @@ namespace
 
         void nameEntered (const juce::String& name, SxNamingDialog* dialog) override
         {
-            auto* app = getGlobalAppComponent();
+            auto* app = getAppServices();
+            auto* view = app != nullptr ? app->getDocumentView() : nullptr;
             entries.push_back ({ name, dialog, dialog->getName(), dialog->getNumChildComponents(),
-                                 app != nullptr && app->document != nullptr && app->document->hasKeyboardFocus (false) });
+                                 view != nullptr && view->getViewComponent().hasKeyboardFocus (false) });
         }
 
         std::vector<Entry> entries;
@@ -41,8 +41,8 @@ protected:
     void SetUp() override
     {
         DialogFixture::SetUp();
-        // The framework gives the canvas the keyboard focus once the window content is built.
-        appComponent().document->setWantsKeyboardFocus (true);
+        // The application gives the canvas the keyboard focus once the window content is built.
+        services().document->setWantsKeyboardFocus (true);
     }
 
     SxNamingDialog* open (const juce::String& prompt = "Save Preset")
@@ -89,13 +89,13 @@ TEST_F (SxNamingDialogTest, DropsInFromAboveTheWindowAndRestsWithItsTopHidden)
     auto* dialog = open();
     useTestClock (dialog->animator);
 
-    EXPECT_EQ (&appComponent(), dialog->getParentComponent());
-    EXPECT_EQ (dialog, appComponent().getChildren().getLast()) << "in front of the other children";
+    EXPECT_EQ (&windowContent(), dialog->getParentComponent());
+    EXPECT_EQ (dialog, windowContent().getChildren().getLast()) << "in front of the other children";
     EXPECT_EQ (juce::Rectangle<int> (312, -151, 400, 150), dialog->getBounds());
     EXPECT_TRUE (dialog->animator.isAnimating (dialog));
     EXPECT_TRUE (dialog->isCurrentlyModal (false));
     EXPECT_EQ (juce::StringArray ({ "show PresetSaveDialog true" }), recorder().events);
-    EXPECT_TRUE (appComponent().alertSoundAllowed);
+    EXPECT_TRUE (services().alertSoundAllowed);
 
     advance (dialog->animator, 449);
     EXPECT_TRUE (dialog->animator.isAnimating (dialog));
@@ -328,7 +328,7 @@ TEST_F (SxNamingDialogTest, DestroyingTheApplicationComponentWithTheNamePendingD
     dialog->changeListenerCallback (&dialog->animator);
     EXPECT_EQ (0, dialog->getNumChildComponents());
 
-    application().mainWindow.reset();
+    closeWindow();
     EXPECT_EQ (nullptr, watched.getComponent());
 
     pumpFor (50);

@@ -56,23 +56,23 @@ namespace
 class SxPreferenceComponentTest : public DialogFixture
 {
 protected:
-    juce::PropertiesFile& settings()        { return *appComponent().settings; }
+    juce::PropertiesFile& settings()        { return *services().settings; }
 
-    /** Stores values in the settings file and has the application component read it again, as at start. */
+    /** Stores values in the settings file and has the application read "useImageLocation" again, as at start. */
     void storeSettings (const Values& values)
     {
         for (const auto& [key, value] : values)
             settings().setValue (key, value);
 
         ASSERT_TRUE (settings().saveIfNeeded());
-        appComponent().setupAndDetectHost();
+        services().useImageLocation = settings().getBoolValue ("useImageLocation", true);
     }
 
     SxPreferenceComponent* openPanel()
     {
         auto* panel = new SxPreferenceComponent();
         panel->setName ("preferenceDialog");
-        appComponent().addAndMakeVisible (panel);
+        windowContent().addAndMakeVisible (panel);
         panel->setBounds (287, 40, 450, 235);
         return panel;
     }
@@ -83,8 +83,8 @@ protected:
 
 TEST_F (SxPreferenceComponentTest, WithoutASettingsFileShowsTheDefaultsAndWritesNothing)
 {
-    // Building the window content saved the file once; the panel starts without one.
-    ASSERT_TRUE (appComponent().getSettingsFile().deleteFile());
+    // The panel starts without a settings file.
+    ASSERT_TRUE (services().getSettingsFile().deleteFile());
     const auto before = valuesOf (settings());
     auto* panel = openPanel();
 
@@ -96,7 +96,7 @@ TEST_F (SxPreferenceComponentTest, WithoutASettingsFileShowsTheDefaultsAndWrites
     EXPECT_EQ (0, panel->colourRow->chip->colour.getAlpha());
 
     EXPECT_EQ (before, valuesOf (settings()));
-    EXPECT_FALSE (appComponent().getSettingsFile().existsAsFile());
+    EXPECT_FALSE (services().getSettingsFile().existsAsFile());
     EXPECT_TRUE (recorder().events.isEmpty());
 }
 
@@ -254,9 +254,9 @@ TEST_F (SxPreferenceComponentTest, EachChangeWritesExactlyItsKeysAndSavesAtOnce)
         EXPECT_EQ (c.events, recorder().events);
         EXPECT_EQ (c.imageLocationTicked, panel->imageLocationCheckbox->isChecked());
         EXPECT_NE (c.imageLocationTicked, panel->saveLocationCheckbox->isChecked());
-        EXPECT_EQ (c.useImageLocationFlag, appComponent().useImageLocation);
+        EXPECT_EQ (c.useImageLocationFlag, services().useImageLocation);
 
-        const auto onDisk = valuesOnDisk (appComponent().getSettingsFile());
+        const auto onDisk = valuesOnDisk (services().getSettingsFile());
         for (const auto& [key, value] : c.written)
             EXPECT_EQ (value, onDisk.count (key) != 0 ? onDisk.at (key) : juce::String ("(missing)")) << key;
 
@@ -276,7 +276,7 @@ TEST_F (SxPreferenceComponentTest, TheTickedLocationBoxStaysTickedAndWritesItsVa
     EXPECT_FALSE (panel->saveLocationCheckbox->isChecked());
     EXPECT_EQ (juce::String ("1"), settings().getValue ("useImageLocation"));
     EXPECT_FALSE (settings().needsToBeSaved());
-    EXPECT_EQ (juce::String ("1"), valuesOnDisk (appComponent().getSettingsFile())["useImageLocation"]);
+    EXPECT_EQ (juce::String ("1"), valuesOnDisk (services().getSettingsFile())["useImageLocation"]);
 }
 
 TEST_F (SxPreferenceComponentTest, EveryChangeRepaintsTheApplicationComponent)
@@ -286,8 +286,8 @@ TEST_F (SxPreferenceComponentTest, EveryChangeRepaintsTheApplicationComponent)
     pumpFor (100);
 
     juce::Component stranger ("stranger");
-    recorder().wholePaints = 0;
+    paintCounter().wholePaints = 0;
     panel->controlChanged (&stranger);
 
-    EXPECT_TRUE (pumpUntil ([this] { return recorder().wholePaints > 0; }, 2000));
+    EXPECT_TRUE (pumpUntil ([this] { return paintCounter().wholePaints > 0; }, 2000));
 }

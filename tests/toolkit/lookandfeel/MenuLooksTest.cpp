@@ -1,8 +1,8 @@
-#include "framework/app/GenericAppComponent.h"
 #include "toolkit/lookandfeel/SxMainLookAndFeel.h"
 #include "toolkit/lookandfeel/SxMainWindowLookAndFeel.h"
 #include "toolkit/lookandfeel/SxNoDisableButton.h"
-#include "tests/support/gui/RecordingGraphicsContext.h"
+#include "tests/support/toolkit-gui/RecordingGraphicsContext.h"
+#include "tests/support/toolkit-gui/TestAppServices.h"
 
 #include <gtest/gtest.h>
 
@@ -233,12 +233,12 @@ TEST (SxMainLookAndFeelTest, AlertSoundPlaysOnlyWhileTheApplicationAllowsIt)
     SxMainLookAndFeel::setAlertSoundPlayer (&countAlertSound);
     alertSoundsPlayed = 0;
 
-    ASSERT_EQ (getGlobalAppComponent(), nullptr);
+    ASSERT_EQ (getAppServices(), nullptr);
     look.playAlertSound();
-    EXPECT_EQ (alertSoundsPlayed, 0) << "no application component";
+    EXPECT_EQ (alertSoundsPlayed, 0) << "no application";
 
     {
-        GenericAppComponent app;
+        TestAppServices app;
         look.playAlertSound();
         EXPECT_EQ (alertSoundsPlayed, 0) << "flag false after construction";
 

@@ -1,5 +1,5 @@
 #include "toolkit/lookandfeel/SxComboBoxLookAndFeel.h"
-#include "tests/support/gui/RecordingGraphicsContext.h"
+#include "tests/support/toolkit-gui/RecordingGraphicsContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "toolkit/lookandfeel/SxSliderLabelComp.h"
 #include "toolkit/lookandfeel/SxSliderLookAndFeel.h"
-#include "tests/support/gui/RecordingGraphicsContext.h"
+#include "tests/support/toolkit-gui/RecordingGraphicsContext.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "framework/document/GenericAppDocument.h"
 #include "toolkit/dialogs/SxDialogPanelComponent.h"
 #include "tests/support/gui/GuiAppFixture.h"
-#include "tests/support/gui/PaintButtonState.h"
+#include "tests/support/toolkit-gui/PaintButtonState.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "tests/support/gui/RecordingGraphicsContext.h"
+#include "tests/support/toolkit-gui/RecordingGraphicsContext.h"
 
 namespace
 {
