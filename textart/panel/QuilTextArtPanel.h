@@ -74,9 +74,11 @@ public:
     static constexpr int panelWidth = 253;
     static constexpr int heightWithLift = 989;
     static constexpr int heightWithoutLift = 953;
-    static constexpr int typingCommitDelay = 280;
     static constexpr int colourCommitDelay = 200;
     static constexpr float dimmedAlpha = 0.45f;
+
+    /** How long typed words wait for the next key before they are told to the Host, in milliseconds. */
+    int typingCommitDelay = 280;
 
     QuilTextArtPanel (Host& host, const Options& options);
     ~QuilTextArtPanel() override;

@@ -261,9 +261,10 @@ namespace
 
         // A click into the ribbon field (the page scrolled to it) while the letter waits for the pause commits
         // it. The words field tells of the letter on a later turn of the message loop, and the pause starts
-        // then: the click comes as soon as the letter is waiting, with no fixed wait before it. The field
-        // tells of its focus loss on a later turn of the loop too.
+        // then; the field tells of its focus loss on a later turn of the loop too. The pause is made longer
+        // than any stall of a busy machine, so the letter is still waiting when the click comes.
         auto* ribbon = layer->textPanel->ribbonField;
+        layer->textPanel->typingCommitDelay = 10 * 60 * 1000;
 
         if (auto* view = ribbon->findParentComponentOfClass<juce::Viewport>())
             view->setViewPosition (0, view->getViewedComponent()->getLocalPoint (ribbon, juce::Point<int>()).y - 40);
@@ -278,6 +279,7 @@ namespace
         ASSERT_TRUE (finishRenders());
 
         // Selecting the card while a letter waits keeps the letter.
+        layer->textPanel->typingCommitDelay = 10 * 60 * 1000;
         layer->focusTextEditor();
         pressKey (juce::KeyPress ('B', juce::ModifierKeys(), 'B'));
         ASSERT_TRUE (pumpUntil ([&] { return item->spec.text == "B" && layer->textPanel->hasPendingCommit(); }));
