@@ -78,6 +78,10 @@ if(GLINTWOOD_PCH AND GLINTWOOD_CCACHE)
          CMAKE_C_COMPILER_LAUNCHER "${CMAKE_C_COMPILER_LAUNCHER}")
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
   add_compile_options(-fpch-preprocess)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # clang's image records the time it was made, and each file compiled with it would hash that time.
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+  endif()
 endif()
 
 # Makes <pch target> the precompiled headers of a target that has none of its own.

@@ -39,7 +39,8 @@ stage "packages" "$ROOT/scripts/setup-deps.sh"
 # The build runs the content generator, the archive builder, the stock-preset maker and the picture
 # generator, instrumented: leaks of those short-lived programs are not reported, as in the tests.
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
-stage "configure build-sanitize" configure "$SANITIZE_BUILD_DIR" -DGLINTWOOD_SANITIZE=ON -DGLINTWOOD_BUILD_BENCH=OFF \
+stage "configure build-sanitize" configure "$SANITIZE_BUILD_DIR" "${SANITIZER_COMPILERS[@]}" \
+  -DGLINTWOOD_SANITIZE=ON -DGLINTWOOD_BUILD_BENCH=OFF \
   -DGLINTWOOD_PREBUILT_CONTENT_ARCHIVE=
 stage "build build-sanitize" cmake --build "$SANITIZE_BUILD_DIR" -j "$JOBS" --target glintwood_content_archive \
   resources_tests card_gallery text_style_sheet core_tests toolkit_tests panels_tests toolkit_gallery textart_tests \
@@ -50,8 +51,8 @@ unset ASAN_OPTIONS UBSAN_OPTIONS
 
 ARCHIVE="$SANITIZE_BUILD_DIR/resources/content/Glintwood.bin"
 
-stage "configure build-tsan" configure "$TSAN_BUILD_DIR" -DGLINTWOOD_SANITIZE_THREAD=ON \
-  -DGLINTWOOD_BUILD_BENCH=OFF -DGLINTWOOD_PREBUILT_CONTENT_ARCHIVE="$ARCHIVE"
+stage "configure build-tsan" configure "$TSAN_BUILD_DIR" "${SANITIZER_COMPILERS[@]}" \
+  -DGLINTWOOD_SANITIZE_THREAD=ON -DGLINTWOOD_BUILD_BENCH=OFF -DGLINTWOOD_PREBUILT_CONTENT_ARCHIVE="$ARCHIVE"
 stage "build build-tsan" cmake --build "$TSAN_BUILD_DIR" -j "$JOBS" --target thread_tests
 stage "test build-tsan" run_tests "$TSAN_BUILD_DIR" -L '^tsan$' "$@"
 

@@ -110,10 +110,10 @@ public:
     virtual bool hasFullHeightSidePanel()                   { return false; }
 
     /** The content archive's resource name, without extension; getAppName() by default. */
-    virtual juce::String getResourceArchiveName()           { return getAppName(); }
+    virtual juce::String getResourceArchiveName() override  { return getAppName(); }
 
     /** A stream on the content archive for the caller, or null to open the bundled resource. */
-    virtual std::unique_ptr<juce::InputStream> createResourceArchiveStream()    { return nullptr; }
+    virtual std::unique_ptr<juce::InputStream> createResourceArchiveStream() override { return nullptr; }
 
     /** The content archive's stock preset entries; none in the framework. */
     virtual juce::StringArray getBundledPresetEntries()     { return {}; }
@@ -134,7 +134,7 @@ public:
     virtual void presetLayersLoaded()                       {}
 
     /** Called by the stack loader before it reads a stack in XML form; products convert old documents. */
-    virtual void upgradeLoadedPropertySet (SxPropertySet& set)  { (void) set; }
+    virtual void upgradeLoadedPropertySet (SxPropertySet& set) override { (void) set; }
     virtual bool compressesPresetFiles()                    { return false; }
     virtual bool usesIntegerThumbnailFit()                  { return false; }
     void effectChosen (int index) override;
@@ -240,7 +240,7 @@ public:
     virtual PresetManager* createPresetManager();
 
     /** The most user layers a picture may hold; -1 for no limit. */
-    virtual int getMaxLayerCount()                          { return 10; }
+    virtual int getMaxLayerCount() override                 { return 10; }
     virtual bool hasCropButton()                            { return true; }
     virtual void reservedHookA()                            {}
     virtual void aboutToSaveImage()                         {}
@@ -248,10 +248,10 @@ public:
     /** The application's name: names its folder under the user's application support folder (raw image
         files, settings) and the window. "Lumenfold" in the framework.
     */
-    virtual juce::String getAppName()                       { return "Lumenfold"; }
+    virtual juce::String getAppName() override              { return "Lumenfold"; }
 
     /** The folder under application support that holds the preset folders; getAppName() by default. */
-    virtual juce::String getDataFolderName()                { return getAppName(); }
+    virtual juce::String getDataFolderName() override       { return getAppName(); }
     virtual juce::String getCompanyName()                   { return "Corvane"; }
     virtual juce::String getBundleIdentifier()              { return "com.Corvane.LumenfoldMac"; }
     virtual juce::String reservedTextA()                    { return {}; }
@@ -335,7 +335,7 @@ public:
     void nameEntered (const juce::String& name, SxNamingDialog* dialog) override;
 
     /** True from the start of a preview or full-size render until its completion. */
-    virtual bool isRendering()                              { return renderBusy; }
+    virtual bool isRendering() override                     { return renderBusy; }
 
     /** The program's one render gate, called on the message thread by every road that changes the stack, a
         layer or the pictures. With no preview render running it returns at once; otherwise it stops the
@@ -355,7 +355,7 @@ public:
     virtual bool takeShowLoadingOverlay();
 
     /** Passed as showBusyOverlay to startRender after the single-layer undo path. */
-    virtual bool getRenderFlagAfterLoad()                   { return true; }
+    virtual bool getRenderFlagAfterLoad() override          { return true; }
     virtual bool rendersPresetPreviews()                    { return false; }
     float getRenderScale() override;
     void requestRender (bool showBusyOverlay, const SxRect* region) override;
@@ -370,7 +370,7 @@ public:
         while a render thread runs. The flag reaches the render request's pass-through flag.
         A subclass overriding this adds `using GenericAppComponent::renderRegionNow;` to keep the overload.
     */
-    virtual void renderRegionNow (const SxRect* region, bool flag);
+    virtual void renderRegionNow (const SxRect* region, bool flag) override;
     void renderRegionNow (SxRect region, bool flag)         { renderRegionNow (&region, flag); }
     virtual void renderComplete();
     void repaintCanvas() override;
@@ -484,14 +484,14 @@ public:
     virtual bool hasOriginalButton()                        { return true; }
 
     /** The tool row and its tool tab controller exist. */
-    virtual bool hasToolPanel()                             { return false; }
+    virtual bool hasToolPanel() override                    { return false; }
 
     /** The tool made current when none is chosen: the pan tool. */
-    virtual SxTool* getDefaultTool()                        { return panTool; }
+    virtual SxTool* getDefaultTool() override               { return panTool; }
 
     /** Creates the tooltip window when "showToolTips" (default true) is on and none exists. */
-    virtual void closeTooltipWindow();
-    virtual void updateTooltipWindow();
+    virtual void closeTooltipWindow() override;
+    virtual void updateTooltipWindow() override;
 
     /** The tooltip window while tooltips are on (not a child: it shows on the desktop); null otherwise. */
     juce::TooltipWindow* getTooltipWindow() const noexcept  { return tooltipWindow.get(); }
@@ -587,12 +587,12 @@ public:
     /** Puts an already added and placed component into modal state (no focus taken, no callback, not
         deleted by JUCE), stores alertSound in alertSoundAllowed and disables the controls.
     */
-    virtual void showModalOverlay (juce::Component* component, bool alertSound);
+    virtual void showModalOverlay (juce::Component* component, bool alertSound) override;
 
     /** Ends the component's modal state (when given). While another modal component is up: clears
         alertSoundAllowed and stops there; otherwise sets it and enables the controls.
     */
-    virtual void hideModalOverlay (juce::Component* component);
+    virtual void hideModalOverlay (juce::Component* component) override;
     /** A panel dialog opened: the browser collapses, the controls are disabled, the alert sound is off, the
         panel is remembered (file drops go to it) and the tool row and the preset thumbnails are disabled.
         panelDialogClosed undoes each.
@@ -627,7 +627,7 @@ public:
     virtual bool savePreset (const juce::String& name, bool layerKind);
 
     /** Re-installs the stock presets, then rebuilds the browser. */
-    virtual void restoreStockPresets();
+    virtual void restoreStockPresets() override;
 
     /** Deletes everything inside the application's own folder (<application support>/<getAppName()>), not
         the folder itself. Refuses, and logs, an application name that is empty, holds a path separator or

@@ -27,8 +27,6 @@
 
 namespace
 {
-    constexpr int hostImageTimer = 8300;
-    constexpr int hostImageDelayMs = 325;
     constexpr int photosSideFileTimer = 304;
     constexpr int photosSideFileWaitMs = 100;
 

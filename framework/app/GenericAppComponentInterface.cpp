@@ -23,7 +23,6 @@
 
 namespace
 {
-    constexpr int columnWidth = 256;
     constexpr int slideMs = 150;
     constexpr int splitterThickness = 8;
 

@@ -176,7 +176,7 @@ namespace
                     float* const out = across.data() + (size_t) y * (size_t) width;
                     const int first = std::min (R, width), end = std::max (first, width - R);
 
-                    auto meanChecked = [in, width, count] (int x)
+                    auto meanChecked = [in, width] (int x)
                     {
                         float sum = 0.0f;
 

@@ -243,10 +243,16 @@ TEST (HolidayTextItem, UnusableBoundsLoadAsMissing)
         HolidayTextItem saved;
         saved.scale = { 500.0f, 200.0f };
         auto set = saveOf (saved);
-        set.setValue ("textBoundsX", c.x);
-        set.setValue ("textBoundsY", c.y);
-        set.setValue ("textBoundsWidth", c.w);
-        set.setValue ("textBoundsHeight", c.h);
+        // Stored as a damaged record would hold them: JUCE cannot turn a NaN double into text.
+        const auto text = [] (double v)
+        {
+            return std::isnan (v) ? juce::String ("nan")
+                 : std::isinf (v) ? juce::String (v < 0 ? "-inf" : "inf") : juce::String (v);
+        };
+        set.setValue ("textBoundsX", text (c.x));
+        set.setValue ("textBoundsY", text (c.y));
+        set.setValue ("textBoundsWidth", text (c.w));
+        set.setValue ("textBoundsHeight", text (c.h));
 
         HolidayTextItem loaded;
         load (loaded, set);

@@ -287,8 +287,8 @@ TEST (SxLayoutController, PairsAndTriplesShareARow)
 
 TEST (SxLayoutController, ClearingUnlistsAndTheNextLayoutDetachesWithoutDeleting)
 {
+    int deletions = 0;   // outlives the engine, whose end deletes the detached row
     Engine e;
-    int deletions = 0;
     auto* kept = new Row (30, &deletions);
     auto* removed = new Row (30, &deletions);
     e.unowned.addArray (juce::Array<Row*> { kept, removed });
