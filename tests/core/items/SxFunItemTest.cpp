@@ -313,7 +313,8 @@ namespace
 
         SxFunItem plain;
         std::unique_ptr<SxFunItem> plainCopy (plain.clone());
-        EXPECT_EQ (typeid (*plainCopy), typeid (SxFunItem));
+        const SxFunItem& plainCopied = *plainCopy;
+        EXPECT_EQ (typeid (plainCopied), typeid (SxFunItem));
     }
 
     //==============================================================================
