@@ -81,6 +81,10 @@ if(GLINTWOOD_PCH AND GLINTWOOD_CCACHE)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # clang's image records the time it was made, and each file compiled with it would hash that time.
     add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+    # CMake hands clang the image's header behind -Xclang, where ccache leaves the path absolute, and the
+    # image itself names the folders it was made in: the launcher makes both the same in every clone.
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/clang-pch-launcher.sh" "${CMAKE_BINARY_DIR}"
+        ${CMAKE_CXX_COMPILER_LAUNCHER})
   endif()
 endif()
 
@@ -89,11 +93,6 @@ endif()
 function(glintwood_precompiled_headers pch_target)
   add_library(${pch_target} STATIC "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
   target_precompile_headers(${pch_target} PRIVATE ${ARGN})
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # The same image bytes in every clone, so a second clone hits the first one's objects (see the script).
-    set_target_properties(${pch_target} PROPERTIES CXX_COMPILER_LAUNCHER
-      "${PROJECT_SOURCE_DIR}/cmake/clang-pch-launcher.sh;${CMAKE_BINARY_DIR};${CMAKE_CXX_COMPILER_LAUNCHER}")
-  endif()
 endfunction()
 
 # Gives a target the build's shared precompiled headers (GLINTWOOD_PCH_TARGET in the calling folder).
