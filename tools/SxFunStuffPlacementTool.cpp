@@ -110,7 +110,7 @@ bool SxFunStuffPlacementTool::holds (const SxFunItem* item)
 
 SxRect SxFunStuffPlacementTool::wholePicture() const
 {
-    return document != nullptr ? document->getImageBounds() : SxRect();
+    return document != nullptr ? canvasOf (document)->getImageBounds() : SxRect();
 }
 
 //==============================================================================
@@ -218,7 +218,7 @@ bool SxFunStuffPlacementTool::isLargeOnScreen (SxFunItem* item)
     return getPointDistance (toScreen (item->corners[0]), toScreen (item->corners[2])) >= largeItemEdge;
 }
 
-SxPoint SxFunStuffPlacementTool::getButtonPosition (SxFunItem* item, GenericAppDocument* docView, int kind,
+SxPoint SxFunStuffPlacementTool::getButtonPosition (SxFunItem* item, AppDocumentView* docView, int kind,
                                                     float offset)
 {
     SxPoint result;
@@ -361,7 +361,7 @@ void SxFunStuffPlacementTool::paintOverDocument (juce::Graphics& g, const SxRect
         paintHandles (g, item);
     }
 
-    itemCallback->paintItemsOverlay (this, g, document);
+    itemCallback->paintItemsOverlay (this, g, canvasOf (document));
 }
 
 //==============================================================================
@@ -394,7 +394,7 @@ SxFunItem* SxFunStuffPlacementTool::pickItemAt (const SxPoint& p)
 
 void SxFunStuffPlacementTool::documentMouseDown (const juce::MouseEvent& e)
 {
-    const int held = document != nullptr ? document->getActiveMouseEvents().size() : 0;
+    const int held = document != nullptr ? canvasOf (document)->getActiveMouseEvents().size() : 0;
 
     if (held == 2)
     {
@@ -520,7 +520,7 @@ void SxFunStuffPlacementTool::pressSelectedItem (const std::vector<SxFunItem*>& 
 //==============================================================================
 void SxFunStuffPlacementTool::documentMouseDrag (const juce::MouseEvent& e)
 {
-    const int held = document != nullptr ? document->getActiveMouseEvents().size() : 0;
+    const int held = document != nullptr ? canvasOf (document)->getActiveMouseEvents().size() : 0;
 
     if (held == 2)
     {
@@ -563,7 +563,7 @@ void SxFunStuffPlacementTool::dragItem (SxFunItem& item, const SxPoint& p, bool 
             lastDistance = distance;
         }
 
-        const float smallest = (float) (smallestSizeInRadii * (int) (handleHitRadius / document->zoom));
+        const float smallest = (float) (smallestSizeInRadii * (int) (handleHitRadius / canvasOf (document)->zoom));
 
         if (ratio < 1.0f && std::max (item.scale.x, item.scale.y) * ratio < smallest)
             ratio = 1.0f;
@@ -576,7 +576,7 @@ void SxFunStuffPlacementTool::dragItem (SxFunItem& item, const SxPoint& p, bool 
     }
     else if (handleMode == itemModeMove)
     {
-        const auto size = document->getImageSizeRect();
+        const auto size = canvasOf (document)->getImageSizeRect();
         const auto centre = makePoint (p.x - dragPoint.x, p.y - dragPoint.y);
 
         if (centre.x > 0.0f && centre.x <= size.x && centre.y > 0.0f && centre.y <= size.y)
@@ -587,7 +587,7 @@ void SxFunStuffPlacementTool::dragItem (SxFunItem& item, const SxPoint& p, bool 
 
     auto changed = before;
     unionRectInto (changed, item.getBoundingRect());
-    growRect (changed, dragMargin / document->zoom);
+    growRect (changed, dragMargin / canvasOf (document)->zoom);
 
     itemCallback->itemPlacementChanged (this, &item, &pressPlacement, &changed, false);
 
@@ -597,7 +597,7 @@ void SxFunStuffPlacementTool::dragItem (SxFunItem& item, const SxPoint& p, bool 
     }
     else if (! isRectUnset (changed))
     {
-        const auto screen = document->imageRectToComponent (changed);
+        const auto screen = canvasOf (document)->imageRectToComponent (changed);
         repaintDocumentArea ({ (int) screen.left, (int) screen.top, (int) (screen.right - screen.left) + 1,
                                (int) (screen.bottom - screen.top) + 1 });
     }
@@ -606,7 +606,7 @@ void SxFunStuffPlacementTool::dragItem (SxFunItem& item, const SxPoint& p, bool 
 //==============================================================================
 void SxFunStuffPlacementTool::documentMouseUp (const juce::MouseEvent& e)
 {
-    const int held = document != nullptr ? document->getActiveMouseEvents().size() : 0;
+    const int held = document != nullptr ? canvasOf (document)->getActiveMouseEvents().size() : 0;
 
     if (held == 1)
     {
@@ -754,6 +754,6 @@ void SxFunStuffPlacementTool::documentMouseMove (const juce::MouseEvent& e)
     if (isSentinel (dirty))
         return;
 
-    growRect (dirty, hoverMargin * document->zoom);
+    growRect (dirty, hoverMargin * canvasOf (document)->zoom);
     repaintDocumentRect (dirty);
 }

@@ -92,7 +92,7 @@ public:
         top edge: lock or edit, delete, duplicate from left to right (the delete button alone sits in the
         middle), the reset button at the middle of the bottom edge. Any other kind gives the top edge's middle.
     */
-    SxPoint getButtonPosition (SxFunItem* item, GenericAppDocument* docView, int kind, float offset);
+    SxPoint getButtonPosition (SxFunItem* item, AppDocumentView* docView, int kind, float offset);
 
     /** True when the item's top edge is at least largeItemEdge long on the canvas. */
     bool isLargeOnScreen (SxFunItem* item);

@@ -176,7 +176,7 @@ void SxLayerFunStuffPlacementTool::forgetFreedItems()
 //==============================================================================
 float SxLayerFunStuffPlacementTool::zoomFactor() const
 {
-    return document != nullptr && document->zoom > 0.0f ? document->zoom : 1.0f;
+    return document != nullptr && canvasOf (document)->zoom > 0.0f ? canvasOf (document)->zoom : 1.0f;
 }
 
 float SxLayerFunStuffPlacementTool::distanceOnScreen (const SxPoint& documentPoint) const
@@ -186,7 +186,7 @@ float SxLayerFunStuffPlacementTool::distanceOnScreen (const SxPoint& documentPoi
 
 SxRect SxLayerFunStuffPlacementTool::wholeImage() const
 {
-    return document != nullptr ? document->getImageBounds() : SxRect();
+    return document != nullptr ? canvasOf (document)->getImageBounds() : SxRect();
 }
 
 void SxLayerFunStuffPlacementTool::repaintScreenRect (const SxRect& documentRect)
@@ -194,7 +194,7 @@ void SxLayerFunStuffPlacementTool::repaintScreenRect (const SxRect& documentRect
     if (document == nullptr || isRectUnset (documentRect))
         return;
 
-    const auto screen = document->imageRectToComponent (documentRect);
+    const auto screen = canvasOf (document)->imageRectToComponent (documentRect);
     repaintDocumentArea ({ (int) screen.left, (int) screen.top, (int) (screen.right - screen.left + 1.0f),
                            (int) (screen.bottom - screen.top + 1.0f) });
 }

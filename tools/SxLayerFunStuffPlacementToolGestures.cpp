@@ -78,7 +78,7 @@ namespace
 //==============================================================================
 int SxLayerFunStuffPlacementTool::heldPointers() const
 {
-    return document != nullptr ? document->getActiveMouseEvents().size() : 0;
+    return document != nullptr ? canvasOf (document)->getActiveMouseEvents().size() : 0;
 }
 
 SxPoint SxLayerFunStuffPlacementTool::eventPoint (const juce::MouseEvent& e) const
@@ -469,7 +469,7 @@ void SxLayerFunStuffPlacementTool::dragSingle (SxFunItem& item, const SxPoint& p
                 centre.x = start.x;
         }
 
-        const auto size = document->getImageSizeRect();
+        const auto size = canvasOf (document)->getImageSizeRect();
 
         if (centre.x > 0.0f && centre.x <= size.x && centre.y > 0.0f && centre.y <= size.y)
             item.center = centre;

@@ -26,15 +26,17 @@ SxPanTool::~SxPanTool() = default;
 
 float SxPanTool::getFitZoom() const
 {
-    if (document == nullptr)
+    auto* canvas = canvasOf (document);
+
+    if (canvas == nullptr)
         return 0.0f;
 
-    const auto size = document->getImageSizeRect();
+    const auto size = canvas->getImageSizeRect();
 
     if (size.x <= 0.0f || size.y <= 0.0f)
         return 0.0f;
 
-    return juce::jmin (0.85f * (float) document->getWidth() / size.x, 0.85f * (float) document->getHeight() / size.y);
+    return juce::jmin (0.85f * (float) canvas->getWidth() / size.x, 0.85f * (float) canvas->getHeight() / size.y);
 }
 
 void SxPanTool::documentMouseDown (const juce::MouseEvent& e)
@@ -44,7 +46,7 @@ void SxPanTool::documentMouseDown (const juce::MouseEvent& e)
     if (document == nullptr)
         return;
 
-    const auto held = document->getActiveMouseEvents();
+    const auto held = canvasOf (document)->getActiveMouseEvents();
 
     if (held.size() == 2)
     {
@@ -62,7 +64,7 @@ void SxPanTool::documentMouseDrag (const juce::MouseEvent& e)
     if (document == nullptr || ! gestureUnderway())
         return;
 
-    const auto held = document->getActiveMouseEvents();
+    const auto held = canvasOf (document)->getActiveMouseEvents();
 
     if (panEnabled && (e.getDistanceFromDragStart() > panThreshold || isPanning) && held.size() == 1)
     {
@@ -73,7 +75,7 @@ void SxPanTool::documentMouseDrag (const juce::MouseEvent& e)
     }
 
     // Both pointers' drags arrive; the first pointer's alone steps the pinch.
-    if (held.size() == 2 && document->getPointerIndex (e) == 0)
+    if (held.size() == 2 && canvasOf (document)->getPointerIndex (e) == 0)
         pinch (held.getReference (0), held.getReference (1));
 }
 
@@ -83,8 +85,9 @@ void SxPanTool::pinch (const juce::MouseEvent& first, const juce::MouseEvent& se
 
     if (pinchDistance >= smallestPinchDistance)
     {
-        const float zoom = juce::jlimit (minimumPinchZoom, maximumPinchZoom, distance / pinchDistance * document->zoom);
-        document->setZoom (false, zoom);
+        auto* canvas = canvasOf (document);
+        const float zoom = juce::jlimit (minimumPinchZoom, maximumPinchZoom, distance / pinchDistance * canvas->zoom);
+        canvas->setZoom (false, zoom);
     }
 
     pinchDistance = distance;
@@ -99,34 +102,34 @@ void SxPanTool::panBy (juce::Point<int> delta)
     SxPoint step;
     step.x = (float) delta.x;
     step.y = (float) delta.y;
-    document->constrainPanDelta (step);
+    canvasOf (document)->constrainPanDelta (step);
 }
 
 void SxPanTool::documentMouseUp (const juce::MouseEvent& e)
 {
-    if (document != nullptr)
+    if (auto* canvas = canvasOf (document))
     {
         const float fit = getFitZoom();
-        const float zoom = document->zoom;
+        const float zoom = canvas->zoom;
 
         if (e.getNumberOfClicks() >= 2)
         {
             if (zoom >= fit + 0.1f || zoom <= fit - 0.1f)
             {
-                document->zoomToFit (true);
+                canvas->zoomToFit (true);
             }
             else
             {
                 SxPoint point;
                 point.x = (float) e.getPosition().x;
                 point.y = (float) e.getPosition().y;
-                document->zoomAroundPoint (point, true, 2.0f * fit);
+                canvas->zoomAroundPoint (point, true, 2.0f * fit);
             }
         }
-        else if (gestureUnderway() && document->getActiveMouseEvents().size() == 1 && fit >= zoom)
+        else if (gestureUnderway() && canvas->getActiveMouseEvents().size() == 1 && fit >= zoom)
         {
             // A pinch has just lost one of its pointers with the picture at or below the fit.
-            document->zoomToFit (true);
+            canvas->zoomToFit (true);
         }
     }
 

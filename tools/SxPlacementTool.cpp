@@ -349,7 +349,7 @@ bool SxPlacementTool::hitTestItems (const SxPoint& point)
 void SxPlacementTool::repaintDocumentArea (juce::Rectangle<int> area)
 {
     if (document != nullptr)
-        document->repaint (area);
+        canvasOf (document)->repaint (area);
 }
 
 void SxPlacementTool::repaintDocumentRect (const SxRect& pictureRect)
@@ -357,7 +357,7 @@ void SxPlacementTool::repaintDocumentRect (const SxRect& pictureRect)
     if (document == nullptr || isRectUnset (pictureRect))
         return;
 
-    const auto screen = document->imageRectToComponent (pictureRect);
+    const auto screen = canvasOf (document)->imageRectToComponent (pictureRect);
     repaintDocumentArea ({ (int) screen.left, (int) screen.top, (int) (screen.right - screen.left + 1.0f),
                            (int) (screen.bottom - screen.top + 1.0f) });
 }
@@ -407,7 +407,7 @@ void SxPlacementTool::documentMouseMove (const juce::MouseEvent& e)
     if (isSentinel (dirty))
         return;
 
-    growRect (dirty, hoverRepaintMargin * document->zoom);
+    growRect (dirty, hoverRepaintMargin * canvasOf (document)->zoom);
     repaintDocumentRect (dirty);
 }
 
@@ -489,7 +489,7 @@ void SxPlacementTool::paintOverDocument (juce::Graphics& g, const SxRect& displa
         paintRubberBand (g);
 
     if (placementCallback != nullptr)
-        placementCallback->paintPlacementOverlay (this, g, document);
+        placementCallback->paintPlacementOverlay (this, g, canvasOf (document));
 }
 
 void SxPlacementTool::paintSelectionBox (juce::Graphics& g, const SxRect& displayArea)
@@ -515,7 +515,7 @@ void SxPlacementTool::paintRubberBand (juce::Graphics& g)
 {
     const SxRect band { std::min (dragAnchor.x, areaCorner.x), std::min (dragAnchor.y, areaCorner.y),
                         std::max (dragAnchor.x, areaCorner.x), std::max (dragAnchor.y, areaCorner.y) };
-    const auto screen = document->imageRectToComponent (band);
+    const auto screen = canvasOf (document)->imageRectToComponent (band);
     auto area = juce::Rectangle<float> (screen.left, screen.top, std::trunc (screen.right - screen.left + 1.0f),
                                         std::trunc (screen.bottom - screen.top + 1.0f));
 
@@ -707,8 +707,8 @@ bool SxPlacementTool::handleArrowKey (int dx, int dy)
     auto region = before;
     unionRectInto (region, getItemsBounds (nudgedPlacements));
 
-    if (document != nullptr && document->zoom > 0.0f)
-        growRect (region, nudgeRenderMargin / document->zoom);
+    if (document != nullptr && canvasOf (document)->zoom > 0.0f)
+        growRect (region, nudgeRenderMargin / canvasOf (document)->zoom);
 
     placementCallback->placementChanged (this, nudgedPlacements.front(), SxPlacement (nudgeOriginals.front()), false);
     renderRegion (region, true);

@@ -84,7 +84,7 @@ namespace
 //==============================================================================
 int SxPlacementTool::heldPointerCount() const
 {
-    return document != nullptr ? document->getActiveMouseEvents().size() : 0;
+    return document != nullptr ? canvasOf (document)->getActiveMouseEvents().size() : 0;
 }
 
 SxPoint SxPlacementTool::toPicture (const juce::MouseEvent& e) const
@@ -477,7 +477,7 @@ void SxPlacementTool::documentMouseDrag (const juce::MouseEvent& e)
 
 void SxPlacementTool::dragRubberBand (const SxPoint& p)
 {
-    const float margin = rubberBandMargin / document->zoom;
+    const float margin = rubberBandMargin / canvasOf (document)->zoom;
     auto dirty = spanOf (dragAnchor, areaCorner);
     growRect (dirty, margin);
 
@@ -524,7 +524,7 @@ void SxPlacementTool::dragSingle (const std::vector<SxPlacement*>& placements, c
             dragLastDistance = d;
         }
 
-        const float smallest = (float) (smallestSizeInRadii * (int) (handleHitRadius / document->zoom));
+        const float smallest = (float) (smallestSizeInRadii * (int) (handleHitRadius / canvasOf (document)->zoom));
 
         if (ratio < 1.0f && std::max (placement.scale.x, placement.scale.y) * ratio < smallest)
             ratio = 1.0f;
@@ -575,7 +575,7 @@ void SxPlacementTool::dragSingle (const std::vector<SxPlacement*>& placements, c
 
     auto dirty = placement.getBoundingRect();
     unionRectInto (dirty, before);
-    growRect (dirty, singleDragMargin / document->zoom);
+    growRect (dirty, singleDragMargin / canvasOf (document)->zoom);
 
     placementCallback->placementChanged (this, &placement, SxPlacement (previousPlacement), false);
     previousPlacement = placement;
@@ -616,7 +616,7 @@ void SxPlacementTool::dragGroup (const std::vector<SxPlacement*>& selected, cons
         const float d = getPointDistance (p, c);
         float ratio = dragLastDistance >= smallestRatioDistance ? d / dragLastDistance : 1.0f;
 
-        const float smallest = (float) (smallestSizeInRadii * (int) (handleHitRadius / document->zoom));
+        const float smallest = (float) (smallestSizeInRadii * (int) (handleHitRadius / canvasOf (document)->zoom));
 
         if (ratio < 1.0f && std::max (selectionBox.scale.x, selectionBox.scale.y) * ratio < smallest)
             ratio = 1.0f;
@@ -703,7 +703,7 @@ void SxPlacementTool::dragGroup (const std::vector<SxPlacement*>& selected, cons
 
     auto dirty = unionWithBox();
     unionRectInto (dirty, before);
-    growRect (dirty, groupDragMargin / document->zoom);
+    growRect (dirty, groupDragMargin / canvasOf (document)->zoom);
 
     if (placementCallback->rendersWhileDragging (this))
         renderRegion (dirty, true);

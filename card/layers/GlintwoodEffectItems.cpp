@@ -192,7 +192,7 @@ void GlintwoodEffect::removeItem (SxFunItem* item)
         layerCallback->addUndoState();
 
     if (photoTool != nullptr && photoTool->document != nullptr)
-        photoTool->document->repaint();
+        canvasOf (photoTool->document)->repaint();
 }
 
 void GlintwoodEffect::resetItem (SxFunItem*)

@@ -140,8 +140,8 @@ SxPoint HolidayArtworkMoveTool::getRotationHandlePosition (const SxPlacement& bo
 
 HolidayArtworkMoveTool::BoxHandle HolidayArtworkMoveTool::chooseRotationSide (const SxPlacement& box) const
 {
-    const float width = document != nullptr ? (float) document->getWidth() : 0.0f;
-    const float height = document != nullptr ? (float) document->getHeight() : 0.0f;
+    const float width = document != nullptr ? (float) canvasOf (document)->getWidth() : 0.0f;
+    const float height = document != nullptr ? (float) canvasOf (document)->getHeight() : 0.0f;
 
     for (auto side : { BoxHandle::bottom, BoxHandle::top, BoxHandle::right, BoxHandle::left })
     {

@@ -313,3 +313,11 @@ private:
 
 /** The one main document, or null. Set by its constructor, cleared by its destructor. */
 inline GenericAppDocument* gAppDocument = nullptr;
+
+/** The whole canvas behind a tool's document (SxTool::document), or null without one. Every canvas the
+    program hands its tools is a GenericAppDocument; the toolkit holds it only as its AppDocumentView.
+*/
+inline GenericAppDocument* canvasOf (AppDocumentView* view) noexcept
+{
+    return static_cast<GenericAppDocument*> (view);
+}

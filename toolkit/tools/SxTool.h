@@ -7,36 +7,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cstddef>
-
-class GenericAppDocument;
-
-//==============================================================================
-/**
-    The canvas a tool works on: the application's document, held as the document class for the framework and
-    the tools, and as its AppDocumentView for the tool's own steps here. It is set from a pointer to the
-    document where the document's class is known, which takes both at once.
-*/
-class SxToolDocument
-{
-public:
-    SxToolDocument() = default;
-    SxToolDocument (std::nullptr_t) noexcept {}
-
-    template <typename Document>
-    SxToolDocument (Document* d) noexcept : document (d), view (d) {}
-
-    operator GenericAppDocument*() const noexcept        { return document; }
-    GenericAppDocument* operator->() const noexcept      { return document; }
-
-    /** The canvas operations of the document; null without one. */
-    AppDocumentView* getView() const noexcept            { return view; }
-
-private:
-    GenericAppDocument* document = nullptr;
-    AppDocumentView* view = nullptr;
-};
-
 //==============================================================================
 /**
     A canvas tool: a small image button in the tool row and, while it is the current tool, the receiver of
@@ -114,13 +84,13 @@ public:
 
         showPictures();
 
-        if (auto* view = document.getView())
+        if (document != nullptr)
         {
-            if (view->getRoutedTool() == this && wasActive && ! shouldBeActive)
-                view->setRoutedTool (nullptr);
+            if (document->getRoutedTool() == this && wasActive && ! shouldBeActive)
+                document->setRoutedTool (nullptr);
 
             if (! shouldBeActive)
-                view->getViewComponent().setMouseCursor (juce::MouseCursor::NormalCursor);
+                document->getViewComponent().setMouseCursor (juce::MouseCursor::NormalCursor);
         }
     }
 
@@ -140,8 +110,8 @@ public:
     /** Repaints the whole document when there is one. */
     virtual void repaintDocument()
     {
-        if (auto* view = document.getView())
-            view->getViewComponent().repaint();
+        if (document != nullptr)
+            document->getViewComponent().repaint();
     }
 
     void timerCallback (int timerId) override       { (void) timerId; }
@@ -174,8 +144,10 @@ public:
     /** The tool row sets the first one to itself while it shows the tool; neither is owned. */
     SxToolCallback* toolCallback = nullptr;
 
-    /** The canvas the tool works on; the document stores itself here before every call it makes. */
-    SxToolDocument document;
+    /** The canvas the tool works on (null: none); the document stores itself here before every call it makes.
+        Not owned.
+    */
+    AppDocumentView* document = nullptr;
 
     SxToolCallback* secondToolCallback = nullptr;
 

@@ -26,7 +26,7 @@ namespace
         void paintUnderDocument (juce::Graphics& g) override
         {
             log.add ("under@" + juce::String ((int) loggedSoFar (g)));
-            documentSeen = document;
+            documentSeen = canvasOf (document);
         }
 
         void paintOverDocument (juce::Graphics& g, const SxRect& area) override
@@ -44,7 +44,8 @@ namespace
 
         void mouse (const juce::String& what)
         {
-            log.add (what + " " + juce::String (document != nullptr ? document->getActiveMouseEvents().size() : -1));
+            const int held = document != nullptr ? canvasOf (document)->getActiveMouseEvents().size() : -1;
+            log.add (what + " " + juce::String (held));
         }
 
         void makeActive()
