@@ -1,5 +1,6 @@
 // The real program, started as a process with its own home, data and runtime folders.
 #include "tests/support/TempDataFolder.h"
+#include "TestPaths.h"   // generated: this clone's folders and programs
 
 #include <gtest/gtest.h>
 #include <juce_data_structures/juce_data_structures.h>

@@ -8,6 +8,7 @@
 #include "tests/programs/ReplayFillLayer.h"
 #include "tests/support/HostImageFileBuilder.h"
 #include "tests/support/TempDataFolder.h"
+#include "TestPaths.h"   // generated: this clone's folders and programs
 
 #include <gtest/gtest.h>
 

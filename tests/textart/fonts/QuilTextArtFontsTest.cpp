@@ -1,5 +1,6 @@
 #include "textart/fonts/QuilFontStandIns.h"
 #include "textart/fonts/QuilTextArtFonts.h"
+#include "TestPaths.h"   // generated: this clone's folders and programs
 
 #include <gtest/gtest.h>
 
