@@ -13,7 +13,7 @@
 #      third time without checkers. With the test programs run the resources' tests (label "resources"), the
 #      galleries' sheets (label "gallery"), the toolkit gallery's screenshot and the replay of every fuzz seed
 #      and regression input of fuzz/ (label "fuzz", with "core"). A test folder of its own gets its label
-#      into the list below;
+#      into the list below. The test programs are unity builds, eight test files per compile;
 #   2. a ThreadSanitizer build (build-tsan/) compiles only the files of the thread suites (suites named
 #      ...Threads: the render pipeline's worker threads and its stress test, the single instance's
 #      simultaneous launches, the text art's concurrent layouts and renders, the row bands of the pixel
@@ -41,7 +41,7 @@ stage "packages" "$ROOT/scripts/setup-deps.sh"
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
 stage "configure build-sanitize" configure "$SANITIZE_BUILD_DIR" "${SANITIZER_COMPILERS[@]}" \
   -DGLINTWOOD_SANITIZE=ON -DGLINTWOOD_BUILD_BENCH=OFF \
-  -DGLINTWOOD_PREBUILT_CONTENT_ARCHIVE=
+  -DGLINTWOOD_PREBUILT_CONTENT_ARCHIVE= -DGLINTWOOD_UNITY_TESTS=ON
 stage "build build-sanitize" cmake --build "$SANITIZE_BUILD_DIR" -j "$JOBS" --target glintwood_content_archive \
   resources_tests card_gallery text_style_sheet core_tests toolkit_tests panels_tests toolkit_gallery textart_tests \
   framework_tests card_tests tools_tests fuzz_replays

@@ -6,11 +6,16 @@
 
 #include <cmath>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace SxFunStuffPlacementToolGesturesTestFile
+{
+
 using namespace placementtest;
 
 namespace
 {
-    constexpr float pi = juce::MathConstants<float>::pi;
+    constexpr float halfCirclePi = juce::MathConstants<float>::pi;
 
     /** An item that counts the clicks the tool reports on it. */
     struct CountingItem : public SxFunItem
@@ -329,7 +334,7 @@ TEST_F (ItemToolGestureTest, AMoveOutsideThePictureIsRefusedAndShiftOnlyScales)
     auto* other = owner.add ("B", 300, 200, 100, 100);
     tool.selectItem (other);
     gesture ({ 350, 250 }, { { 350, 150 } }, false);
-    EXPECT_NEAR (other->orientation, pi / 2.0f, 1e-4);
+    EXPECT_NEAR (other->orientation, halfCirclePi / 2.0f, 1e-4);
     EXPECT_NEAR (other->scale.x, 100.0f, 1e-3f);
 }
 
@@ -457,3 +462,5 @@ TEST_F (ItemToolGestureTest, ATwoPointerGestureChangesNothingUntilTheLastPointer
     twoPointers.currentTool = nullptr;
     twoPointers.setImage (nullptr);
 }
+
+} // namespace SxFunStuffPlacementToolGesturesTestFile

@@ -5,6 +5,11 @@
 
 #include <cmath>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace SxLayerFunStuffPlacementToolGesturesTestFile
+{
+
 using namespace layeritemtest;
 
 using Tool = SxLayerFunStuffPlacementTool;
@@ -443,3 +448,5 @@ TEST_F (LayerItemToolTest, AStepFromTheCentreTurnsButDoesNotScale)
     EXPECT_GT (tool.groupLastDistance, 1.0f);
     release ({ 0, 0 }, false);
 }
+
+} // namespace SxLayerFunStuffPlacementToolGesturesTestFile

@@ -5,6 +5,11 @@
 
 #include <cmath>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace SxLayerFunStuffPlacementToolTestFile
+{
+
 using namespace layeritemtest;
 using placementtest::describe;
 
@@ -275,3 +280,5 @@ TEST_F (LayerItemToolPaintTest, TheHoverFrameShowsOnlyWhileThePointerIsOverTheCa
     const auto image = paintTool();
     EXPECT_EQ (strongestAround (image, 300, 150).getAlpha(), 0);
 }
+
+} // namespace SxLayerFunStuffPlacementToolTestFile

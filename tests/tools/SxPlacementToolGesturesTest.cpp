@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace SxPlacementToolGesturesTestFile
+{
+
 using namespace placementtest;
 
 namespace
@@ -388,3 +393,5 @@ TEST_F (PlacementGestureTest, ATwoPointerGestureChangesNothingUntilTheLastPointe
     twoPointers.currentTool = nullptr;
     twoPointers.setImage (nullptr);
 }
+
+} // namespace SxPlacementToolGesturesTestFile

@@ -4,6 +4,11 @@
 #include "tests/support/toolkit-gui/RecordingGraphicsContext.h"
 #include "tests/tools/PlacementToolTestSupport.h"
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace SxPlacementToolPaintTestFile
+{
+
 using namespace placementtest;
 using Kind = RecordingGraphicsContext::Kind;
 
@@ -201,3 +206,5 @@ TEST_F (PlacementToolPaintTest, NothingWithAnEmptyOrMissingOwner)
     r = paint();
     EXPECT_TRUE (r.entries.empty());
 }
+
+} // namespace SxPlacementToolPaintTestFile

@@ -6,6 +6,11 @@
 
 #include <cmath>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace SxPlacementToolTestFile
+{
+
 using namespace placementtest;
 
 namespace
@@ -468,3 +473,5 @@ TEST_F (PlacementToolTest, WithoutAnOwnerEveryOperationActsOnNoPlacements)
     tool.setActive (false);
     EXPECT_EQ (stray.center.x, 100.0f);
 }
+
+} // namespace SxPlacementToolTestFile

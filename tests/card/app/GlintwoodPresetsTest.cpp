@@ -77,7 +77,7 @@ public:
 
 namespace
 {
-    juce::File writePhoto (const juce::File& folder)
+    juce::File writePresetPhoto (const juce::File& folder)
     {
         juce::Image photo (juce::Image::RGB, 600, 400, true);
         {
@@ -134,7 +134,7 @@ protected:
     void openPhotoOnDesktop()
     {
         showOnDesktop();
-        ASSERT_TRUE (product().openImage (writePhoto (dataFolder().getHome()).getFullPathName(), 0));
+        ASSERT_TRUE (product().openImage (writePresetPhoto (dataFolder().getHome()).getFullPathName(), 0));
         ASSERT_TRUE (pumpUntil ([] { return juce::Component::getNumCurrentlyModalComponents() == 0; }));
         ASSERT_TRUE (finishRenders());
     }
@@ -233,7 +233,7 @@ TEST_F (GlintwoodPresetsTest, SavePresetFromTheMenuWritesTheCardAndAChosenPreset
     EXPECT_EQ (afterCancel, firstBytes);
 
     // A fresh card, then the preset chosen as the browser reports it.
-    ASSERT_TRUE (product().openImage (writePhoto (dataFolder().getHome()).getFullPathName(), 0));
+    ASSERT_TRUE (product().openImage (writePresetPhoto (dataFolder().getHome()).getFullPathName(), 0));
     ASSERT_TRUE (finishRenders());
     ASSERT_EQ (stack().layers.size(), card);
 

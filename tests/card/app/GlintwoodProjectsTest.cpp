@@ -65,7 +65,7 @@ namespace
         juce::String offered;
     };
 
-    juce::File writePhoto (const juce::File& folder, const juce::String& name, int w, int h, juce::Colour sky)
+    juce::File writeProjectPhoto (const juce::File& folder, const juce::String& name, int w, int h, juce::Colour sky)
     {
         juce::Image photo (juce::Image::RGB, w, h, true);
         {
@@ -91,7 +91,7 @@ namespace
     }
 
     /** The window's snapshot with an alert that sits on the desktop of its own painted in its place. */
-    juce::Image withAlertOver (juce::Image snapshot, juce::Component& window, juce::Component* alert)
+    juce::Image withProjectAlertOver (juce::Image snapshot, juce::Component& window, juce::Component* alert)
     {
         if (alert != nullptr && alert->isOnDesktop())
         {
@@ -169,8 +169,8 @@ protected:
 
     bool finishRenders()                                    { return pumpUntil ([] { return gRenderThread == nullptr; }); }
 
-    juce::File meadow()     { return writePhoto (dataFolder().getHome(), "meadow.png", 600, 400, juce::Colour (120, 170, 230)); }
-    juce::File dusk()       { return writePhoto (dataFolder().getHome(), "dusk.png", 300, 500, juce::Colour (200, 90, 60)); }
+    juce::File meadow()     { return writeProjectPhoto (dataFolder().getHome(), "meadow.png", 600, 400, juce::Colour (120, 170, 230)); }
+    juce::File dusk()       { return writeProjectPhoto (dataFolder().getHome(), "dusk.png", 300, 500, juce::Colour (200, 90, 60)); }
 
     /** Opens the photo with nothing unsaved, so that no question comes first. */
     void openOnDesktop (const juce::File& photo)
@@ -331,7 +331,7 @@ TEST_F (GlintwoodProjectsTest, UnsavedChangesAskSaveProjectBeforeAnotherPhoto)
         if (std::string (c.answer) == "Yes")
         {
             pumpFor (100);
-            canvaslooks::keepForLooking (withAlertOver (paintToImage (window()), window(), box), "glintwood_project_save_question.png");
+            canvaslooks::keepForLooking (withProjectAlertOver (paintToImage (window()), window(), box), "glintwood_project_save_question.png");
         }
 
         box->triggerButtonClick (c.answer);
@@ -511,7 +511,7 @@ TEST_F (GlintwoodProjectsTest, TheGetPhotoButtonOffersAnImageOrAProject)
         if (std::string (c.entry) == "Open Project")
         {
             pumpFor (300);
-            canvaslooks::keepForLooking (withAlertOver (paintToImage (window()), window(), list.callOutBox),
+            canvaslooks::keepForLooking (withProjectAlertOver (paintToImage (window()), window(), list.callOutBox),
                                          "glintwood_project_open_popover.png");
         }
 

@@ -27,16 +27,16 @@
 
 namespace
 {
-    constexpr int photoWidth = 3000;
+    constexpr int savePhotoWidth = 3000;
     constexpr int photoHeight = 2000;
-    constexpr const char* cameraMake = "Glintwood Test Camera";
+    constexpr const char* saveCameraMake = "Glintwood Test Camera";
     constexpr const char* cameraModel = "GT-300";
 
     // Camera data in its TIFF form: the maker, the model and 300 dpi.
-    juce::MemoryBlock makeCameraData()
+    juce::MemoryBlock makeSaveCameraData()
     {
         Exiv2::ExifData exif;
-        exif["Exif.Image.Make"] = cameraMake;
+        exif["Exif.Image.Make"] = saveCameraMake;
         exif["Exif.Image.Model"] = cameraModel;
         exif["Exif.Image.XResolution"] = Exiv2::URational (300, 1);
         exif["Exif.Image.YResolution"] = Exiv2::URational (300, 1);
@@ -71,13 +71,13 @@ namespace
     // with a red house, so a magnified corner and the whole picture look different on the canvas.
     juce::File writeCameraPhoto (const juce::File& file)
     {
-        SxImageRgbaBytes photo (photoWidth, photoHeight);
+        SxImageRgbaBytes photo (savePhotoWidth, photoHeight);
 
         for (int y = 0; y < photoHeight; ++y)
         {
-            auto* row = photo.pixels + (size_t) y * (size_t) photoWidth * 4;
+            auto* row = photo.pixels + (size_t) y * (size_t) savePhotoWidth * 4;
 
-            for (int x = 0; x < photoWidth; ++x)
+            for (int x = 0; x < savePhotoWidth; ++x)
             {
                 const bool field = y > photoHeight * 2 / 3;
                 const bool house = x > 1200 && x < 1800 && y > 900 && y <= photoHeight * 2 / 3;
@@ -92,7 +92,7 @@ namespace
 
         file.getParentDirectory().createDirectory();
         const auto written = writePictureFile (photo.createCGImage (false), SavedPictureFormat::jpeg, 0.9f, 300.0, 300.0,
-                                               makeCameraData(), file);
+                                               makeSaveCameraData(), file);
         return written.wasOk() ? file : juce::File();
     }
 
@@ -174,13 +174,13 @@ protected:
         ASSERT_TRUE (file.existsAsFile()) << file.getFullPathName();
         const auto saved = readPictureFile (file.getFullPathName());
         ASSERT_TRUE (saved.isDecoded());
-        EXPECT_EQ (saved.width, photoWidth);
+        EXPECT_EQ (saved.width, savePhotoWidth);
         EXPECT_EQ (saved.height, photoHeight);
         EXPECT_NEAR (saved.dpiX, 300.0, 0.01);
         EXPECT_NEAR (saved.dpiY, 300.0, 0.01);
 
         const auto tags = readCameraTags (saved.exif);
-        EXPECT_EQ (tags.count ("Exif.Image.Make") > 0 ? tags.at ("Exif.Image.Make") : std::string(), cameraMake);
+        EXPECT_EQ (tags.count ("Exif.Image.Make") > 0 ? tags.at ("Exif.Image.Make") : std::string(), saveCameraMake);
         EXPECT_EQ (tags.count ("Exif.Image.Model") > 0 ? tags.at ("Exif.Image.Model") : std::string(), cameraModel);
     }
 

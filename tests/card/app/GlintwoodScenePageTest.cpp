@@ -33,7 +33,7 @@
 namespace
 {
     /** The rendered picture's pixels, to tell whether a change reached the canvas. */
-    std::vector<SxPixel> pixelsOf (const SxImageRgbaBytes* image)
+    std::vector<SxPixel> scenePixelsOf (const SxImageRgbaBytes* image)
     {
         std::vector<SxPixel> pixels;
 
@@ -49,7 +49,7 @@ namespace
         return pixels;
     }
 
-    int differingPixels (const std::vector<SxPixel>& a, const std::vector<SxPixel>& b)
+    int sceneDifferingPixels (const std::vector<SxPixel>& a, const std::vector<SxPixel>& b)
     {
         if (a.size() != b.size())
             return -1;
@@ -124,7 +124,7 @@ protected:
     bool canvasChanged (const std::vector<SxPixel>& before, int minimum)
     {
         return pumpUntil ([&] { return gRenderThread == nullptr && ! product().isRendering()
-                                       && differingPixels (before, pixelsOf (product().renderedImage)) > minimum; },
+                                       && sceneDifferingPixels (before, scenePixelsOf (product().renderedImage)) > minimum; },
                           20000);
     }
 };
@@ -164,7 +164,7 @@ TEST_F (GlintwoodScenePageTest, ThePhotosCardIsAdjustedOnItsScenePageAndAnArtwor
     keep ("scene_canvas_before.png");
 
     // Paper Texture dragged all the way to the right with the mouse.
-    auto before = pixelsOf (app.renderedImage);
+    auto before = scenePixelsOf (app.renderedImage);
     auto& texture = *scene->mainTab->textureTint->slider;
     const auto y = (float) texture.getHeight() * 0.5f;
     pressAt (texture, { 4.0f, y });
@@ -191,13 +191,13 @@ TEST_F (GlintwoodScenePageTest, ThePhotosCardIsAdjustedOnItsScenePageAndAnArtwor
 
     // The shadow down and to the right. The photo is placed smaller on the card first, as the photo tool
     // would place it, so its shadow falls on the card.
-    const auto fullPhoto = pixelsOf (app.renderedImage);
+    const auto fullPhoto = scenePixelsOf (app.renderedImage);
     scene->photoItem->scale.x *= 0.7f;
     scene->photoItem->scale.y *= 0.7f;
     scene->photoItem->updateCorners();
     scene->layerChanged (nullptr);
     ASSERT_TRUE (canvasChanged (fullPhoto, 1000));
-    before = pixelsOf (app.renderedImage);
+    before = scenePixelsOf (app.renderedImage);
     const auto directionBefore = scene->shadowDirection;
     const auto shadowOnBefore = scene->renderShadows;
     auto& segments = *scene->shadowControls->shadowStyle->segmentController;
@@ -259,7 +259,7 @@ TEST_F (GlintwoodScenePageTest, ThePhotosCardIsAdjustedOnItsScenePageAndAnArtwor
 
     auto* shape = dynamic_cast<DuskmoorItem*> (artwork->items.front());
     ASSERT_NE (shape, nullptr);
-    before = pixelsOf (app.renderedImage);
+    before = scenePixelsOf (app.renderedImage);
     clickCentre (*artwork->objectTab->flipHButton);
     ASSERT_TRUE (pumpUntil ([&] { return shape->flipHorizontal; }));
     EXPECT_TRUE (canvasChanged (before, 100)) << "the shape is mirrored on the canvas";

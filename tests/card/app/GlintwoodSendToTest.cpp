@@ -24,7 +24,7 @@
 namespace
 {
     /** The canvas looks' snow field, under the name a person's photo would have. */
-    juce::File writePhoto (const juce::File& folder, const juce::String& name)
+    juce::File writeSendPhoto (const juce::File& folder, const juce::String& name)
     {
         const auto file = folder.getChildFile (name);
         file.deleteFile();
@@ -102,7 +102,7 @@ protected:
     void openPhotoOnDesktop (const juce::String& name = "Card.png")
     {
         showOnDesktop();
-        ASSERT_TRUE (product().openImage (writePhoto (dataFolder().getHome(), name).getFullPathName(), 0));
+        ASSERT_TRUE (product().openImage (writeSendPhoto (dataFolder().getHome(), name).getFullPathName(), 0));
         ASSERT_TRUE (pumpUntil ([] { return juce::Component::getNumCurrentlyModalComponents() == 0; }));
         ASSERT_TRUE (product().controlsEnabled);
     }

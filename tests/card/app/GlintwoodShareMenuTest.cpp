@@ -13,7 +13,7 @@
 
 namespace
 {
-    juce::File writePhoto (const juce::File& folder, const juce::String& name)
+    juce::File writeSharePhoto (const juce::File& folder, const juce::String& name)
     {
         // A small landscape: sky over a green field, so the canvas behind the bubble is not one flat colour.
         juce::Image photo (juce::Image::RGB, 600, 400, true);
@@ -49,7 +49,7 @@ protected:
     void openPhotoOnDesktop()
     {
         showOnDesktop();
-        ASSERT_TRUE (product().openImage (writePhoto (dataFolder().getHome(), "meadow.png").getFullPathName(), 0));
+        ASSERT_TRUE (product().openImage (writeSharePhoto (dataFolder().getHome(), "meadow.png").getFullPathName(), 0));
         ASSERT_TRUE (pumpUntil ([] { return juce::Component::getNumCurrentlyModalComponents() == 0; }));
         ASSERT_TRUE (product().controlsEnabled);
     }
@@ -140,7 +140,7 @@ TEST_F (GlintwoodShareMenuTest, TheTopBarCarriesTheProductsTooltipsOverTheFramew
 TEST_F (GlintwoodShareMenuTest, ADropHoldingAProjectFileIsRefusedThroughThePeer)
 {
     openPhotoOnDesktop();
-    const auto photo = writePhoto (dataFolder().getHome(), "a.png");
+    const auto photo = writeSharePhoto (dataFolder().getHome(), "a.png");
     const auto before = product().currentImageFile;
 
     EXPECT_FALSE (dropFilesAt (*product().document, { 200.0f, 200.0f },

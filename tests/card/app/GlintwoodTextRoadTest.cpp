@@ -30,7 +30,7 @@
 namespace
 {
     /** Pixels of two pictures of one size that differ. */
-    int differingPixels (const juce::Image& a, const juce::Image& b)
+    int differingImagePixels (const juce::Image& a, const juce::Image& b)
     {
         if (a.getBounds() != b.getBounds())
             return -1;
@@ -100,7 +100,7 @@ protected:
     /** Waits for the renders, then for the canvas to differ from before in more than minimum pixels. */
     bool canvasChangedFrom (const juce::Image& before, int minimum)
     {
-        return finishRenders() && pumpUntil ([&] { return differingPixels (before, canvasLook()) > minimum; });
+        return finishRenders() && pumpUntil ([&] { return differingImagePixels (before, canvasLook()) > minimum; });
     }
 
     HolidayTextLayer* textLayer() const

@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace GlintwoodEffectControlsRenderGateTestFile
+{
+
 using namespace renderprobe;
 
 namespace
@@ -182,3 +187,5 @@ namespace
         }
     }
 }
+
+} // namespace GlintwoodEffectControlsRenderGateTestFile

@@ -20,18 +20,18 @@
 
 namespace
 {
-    struct ReleaseBuffer
+    struct DrawingReleaseBuffer
     {
         void operator() (SxSmartPtr* buffer) const noexcept   { if (buffer != nullptr) buffer->release(); }
     };
 
-    using Picture = std::unique_ptr<SxImageRgbaBytes, ReleaseBuffer>;
+    using DrawingPicture = std::unique_ptr<SxImageRgbaBytes, DrawingReleaseBuffer>;
 
-    Picture newPicture (int width, int height)        { return Picture (new SxImageRgbaBytes (width, height)); }
-    Picture copyOf (const SxImageRgbaBytes& image)    { return Picture (SxImageRgbaBytes::clone (image)); }
+    DrawingPicture newDrawingPicture (int width, int height)        { return DrawingPicture (new SxImageRgbaBytes (width, height)); }
+    DrawingPicture drawingCopyOf (const SxImageRgbaBytes& image)    { return DrawingPicture (SxImageRgbaBytes::clone (image)); }
 
     /** The first pixel where the two differ, as text; empty when none does. */
-    juce::String firstDifference (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
+    juce::String drawingFirstDifference (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
     {
         if (a.width != b.width || a.height != b.height)
             return "sizes differ";
@@ -46,9 +46,9 @@ namespace
     }
 
     /** Random bytes, alpha 0, 255 and between alike. */
-    Picture randomPicture (int width, int height, juce::Random& random)
+    DrawingPicture randomDrawingPicture (int width, int height, juce::Random& random)
     {
-        auto picture = newPicture (width, height);
+        auto picture = newDrawingPicture (width, height);
 
         for (size_t i = 0; i < picture->getNumBytes(); ++i)
             picture->pixels[i] = (std::uint8_t) random.nextInt (256);
@@ -75,7 +75,7 @@ namespace
     }
 
     /** An item with a given rendered copy and border, placed and turned. */
-    std::unique_ptr<DuskmoorItem> itemWithCopy (Picture copy, int border, float cx, float cy, float w, float h,
+    std::unique_ptr<DuskmoorItem> itemWithCopy (DrawingPicture copy, int border, float cx, float cy, float w, float h,
                                                 double orientation)
     {
         auto item = std::make_unique<DuskmoorItem>();
@@ -179,7 +179,7 @@ namespace
             const bool fullSize = random.nextBool();
             const float w = 4.0f + random.nextFloat() * 70.0f, h = 4.0f + random.nextFloat() * 70.0f;
             const int border = 1 + random.nextInt (12);
-            auto copy = randomPicture ((int) std::ceil (w) + 2 * border, (int) std::ceil (h) + 2 * border, random);
+            auto copy = randomDrawingPicture ((int) std::ceil (w) + 2 * border, (int) std::ceil (h) + 2 * border, random);
             auto item = itemWithCopy (std::move (copy), border, random.nextFloat() * width, random.nextFloat() * height,
                                       w, h, (random.nextDouble() - 0.5) * 7.0);
 
@@ -192,8 +192,8 @@ namespace
             clip.right += (float) random.nextInt (30) - 10.0f;
             clip.bottom += (float) random.nextInt (30) - 10.0f;
 
-            auto target = randomPicture (width, height, random);
-            auto expected = copyOf (*target);
+            auto target = randomDrawingPicture (width, height, random);
+            auto expected = drawingCopyOf (*target);
 
             // The rows may spread over several bands: the bytes must not depend on it.
             auto request = requestAt (scale, fullSize, region);
@@ -209,7 +209,7 @@ namespace
                 area = intersect (area, areaOf (region));
 
             drawByFormula (*expected, *item, scale, fullSize, artwork ? layer->opacity : 1.0f, nullptr, 0.0f, area);
-            ASSERT_EQ (firstDifference (*target, *expected), "") << "round " << round;
+            ASSERT_EQ (drawingFirstDifference (*target, *expected), "") << "round " << round;
         }
     }
 
@@ -248,15 +248,15 @@ namespace
             item->renderItemImage (request);
             ASSERT_NE (item->renderedImage, nullptr);
 
-            auto target = newPicture (160, 120);
+            auto target = newDrawingPicture (160, 120);
             target->fill (makeSxPixel (255, 40, 90, 200));
-            auto expected = copyOf (*target);
-            const auto before = copyOf (*target);
+            auto expected = drawingCopyOf (*target);
+            const auto before = drawingCopyOf (*target);
 
             card.drawItem (target.get(), item, request, { 0.0f, 0.0f, 159.0f, 119.0f });
             drawByFormula (*expected, *item, 1.5f, c.fullSize, 1.0f, nullptr, 0.0f, areaOf (item->getBoundingRect()));
-            EXPECT_EQ (firstDifference (*target, *expected), "") << "orientation " << c.orientation;
-            EXPECT_NE (firstDifference (*target, *before), "");
+            EXPECT_EQ (drawingFirstDifference (*target, *expected), "") << "orientation " << c.orientation;
+            EXPECT_NE (drawingFirstDifference (*target, *before), "");
         }
     }
 
@@ -265,13 +265,13 @@ namespace
         HolidayArtworkLayer layer;
         layer.opacity = 0.5f;
 
-        auto copy = newPicture (12, 12);
+        auto copy = newDrawingPicture (12, 12);
         copy->fill (makeSxPixel (255, 255, 0, 0));
         auto item = itemWithCopy (std::move (copy), 1, 10.0f, 10.0f, 10.0f, 10.0f, 0.0);
         auto request = requestAt (0.0f, false);
 
-        auto onClear = newPicture (20, 20);
-        auto onBlue = newPicture (20, 20);
+        auto onClear = newDrawingPicture (20, 20);
+        auto onBlue = newDrawingPicture (20, 20);
         onBlue->fill (makeSxPixel (255, 0, 0, 255));
 
         layer.drawItem (onClear.get(), item.get(), request, { 0.0f, 0.0f, 19.0f, 19.0f });
@@ -289,7 +289,7 @@ namespace
         GlintwoodEffect card;
 
         // A wide margin: the quad reaches 10 x scale pixels into the copy's border on every side.
-        auto copy = newPicture (40, 40);
+        auto copy = newDrawingPicture (40, 40);
         copy->fill (makeSxPixel (255, 10, 200, 10));
         auto item = itemWithCopy (std::move (copy), 10, 30.0f, 30.0f, 20.0f, 20.0f, 0.0);
         const auto bounds = item->getBoundingRect();
@@ -298,8 +298,8 @@ namespace
 
         for (const auto& region : regions)
         {
-            auto target = randomPicture (60, 60, random);
-            const auto before = copyOf (*target);
+            auto target = randomDrawingPicture (60, 60, random);
+            const auto before = drawingCopyOf (*target);
             auto request = requestAt (1.0f, false, region);
             card.drawItem (target.get(), item.get(), request, { 0.0f, 0.0f, 59.0f, 59.0f });
 
@@ -325,13 +325,13 @@ namespace
         item->scale.x = item->scale.y = 10.0f;
         item->updateCorners();
 
-        auto target = newPicture (20, 20);
+        auto target = newDrawingPicture (20, 20);
         target->fill (makeSxPixel (255, 1, 2, 3));
-        const auto before = copyOf (*target);
+        const auto before = drawingCopyOf (*target);
         auto request = requestAt (1.0f, false);
 
         card.drawItem (target.get(), item.get(), request, { 0.0f, 0.0f, 19.0f, 19.0f });
-        EXPECT_EQ (firstDifference (*target, *before), "");
+        EXPECT_EQ (drawingFirstDifference (*target, *before), "");
         EXPECT_EQ (item->renderedImage, nullptr);
 
         card.drawItem (nullptr, item.get(), request, { 0.0f, 0.0f, 19.0f, 19.0f });
@@ -390,26 +390,26 @@ namespace
             layer->paperStrength = c.ownStrength;
             layer->paperTexture = texture;
 
-            auto copy = randomPicture (34, 34, random);
+            auto copy = randomDrawingPicture (34, 34, random);
             auto item = itemWithCopy (std::move (copy), 2, 25.0f, 20.0f, 30.0f, 30.0f, 0.4);
             const SxRect whole { 0.0f, 0.0f, (float) width - 1.0f, (float) height - 1.0f };
 
-            auto target = randomPicture (width, height, random);
-            auto expected = copyOf (*target);
+            auto target = randomDrawingPicture (width, height, random);
+            auto expected = drawingCopyOf (*target);
             auto request = requestAt (0.1f, false);
             layer->drawItem (target.get(), item.get(), request, whole);
 
             drawByFormula (*expected, *item, 0.1f, false, 1.0f, c.expectedK > 0.0f ? &texture : nullptr, c.expectedK,
                            c.artwork ? areaOf (whole) : areaOf (item->getBoundingRect()));
-            EXPECT_EQ (firstDifference (*target, *expected), "") << c.name;
+            EXPECT_EQ (drawingFirstDifference (*target, *expected), "") << c.name;
         }
     }
 
     //==============================================================================
     /** A picture with an opaque white square in its middle and nothing around it. */
-    Picture whiteSquareCopy (int side, int square)
+    DrawingPicture whiteSquareCopy (int side, int square)
     {
-        auto picture = newPicture (side, side);
+        auto picture = newDrawingPicture (side, side);
         const int from = (side - square) / 2;
 
         for (int y = from; y < from + square; ++y)
@@ -432,9 +432,9 @@ namespace
             card.shadowDirection = 1;
 
             auto picture = whiteSquareCopy (40, 10);
-            const auto before = copyOf (*picture);
+            const auto before = drawingCopyOf (*picture);
             card.addItemShadow (picture.get(), nullptr, 1.0f, 10.0f, 0.55f);
-            EXPECT_EQ (firstDifference (*picture, *before), "");
+            EXPECT_EQ (drawingFirstDifference (*picture, *before), "");
         }
     }
 
@@ -465,10 +465,10 @@ namespace
             const float dy = c.direction == 2 ? 0.707107f * d : d;
 
             auto picture = whiteSquareCopy (60, 16);
-            auto expected = copyOf (*picture);
+            auto expected = drawingCopyOf (*picture);
             card.addItemShadow (picture.get(), nullptr, c.scale, c.factor, c.weight);
             addDropShadow (*expected, makeSxPixel ((std::uint8_t) c.alpha, 0, 0, 0), c.radius, dx, dy);
-            EXPECT_EQ (firstDifference (*picture, *expected), "") << "direction " << c.direction << ", alpha " << c.alpha;
+            EXPECT_EQ (drawingFirstDifference (*picture, *expected), "") << "direction " << c.direction << ", alpha " << c.alpha;
         }
     }
 
@@ -517,7 +517,7 @@ namespace
                 card.addItemShadow (item->renderedImage, item.get(), 1.0f, 10.0f, 0.4f);
 
                 HolidayArtworkLayer drawer;
-                auto target = newPicture (200, 200);
+                auto target = newDrawingPicture (200, 200);
                 auto request = requestAt (3.4f, false);   // margin 34: the quad shows the whole copy
                 drawer.drawItem (target.get(), item.get(), request, { 0.0f, 0.0f, 199.0f, 199.0f });
 
@@ -546,13 +546,13 @@ namespace
     {
         CardWithItems (juce::Random& random, int width, int height)
         {
-            card.outputImage = randomPicture (width, height, random).release();
+            card.outputImage = randomDrawingPicture (width, height, random).release();
         }
 
         DuskmoorItem* add (juce::Random& random, float cx, float cy, float w, float h, double orientation)
         {
             const int border = 1 + random.nextInt (6);
-            auto copy = randomPicture ((int) std::ceil (w) + 2 * border, (int) std::ceil (h) + 2 * border, random);
+            auto copy = randomDrawingPicture ((int) std::ceil (w) + 2 * border, (int) std::ceil (h) + 2 * border, random);
             auto item = itemWithCopy (std::move (copy), border, cx, cy, w, h, orientation);
             item->owner = &card;
             item->ownerLayer = &card;
@@ -573,7 +573,7 @@ namespace
             auto& card = setup.card;
 
             // photoItem, given a copy, at index 0 as the photo tool leaves it: never drawn as an item.
-            card.photoItem->renderedImage = randomPicture (30, 30, random).release();
+            card.photoItem->renderedImage = randomDrawingPicture (30, 30, random).release();
             card.photoItem->center.x = card.photoItem->center.y = 40.0f;
             card.photoItem->scale.x = card.photoItem->scale.y = 30.0f;
             card.items.push_back (card.photoItem);
@@ -589,7 +589,7 @@ namespace
             auto request = requestAt (0.5f + random.nextFloat(), random.nextBool(),
                                       wholePicture ? makeEmptySxRect() : SxRect { 10.0f, 5.0f, 70.0f, 66.0f });
 
-            auto expected = copyOf (*card.outputImage);
+            auto expected = drawingCopyOf (*card.outputImage);
 
             for (auto* item : card.items)
             {
@@ -602,7 +602,7 @@ namespace
 
             // A full-size render reloads the shapes afterwards; these have none, which needs no archive.
             card.renderItems (request);
-            ASSERT_EQ (firstDifference (*card.outputImage, *expected), "") << "round " << round;
+            ASSERT_EQ (drawingFirstDifference (*card.outputImage, *expected), "") << "round " << round;
         }
     }
 
@@ -683,7 +683,7 @@ namespace
                 card.outputImage->clear();
                 auto preview = requestAt (1.0f, false);
                 card.renderItems (preview);
-                EXPECT_EQ (firstDifference (*card.outputImage, *newPicture (200, 120)), "");
+                EXPECT_EQ (drawingFirstDifference (*card.outputImage, *newDrawingPicture (200, 120)), "");
                 EXPECT_EQ (item->renderedImage, nullptr);
                 continue;
             }
@@ -722,7 +722,7 @@ namespace
         ASSERT_TRUE (path.isNotEmpty());
 
         juce::Random random (12);
-        auto photo = randomPicture (300, 200, random);
+        auto photo = randomDrawingPicture (300, 200, random);
 
         ScaleOwner owner;
         LayerManager stack;
@@ -753,7 +753,7 @@ namespace
             item->strokeSize = 0.4f;
         }
 
-        Picture first;
+        DrawingPicture first;
 
         for (const int bands : { 1, 7 })
         {
@@ -763,9 +763,9 @@ namespace
             ASSERT_NE (result, nullptr);
 
             if (first == nullptr)
-                first = copyOf (*result);
+                first = drawingCopyOf (*result);
             else
-                EXPECT_EQ (firstDifference (*result, *first), "") << bands << " bands";
+                EXPECT_EQ (drawingFirstDifference (*result, *first), "") << bands << " bands";
         }
 
         owner.base->image = nullptr;

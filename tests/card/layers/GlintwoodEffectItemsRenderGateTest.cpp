@@ -10,6 +10,11 @@
 
 #include <functional>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace GlintwoodEffectItemsRenderGateTestFile
+{
+
 using namespace renderprobe;
 
 namespace
@@ -17,9 +22,9 @@ namespace
     /** The program's content archive is read once per process, for the application component of the time:
         the card's component reads it before the render probe (a plain component) stands in for it.
     */
-    struct CardArchiveFirst
+    struct ItemsGateArchiveFirst
     {
-        CardArchiveFirst()
+        ItemsGateArchiveFirst()
         {
             TempDataFolder data;
             CardTestAppComponent cardApp;
@@ -30,7 +35,7 @@ namespace
     /** A card layer at index 1, below the colour layer that holds the render: the worker has read the card's
         items before it stops to wait.
     */
-    struct CardStage : private CardArchiveFirst,
+    struct CardStage : private ItemsGateArchiveFirst,
                        public Stage
     {
         CardStage()
@@ -202,3 +207,5 @@ namespace
         ASSERT_TRUE (stage.finishRenders());
     }
 }
+
+} // namespace GlintwoodEffectItemsRenderGateTestFile

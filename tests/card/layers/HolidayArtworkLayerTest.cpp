@@ -6,7 +6,7 @@
 
 namespace
 {
-    const SxPixel white = makeSxPixel (255, 255, 255, 255);
+    const SxPixel opaqueWhite = makeSxPixel (255, 255, 255, 255);
     const SxPixel red = makeSxPixel (255, 255, 0, 0);
 
     /** An artwork item that counts the rebuilds of its rendered copy. */
@@ -29,7 +29,7 @@ namespace
         {
             app.setWorkingPicture (200, 160);
             layer.setLayerCallback (&app);
-            below.fill (white);
+            below.fill (opaqueWhite);
 
             item = new CountingItem();
             item->owner = &layer;
@@ -63,7 +63,7 @@ namespace
         {
             for (int y = 0; y < picture.height; ++y)
                 for (int x = 0; x < picture.width; ++x)
-                    if ((x < left || x > right || y < top || y > bottom) && picture.getPixel (x, y) != white)
+                    if ((x < left || x > right || y < top || y > bottom) && picture.getPixel (x, y) != opaqueWhite)
                         return true;
 
             return false;
@@ -93,7 +93,7 @@ namespace
     TEST_F (ArtworkRenderTest, TheCopyIsRebuiltOnlyWhenDirtyResizedFullSizeOrMissing)
     {
         SxImageRgbaBytes larger (240, 160);
-        larger.fill (white);
+        larger.fill (opaqueWhite);
 
         struct Step { const char* name; std::function<void()> before; SxImageRgbaBytes* picture; bool fullSize;
                       int rebuilds; bool copyAfter; };
@@ -137,7 +137,7 @@ namespace
             { 1.0f, red },
             // alpha 255 x 0.5 = 127.5 goes to 128 (ties to even); white keeps 127 of 255 under it.
             { 0.5f, makeSxPixel (255, 255, 127, 127) },
-            { 0.0f, white },
+            { 0.0f, opaqueWhite },
         };
 
         for (const auto& c : cases)
@@ -150,7 +150,7 @@ namespace
             ASSERT_NE (result, nullptr);
             EXPECT_EQ (juce::String::toHexString ((int) result->getPixel (100, 80)),
                        juce::String::toHexString ((int) c.centre));
-            EXPECT_EQ (result->getPixel (5, 5), white);
+            EXPECT_EQ (result->getPixel (5, 5), opaqueWhite);
             EXPECT_FALSE (touchedOutside (below, 200, 160, -1, -1)) << "the picture below is not written";
         }
     }
@@ -170,7 +170,7 @@ namespace
         const auto bounds = item->getBoundingRect();
         const int grow = 2 * item->imageBorder;
 
-        EXPECT_NE (result->getPixel (100, (int) bounds.bottom + 4), white) << "shadow below the bounds";
+        EXPECT_NE (result->getPixel (100, (int) bounds.bottom + 4), opaqueWhite) << "shadow below the bounds";
         EXPECT_FALSE (touchedOutside (*result, (int) bounds.left - grow, (int) bounds.top - grow,
                                       (int) bounds.right + grow, (int) bounds.bottom + grow));
 

@@ -35,7 +35,7 @@ namespace
 
     juce::File cacheFolder()        { return getShapeThumbnailCacheFolder().getChildFile ("ThumbnailCache/Shapes-v1"); }
 
-    std::unique_ptr<ContentArchive> makeArchive (const juce::MemoryBlock& star, const juce::MemoryBlock& wide,
+    std::unique_ptr<ContentArchive> makeThumbnailArchive (const juce::MemoryBlock& star, const juce::MemoryBlock& wide,
                                                  const juce::MemoryBlock& tall)
     {
         ContentArchiveFixture fixture (0, 0);
@@ -50,7 +50,7 @@ namespace
     protected:
         void SetUp() override
         {
-            archive = makeArchive (starBytes, ContentArchiveFixture::encodePng (solid (1000, 250)),
+            archive = makeThumbnailArchive (starBytes, ContentArchiveFixture::encodePng (solid (1000, 250)),
                                    ContentArchiveFixture::encodePng (solid (50, 100)));
             scope = std::make_unique<ScopedContentArchiveOverride> (*archive);
         }
@@ -150,7 +150,7 @@ TEST_F (ShapeThumbnailCacheTest, ChangedBytesGiveANewFileAndTheOldOneStays)
 
     starBytes = ContentArchiveFixture::encodePng (solid (64, 32));
     scope.reset();
-    archive = makeArchive (starBytes, starBytes, starBytes);
+    archive = makeThumbnailArchive (starBytes, starBytes, starBytes);
     scope = std::make_unique<ScopedContentArchiveOverride> (*archive);
 
     makeShapeThumbnail ("Shapes/Stars", "star1.png");

@@ -15,6 +15,11 @@
 #include <cstring>
 #include <functional>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace HolidayPhotoMatRendererTestFile
+{
+
 namespace
 {
     using namespace HolidayPhotoMat;
@@ -24,19 +29,19 @@ namespace
         void operator() (SxImageRgbaBytes* image) const     { image->release(); }
     };
 
-    using Picture = std::unique_ptr<SxImageRgbaBytes, Releaser>;
+    using MatPicture = std::unique_ptr<SxImageRgbaBytes, Releaser>;
 
-    Picture makePicture (int width, int height, SxPixel fill)
+    MatPicture makePicture (int width, int height, SxPixel fill)
     {
-        Picture picture (new SxImageRgbaBytes (width, height));
+        MatPicture picture (new SxImageRgbaBytes (width, height));
         picture->fill (fill);
         return picture;
     }
 
     /** Red grows with x, green with y (half a step per pixel), blue fixed: every place of it differs. */
-    Picture makeGradientPhoto (int width, int height)
+    MatPicture makeGradientPhoto (int width, int height)
     {
-        Picture photo (new SxImageRgbaBytes (width, height));
+        MatPicture photo (new SxImageRgbaBytes (width, height));
 
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
@@ -81,7 +86,7 @@ namespace
         return { (float) ((rgb >> 16) & 0xff) / 255.0f, (float) ((rgb >> 8) & 0xff) / 255.0f, (float) (rgb & 0xff) / 255.0f, 1.0f };
     }
 
-    bool samePixels (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
+    bool sameMatPixels (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
     {
         return a.width == b.width && a.height == b.height && std::memcmp (a.pixels, b.pixels, a.getNumBytes()) == 0;
     }
@@ -682,7 +687,7 @@ namespace
             photo.updateCorners();
         }
 
-        Picture render (const Spec& spec, SxImageRgbaBytes* photo, int width, int height, SxPixel fill,
+        MatPicture render (const Spec& spec, SxImageRgbaBytes* photo, int width, int height, SxPixel fill,
                         int pass = 0, SxRect region = makeEmptySxRect(), float scale = 1.0f)
         {
             auto destination = makePicture (width, height, fill);
@@ -694,7 +699,7 @@ namespace
         }
 
         /** What renderMat should give: evaluatePixel at every pixel of the area, with the light given. */
-        Picture renderByHand (const Spec& spec, SxImageRgbaBytes* photo, int width, int height, double dx, double dy)
+        MatPicture renderByHand (const Spec& spec, SxImageRgbaBytes* photo, int width, int height, double dx, double dy)
         {
             auto destination = makePicture (width, height, 0);
             auto& quad = *card.photoItem;
@@ -830,11 +835,11 @@ namespace
             place (50, 50, 80, 3.9f);
             auto flat = render (spec, nullptr, 100, 100, sentinel, pass);
             auto untouched = makePicture (100, 100, sentinel);
-            EXPECT_TRUE (samePixels (*thin, *untouched)) << "pass " << pass;
-            EXPECT_TRUE (samePixels (*flat, *untouched)) << "pass " << pass;
+            EXPECT_TRUE (sameMatPixels (*thin, *untouched)) << "pass " << pass;
+            EXPECT_TRUE (sameMatPixels (*flat, *untouched)) << "pass " << pass;
 
             place (50, 50, 4, 80);
-            EXPECT_FALSE (samePixels (*render (spec, nullptr, 100, 100, sentinel, pass), *untouched)) << "pass " << pass;
+            EXPECT_FALSE (sameMatPixels (*render (spec, nullptr, 100, 100, sentinel, pass), *untouched)) << "pass " << pass;
         }
     }
 
@@ -863,7 +868,7 @@ namespace
 
                 // A region beside the photo's area draws nothing at all.
                 auto beside = render (spec, photo.get(), 600, 520, sentinel, pass, SxRect { 590, 0, 599, 10 });
-                EXPECT_TRUE (samePixels (*beside, *makePicture (600, 520, sentinel)));
+                EXPECT_TRUE (sameMatPixels (*beside, *makePicture (600, 520, sentinel)));
             }
         }
     }
@@ -943,7 +948,7 @@ namespace
                 if (pass == 1 && spec.emboss <= 0)
                     continue;
 
-                Picture one, seven;
+                MatPicture one, seven;
                 {
                     const ScopedRowBandCount bands (1);
                     one = render (spec, photo.get(), 600, 520, 0, pass);
@@ -953,7 +958,7 @@ namespace
                     seven = render (spec, photo.get(), 600, 520, 0, pass);
                 }
 
-                EXPECT_TRUE (samePixels (*one, *seven)) << presetStyles[style].name << " pass " << pass;
+                EXPECT_TRUE (sameMatPixels (*one, *seven)) << presetStyles[style].name << " pass " << pass;
             }
 
             // A mounted photo: opaque at the centre, transparent far outside.
@@ -987,23 +992,23 @@ namespace
                 }
 
                 auto fast = render (spec, photo.get(), 600, 520, sentinel);
-                Picture plain;
+                MatPicture plain;
                 {
                     const ScopedPlainEvaluation everyPixel;
                     plain = render (spec, photo.get(), 600, 520, sentinel);
                 }
 
-                EXPECT_TRUE (samePixels (*fast, *plain)) << (style < 0 ? "oval alone" : presetStyles[style].name)
+                EXPECT_TRUE (sameMatPixels (*fast, *plain)) << (style < 0 ? "oval alone" : presetStyles[style].name)
                                                          << " on " << placement.w << " x " << placement.h;
 
                 auto noPhotoFast = render (spec, nullptr, 600, 520, 0);
-                Picture noPhotoPlain;
+                MatPicture noPhotoPlain;
                 {
                     const ScopedPlainEvaluation everyPixel;
                     noPhotoPlain = render (spec, nullptr, 600, 520, 0);
                 }
 
-                EXPECT_TRUE (samePixels (*noPhotoFast, *noPhotoPlain)) << "without a photo";
+                EXPECT_TRUE (sameMatPixels (*noPhotoFast, *noPhotoPlain)) << "without a photo";
             }
         }
     }
@@ -1027,7 +1032,7 @@ namespace
         {
             card.invalidate (true);
             auto* image = card.getRenderedImage (request);
-            return Picture (image != nullptr ? SxImageRgbaBytes::clone (*image) : nullptr);
+            return MatPicture (image != nullptr ? SxImageRgbaBytes::clone (*image) : nullptr);
         };
 
         card.setMatSpec (Spec());
@@ -1037,7 +1042,7 @@ namespace
         for (int style = 0; style < numPresetStyles; ++style)
         {
             card.setMatSpec (makePresetSpec (style));
-            Picture one, seven;
+            MatPicture one, seven;
             {
                 const ScopedRowBandCount bands (1);
                 one = renderCard();
@@ -1048,8 +1053,8 @@ namespace
             }
 
             ASSERT_NE (one, nullptr);
-            EXPECT_TRUE (samePixels (*one, *seven)) << presetStyles[style].name;
-            EXPECT_FALSE (samePixels (*one, *plain)) << presetStyles[style].name << " changes the card";
+            EXPECT_TRUE (sameMatPixels (*one, *seven)) << presetStyles[style].name;
+            EXPECT_FALSE (sameMatPixels (*one, *plain)) << presetStyles[style].name << " changes the card";
 
             // The mat surrounds the photo: a point 0.95 of the way to the photo's left edge is no longer the
             // photo drawn plainly (its window is smaller), the photo's centre is opaque.
@@ -1092,14 +1097,14 @@ namespace
             const ScopedRowBandCount split (bands);
             card.invalidate (true);
             auto* image = card.getRenderedImage (request);
-            return Picture (image != nullptr ? SxImageRgbaBytes::clone (*image) : nullptr);
+            return MatPicture (image != nullptr ? SxImageRgbaBytes::clone (*image) : nullptr);
         };
 
         const auto one = renderCard (1);
         const auto seven = renderCard (7);
         ASSERT_NE (one, nullptr);
         ASSERT_NE (seven, nullptr);
-        EXPECT_TRUE (samePixels (*one, *seven)) << presetStyles[style].name;
+        EXPECT_TRUE (sameMatPixels (*one, *seven)) << presetStyles[style].name;
         EXPECT_EQ (getSxPixelAlpha (one->getPixel (700, 490)), 255);
     }
 
@@ -1164,3 +1169,5 @@ namespace
         }
     }
 }
+
+} // namespace HolidayPhotoMatRendererTestFile

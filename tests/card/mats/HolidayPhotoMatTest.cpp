@@ -15,7 +15,7 @@ namespace
     using HolidayPhotoMat::Spec;
 
     /** Every field, so two Specs can be compared in one line and a difference shows which field. */
-    juce::String describe (const Spec& s)
+    juce::String describeMat (const Spec& s)
     {
         const auto f = [] (float v) { return SxPropertySet::formatFloat (v); };
 
@@ -42,7 +42,7 @@ namespace
     TEST (HolidayPhotoMat, DefaultSpecHasTheRecordsDefaults)
     {
         const Spec s;
-        EXPECT_EQ (describe (s), "window 0 edge 0 trim 0 extra 0; mat0 0 f7ebd5 ''; mat1 0 c69e4e ''; "
+        EXPECT_EQ (describeMat (s), "window 0 edge 0 trim 0 extra 0; mat0 0 f7ebd5 ''; mat1 0 c69e4e ''; "
                                  "mat2 0 26543e ''; trimColour c69e4e bevel 0.5 lift 0.5 caption 0 emboss 0");
         EXPECT_TRUE (s.isEmpty());
     }
@@ -76,7 +76,7 @@ namespace
     //==============================================================================
     TEST (HolidayPhotoMat, ReadyMadeStylesMatchTheirTable)
     {
-        // name, tilt, and the whole record as describe writes it.
+        // name, tilt, and the whole record as describeMat writes it.
         struct Row { const char* name; float tilt; const char* spec; };
 
         const Row rows[] =
@@ -106,12 +106,12 @@ namespace
             EXPECT_EQ (HolidayPhotoMat::presetStyles[i].tilt, rows[i].tilt);
 
             const auto spec = HolidayPhotoMat::makePresetSpec (i);
-            EXPECT_EQ (describe (spec), rows[i].spec);
+            EXPECT_EQ (describeMat (spec), rows[i].spec);
             EXPECT_FALSE (spec.isEmpty()) << "every style is a mat";
         }
 
         for (int outside : { 14, -1, 1000 })
-            EXPECT_EQ (describe (HolidayPhotoMat::makePresetSpec (outside)), describe (Spec())) << outside;
+            EXPECT_EQ (describeMat (HolidayPhotoMat::makePresetSpec (outside)), describeMat (Spec())) << outside;
     }
 
     TEST (HolidayPhotoMat, EnumerationNamesInValueOrder)
@@ -166,7 +166,7 @@ namespace
         SxPropertySet set;
         HolidayPhotoMat::saveToPropertySet (trimOnly, set);
         EXPECT_EQ (set.getAllProperties().size(), 0);
-        EXPECT_EQ (describe (HolidayPhotoMat::loadFromPropertySet (set)), describe (Spec()));
+        EXPECT_EQ (describeMat (HolidayPhotoMat::loadFromPropertySet (set)), describeMat (Spec()));
     }
 
     TEST (HolidayPhotoMat, SavesEveryKeyInOrderPapersOnlyWhenSet)
@@ -196,7 +196,7 @@ namespace
             const auto spec = HolidayPhotoMat::makePresetSpec (i);
             SxPropertySet set;
             HolidayPhotoMat::saveToPropertySet (spec, set);
-            EXPECT_EQ (describe (HolidayPhotoMat::loadFromPropertySet (set)), describe (spec)) << i;
+            EXPECT_EQ (describeMat (HolidayPhotoMat::loadFromPropertySet (set)), describeMat (spec)) << i;
         }
     }
 
@@ -229,7 +229,7 @@ namespace
             for (const auto& [key, value] : c.keys)
                 set.setString (key, value);
 
-            EXPECT_EQ (describe (HolidayPhotoMat::loadFromPropertySet (set)), c.expected) << c.what;
+            EXPECT_EQ (describeMat (HolidayPhotoMat::loadFromPropertySet (set)), c.expected) << c.what;
         }
     }
 

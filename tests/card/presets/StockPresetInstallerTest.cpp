@@ -46,7 +46,7 @@ namespace
         Items extraCardsItems;
     };
 
-    std::unique_ptr<ContentArchive> makeArchive (const Stock& stock)
+    std::unique_ptr<ContentArchive> makeStockArchive (const Stock& stock)
     {
         auto md5Of = [] (const juce::String& text) { return md5 (text.toRawUTF8()); };
         const juce::String list14 = "Cards\ta.pre\t" + md5Of (stock.a) + "\t" + stock.earlierOfA + "\t" + md5Of ("a side")
@@ -70,7 +70,7 @@ namespace
     }
 
     /** Every file and folder below the root (hidden ones too) with its bytes; folders map to "/". */
-    std::map<juce::String, juce::String> snapshot (const juce::File& root)
+    std::map<juce::String, juce::String> snapshotFiles (const juce::File& root)
     {
         std::map<juce::String, juce::String> files;
 
@@ -131,7 +131,7 @@ namespace
 
     void runPass (Root& root, const Stock& stock, bool refresh)
     {
-        const auto archive = makeArchive (stock);
+        const auto archive = makeStockArchive (stock);
         const ScopedContentArchiveOverride scoped (*archive);
         installStockPresetLibrary (root.places(), refresh);
     }
@@ -181,7 +181,7 @@ TEST (StockPresetInstaller, Passes)
               EXPECT_FALSE (root.at (".stock-presets-12-additions").exists());
               EXPECT_FALSE (root.at (".stock-presets-13-additions").exists());
 
-              for (const auto& [path, content] : snapshot (root.folder))
+              for (const auto& [path, content] : snapshotFiles (root.folder))
                   EXPECT_FALSE (path.contains ("-installing")) << path;
           } },
 
@@ -344,7 +344,7 @@ TEST (StockPresetInstaller, Passes)
               EXPECT_TRUE (log.contains ("Could not install Glintwood presets from EffectPresets/Cards"));
               EXPECT_FALSE (root.at (".stock-presets-2").exists());
 
-              for (const auto& [path, content] : snapshot (root.folder))
+              for (const auto& [path, content] : snapshotFiles (root.folder))
                   EXPECT_NE (content, "outside") << path;
           } },
     };
@@ -376,19 +376,19 @@ TEST (StockPresetInstaller, ASecondPassChangesNoByteAndLogsNothing)
     Stock stock;
     stock.additions5 = "EffectPresets/Cards/b.pre\n";
     runPass (root, stock, false);
-    const auto first = snapshot (root.folder);
+    const auto first = snapshotFiles (root.folder);
 
     CapturedLog log;
     runPass (root, stock, false);
 
-    EXPECT_TRUE (snapshot (root.folder) == first);
+    EXPECT_TRUE (snapshotFiles (root.folder) == first);
     EXPECT_TRUE (log.lines.isEmpty()) << log.lines.joinIntoString ("\n");
 }
 
 TEST (StockPresetInstaller, ListsAndTheirFieldsAreReadAsTheyStand)
 {
     Root root;
-    const auto archive = makeArchive ({});
+    const auto archive = makeStockArchive ({});
     const ScopedContentArchiveOverride scoped (*archive);
 
     EXPECT_EQ (getStockCategoryEntries(), juce::StringArray ({ "EffectPresets/Cards", "EffectPresets/Wide" }));

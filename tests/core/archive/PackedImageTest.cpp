@@ -10,7 +10,7 @@
 
 namespace
 {
-    constexpr int width = 4, height = 3;
+    constexpr int packedWidth = 4, packedHeight = 3;
 
     /** Rows differ from each other, so a decoder that skips the row deltas gets them wrong. */
     const std::vector<std::uint8_t> mixedAlpha {
@@ -22,10 +22,10 @@ namespace
     PackedItem soundItem (std::vector<std::uint8_t> alpha = mixedAlpha)
     {
         PackedItem item;
-        item.width = width;
-        item.height = height;
-        item.colour = ContentArchiveFixture::encodePng (makeOpaqueTestPicture (width, height));
-        item.alpha = compressAlphaRows (std::move (alpha), width);
+        item.width = packedWidth;
+        item.height = packedHeight;
+        item.colour = ContentArchiveFixture::encodePng (makeOpaqueTestPicture (packedWidth, packedHeight));
+        item.alpha = compressAlphaRows (std::move (alpha), packedWidth);
         return item;
     }
 
@@ -37,23 +37,23 @@ namespace
     //==============================================================================
     TEST (DecodePackedImage, PremultipliesTheColourByTheAlphaPlane)
     {
-        const auto colour = makeOpaqueTestPicture (width, height);
+        const auto colour = makeOpaqueTestPicture (packedWidth, packedHeight);
         const auto image = decode (soundItem().build());
 
         ASSERT_TRUE (image.isValid());
         ASSERT_EQ (image.getFormat(), juce::Image::ARGB);
-        ASSERT_EQ (image.getWidth(), width);
-        ASSERT_EQ (image.getHeight(), height);
+        ASSERT_EQ (image.getWidth(), packedWidth);
+        ASSERT_EQ (image.getHeight(), packedHeight);
 
         const juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::readOnly);
 
-        for (int y = 0; y < height; ++y)
+        for (int y = 0; y < packedHeight; ++y)
         {
-            for (int x = 0; x < width; ++x)
+            for (int x = 0; x < packedWidth; ++x)
             {
                 const auto pixel = *reinterpret_cast<const juce::PixelARGB*> (bitmap.getPixelPointer (x, y));
                 const auto source = colour.getPixelAt (x, y);
-                const unsigned a = mixedAlpha[(size_t) (y * width + x)];
+                const unsigned a = mixedAlpha[(size_t) (y * packedWidth + x)];
                 auto expected = [a] (juce::uint8 c) { return a == 0 ? 0u : a == 255 ? (unsigned) c : (c * a + 127) >> 8; };
 
                 EXPECT_EQ (pixel.getAlpha(), a) << x << "," << y;
@@ -66,16 +66,16 @@ namespace
 
     TEST (DecodePackedImage, FullAlphaKeepsTheColourPictureAndZeroAlphaGivesTransparentBlack)
     {
-        const auto colour = makeOpaqueTestPicture (width, height);
-        const auto opaque = decode (soundItem (std::vector<std::uint8_t> (width * height, 255)).build());
-        const auto clear = decode (soundItem (std::vector<std::uint8_t> (width * height, 0)).build());
+        const auto colour = makeOpaqueTestPicture (packedWidth, packedHeight);
+        const auto opaque = decode (soundItem (std::vector<std::uint8_t> (packedWidth * packedHeight, 255)).build());
+        const auto clear = decode (soundItem (std::vector<std::uint8_t> (packedWidth * packedHeight, 0)).build());
 
         ASSERT_TRUE (opaque.isValid());
         ASSERT_TRUE (clear.isValid());
 
-        for (int y = 0; y < height; ++y)
+        for (int y = 0; y < packedHeight; ++y)
         {
-            for (int x = 0; x < width; ++x)
+            for (int x = 0; x < packedWidth; ++x)
             {
                 EXPECT_EQ (opaque.getPixelAt (x, y).getARGB(), colour.getPixelAt (x, y).getARGB());
                 EXPECT_EQ (clear.getPixelAt (x, y).getARGB(), 0u);
@@ -88,7 +88,7 @@ namespace
         auto alpha = mixedAlpha;
         alpha.insert (alpha.end(), { 9, 9, 9, 9, 9 });
         auto item = soundItem();
-        item.alpha = compressAlphaRows (alpha, width);
+        item.alpha = compressAlphaRows (alpha, packedWidth);
 
         EXPECT_TRUE (decode (item.build()).isValid());
     }
@@ -107,15 +107,15 @@ namespace
             { "width 32769",               [] (PackedItem& p) { p.width = 32769; } },
             { "height 0",                  [] (PackedItem& p) { p.height = 0; } },
             { "height 32769",              [] (PackedItem& p) { p.height = 32769; } },
-            { "width not the picture's",   [] (PackedItem& p) { p.width = width + 1; } },
-            { "height not the picture's",  [] (PackedItem& p) { p.height = height - 1; } },
+            { "width not the picture's",   [] (PackedItem& p) { p.width = packedWidth + 1; } },
+            { "height not the picture's",  [] (PackedItem& p) { p.height = packedHeight - 1; } },
             { "colour size past the end",  [] (PackedItem& p) { p.overrideSizes = true; p.colourSize = 1u << 20; p.alphaSize = (std::uint32_t) p.alpha.getSize(); } },
             { "alpha size past the end",   [] (PackedItem& p) { p.overrideSizes = true; p.colourSize = (std::uint32_t) p.colour.getSize(); p.alphaSize = (std::uint32_t) p.alpha.getSize() + 1; } },
             // 0xfffffff0 + 0x30 + 24 is 0x38 in 32 bits: a wrapped sum would pass and send the decoder
             // four gigabytes past the item.
             { "sizes wrapping around",     [] (PackedItem& p) { p.overrideSizes = true; p.colourSize = 0xfffffff0u; p.alphaSize = 0x30u; } },
             { "sizes wrapping to zero",    [] (PackedItem& p) { p.overrideSizes = true; p.colourSize = 0xffffffe8u; p.alphaSize = 0u; } },
-            { "alpha one byte short",      [] (PackedItem& p) { p.alpha = compressAlphaRows ({ mixedAlpha.begin(), mixedAlpha.end() - 1 }, width); } },
+            { "alpha one byte short",      [] (PackedItem& p) { p.alpha = compressAlphaRows ({ mixedAlpha.begin(), mixedAlpha.end() - 1 }, packedWidth); } },
             { "alpha not zlib",            [] (PackedItem& p) { p.alpha = ContentArchiveFixture::bytesOf ("this is not a zlib stream"); } },
             { "alpha empty",               [] (PackedItem& p) { p.alpha.reset(); } },
             { "colour not a picture",      [] (PackedItem& p) { p.colour = ContentArchiveFixture::bytesOf ("no picture here"); } },
@@ -150,13 +150,13 @@ namespace
     {
         EXPECT_FALSE (decodePackedImage (nullptr, 10).isValid());
 
-        const auto png = ContentArchiveFixture::encodePng (makeOpaqueTestPicture (width, height));
+        const auto png = ContentArchiveFixture::encodePng (makeOpaqueTestPicture (packedWidth, packedHeight));
         EXPECT_FALSE (decodePackedImage (png.getData(), 0).isValid());
 
         const auto plain = decode (png);
         ASSERT_TRUE (plain.isValid());
-        EXPECT_EQ (plain.getWidth(), width);
-        EXPECT_EQ (plain.getPixelAt (2, 1).getARGB(), makeOpaqueTestPicture (width, height).getPixelAt (2, 1).getARGB());
+        EXPECT_EQ (plain.getWidth(), packedWidth);
+        EXPECT_EQ (plain.getPixelAt (2, 1).getARGB(), makeOpaqueTestPicture (packedWidth, packedHeight).getPixelAt (2, 1).getARGB());
 
         // The tag with a header of 24 bytes and nothing more: too short for a packed picture, so it is read
         // as a picture file, which it is not.
@@ -177,7 +177,7 @@ namespace
         EXPECT_FALSE (decode (badSignature).isValid());
 
         juce::MemoryOutputStream jpeg;
-        juce::JPEGImageFormat().writeImageToStream (makeOpaqueTestPicture (width, height), jpeg);
+        juce::JPEGImageFormat().writeImageToStream (makeOpaqueTestPicture (packedWidth, packedHeight), jpeg);
         auto badJpeg = jpeg.getMemoryBlock();
         badJpeg.setSize (badJpeg.getSize() / 2);
         EXPECT_FALSE (decode (badJpeg).isValid());
@@ -243,14 +243,14 @@ namespace
     TEST (DecodePackedImageReduced, BlocksTakeTheMeanAlphaAndTheMeanColourOfTheirCoveredPixels)
     {
         // A PNG colour picture is reduced exactly, also where the blocks are cut short at the edges.
-        const auto colour = makeOpaqueTestPicture (width, height);
+        const auto colour = makeOpaqueTestPicture (packedWidth, packedHeight);
         const auto bytes = soundItem().build();
 
         for (const int factor : { 2, 4 })
         {
             SCOPED_TRACE (factor);
             const auto reduced = decodePackedImageReduced (bytes.getData(), bytes.getSize(), factor);
-            const auto expected = reduceExactly (colour, mixedAlpha, width, height, factor);
+            const auto expected = reduceExactly (colour, mixedAlpha, packedWidth, packedHeight, factor);
             ASSERT_TRUE (reduced.isValid());
             ASSERT_EQ (reduced.getWidth(), expected.getWidth());
             ASSERT_EQ (reduced.getHeight(), expected.getHeight());
@@ -265,17 +265,17 @@ namespace
         {
             const auto whole = decodePackedImageReduced (bytes.getData(), bytes.getSize(), factor);
             ASSERT_TRUE (whole.isValid());
-            EXPECT_EQ (whole.getWidth(), width) << factor;
+            EXPECT_EQ (whole.getWidth(), packedWidth) << factor;
         }
 
         const auto png = ContentArchiveFixture::encodePng (colour);
-        EXPECT_EQ (decodePackedImageReduced (png.getData(), png.getSize(), 2).getWidth(), width);
+        EXPECT_EQ (decodePackedImageReduced (png.getData(), png.getSize(), 2).getWidth(), packedWidth);
 
         // The header's size without decoding; none for anything that is not a sound packed picture.
         int w = 0, h = 0;
         EXPECT_TRUE (readPackedImageSize (bytes.getData(), bytes.getSize(), w, h));
-        EXPECT_EQ (w, width);
-        EXPECT_EQ (h, height);
+        EXPECT_EQ (w, packedWidth);
+        EXPECT_EQ (h, packedHeight);
         EXPECT_FALSE (readPackedImageSize (png.getData(), png.getSize(), w, h));
         auto badVersion = soundItem();
         badVersion.version = 2;
@@ -284,7 +284,7 @@ namespace
         EXPECT_FALSE (decodePackedImageReduced (bad.getData(), bad.getSize(), 2).isValid());
 
         // A short alpha plane fails as in the whole decoding.
-        const auto cut = soundItem (std::vector<std::uint8_t> (width, 255)).build();
+        const auto cut = soundItem (std::vector<std::uint8_t> (packedWidth, 255)).build();
         EXPECT_FALSE (decodePackedImageReduced (cut.getData(), cut.getSize(), 2).isValid());
     }
 

@@ -8,7 +8,7 @@
 
 namespace
 {
-    SxPoint pt (float x, float y)
+    SxPoint segmentPt (float x, float y)
     {
         SxPoint p;
         p.x = x;
@@ -18,24 +18,24 @@ namespace
 
     SxSegment seg (float x1, float y1, float x2, float y2)
     {
-        return SxSegment (pt (x1, y1), pt (x2, y2));
+        return SxSegment (segmentPt (x1, y1), segmentPt (x2, y2));
     }
 }
 
 //==============================================================================
 TEST (SxGeometryFunctions, MidPointAndDistance)
 {
-    SxPoint a = pt (1.0f, 2.0f);
+    SxPoint a = segmentPt (1.0f, 2.0f);
     a.z = 7.0f;
     a.extra[1] = 3.0f;
 
-    const SxPoint middle = getMidPoint (a, pt (5.0f, -4.0f));
+    const SxPoint middle = getMidPoint (a, segmentPt (5.0f, -4.0f));
     EXPECT_FLOAT_EQ (middle.x, 3.0f);
     EXPECT_FLOAT_EQ (middle.y, -1.0f);
     EXPECT_EQ (middle.z, 1.0f);
     EXPECT_EQ (middle.extra[1], 0.0f);
 
-    EXPECT_FLOAT_EQ (getPointDistance (pt (1.0f, 1.0f), pt (4.0f, 5.0f)), 5.0f);
+    EXPECT_FLOAT_EQ (getPointDistance (segmentPt (1.0f, 1.0f), segmentPt (4.0f, 5.0f)), 5.0f);
 }
 
 TEST (SxGeometryFunctions, RescalePointModes)
@@ -55,9 +55,9 @@ TEST (SxGeometryFunctions, RescalePointModes)
 
     for (const auto& c : cases)
     {
-        SxPoint p = pt (10.0f, 10.0f);
+        SxPoint p = segmentPt (10.0f, 10.0f);
         p.extra[2] = 9.0f;
-        rescalePoint (p, pt (400.0f, 50.0f), pt (200.0f, 100.0f), c.mode);
+        rescalePoint (p, segmentPt (400.0f, 50.0f), segmentPt (200.0f, 100.0f), c.mode);
         EXPECT_FLOAT_EQ (p.x, c.x) << "mode " << c.mode;
         EXPECT_FLOAT_EQ (p.y, c.y) << "mode " << c.mode;
         EXPECT_EQ (p.extra[2], 9.0f) << "further floats are carried along";
@@ -89,7 +89,7 @@ TEST (SxSegment, IntersectionsAndDistances)
 
     for (const auto& c : cases)
     {
-        SxPoint out = pt (-99.0f, -99.0f);
+        SxPoint out = segmentPt (-99.0f, -99.0f);
         EXPECT_EQ (intersectSegments (c.a, c.b, out), c.crosses) << c.what;
 
         if (c.crosses)
@@ -134,10 +134,10 @@ TEST (SxSegment, HugeAndNaNCoordinatesGiveAnAnswer)
 TEST (SxSegment, PointDistance)
 {
     const SxSegment s = seg (0, 0, 10, 0);
-    EXPECT_FLOAT_EQ (distanceToSegment (pt (-3, 4), s), 5.0f);    // before the first end
-    EXPECT_FLOAT_EQ (distanceToSegment (pt (13, -4), s), 5.0f);   // past the second end
-    EXPECT_FLOAT_EQ (distanceToSegment (pt (4, -2), s), 2.0f);    // beside it
-    EXPECT_FLOAT_EQ (distanceToSegment (pt (4, 3), seg (1, -1, 1, -1)), 5.0f);   // no length
+    EXPECT_FLOAT_EQ (distanceToSegment (segmentPt (-3, 4), s), 5.0f);    // before the first end
+    EXPECT_FLOAT_EQ (distanceToSegment (segmentPt (13, -4), s), 5.0f);   // past the second end
+    EXPECT_FLOAT_EQ (distanceToSegment (segmentPt (4, -2), s), 2.0f);    // beside it
+    EXPECT_FLOAT_EQ (distanceToSegment (segmentPt (4, 3), seg (1, -1, 1, -1)), 5.0f);   // no length
 }
 
 //==============================================================================

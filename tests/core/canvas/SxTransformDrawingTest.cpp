@@ -25,7 +25,7 @@ namespace
         return t;
     }
 
-    void fillRandom (SxImageRgbaBytes& image, std::mt19937& random)
+    void fillWithRandom (SxImageRgbaBytes& image, std::mt19937& random)
     {
         for (size_t i = 0; i < image.getNumBytes(); ++i)
             image.pixels[i] = (std::uint8_t) random();
@@ -101,7 +101,7 @@ namespace
         }
     }
 
-    SxPixel pixelAt (const SxImageRgbaBytes& image, int x, int y)   { return image.getPixel (x, y); }
+    SxPixel pixelValueAt (const SxImageRgbaBytes& image, int x, int y)   { return image.getPixel (x, y); }
 }
 
 //==============================================================================
@@ -114,14 +114,14 @@ TEST (SxTransformDrawImage, OpaqueSampleReplacesAndClearDestinationTakesTheSampl
     destination.fill (makeSxPixel (90, 1, 2, 3));
 
     makeQuad (10, 10, 10, 10).drawImage (destination, source, nullptr, false, false, 1.0f);
-    EXPECT_EQ (pixelAt (destination, 10, 10), makeSxPixel (255, 200, 100, 50));
-    EXPECT_EQ (pixelAt (destination, 2, 2), makeSxPixel (90, 1, 2, 3));
+    EXPECT_EQ (pixelValueAt (destination, 10, 10), makeSxPixel (255, 200, 100, 50));
+    EXPECT_EQ (pixelValueAt (destination, 2, 2), makeSxPixel (90, 1, 2, 3));
 
     source.fill (makeSxPixel (77, 200, 100, 50));
     destination.clear();
     makeQuad (10, 10, 10, 10).drawImage (destination, source, nullptr, false, true, 1.0f);
-    EXPECT_EQ (getSxPixelAlpha (pixelAt (destination, 10, 10)), 77);
-    EXPECT_EQ (pixelAt (destination, 10, 10), makeSxPixel (77, 200, 100, 50));
+    EXPECT_EQ (getSxPixelAlpha (pixelValueAt (destination, 10, 10)), 77);
+    EXPECT_EQ (pixelValueAt (destination, 10, 10), makeSxPixel (77, 200, 100, 50));
 }
 
 TEST (SxTransformDrawImage, StraightAlphaOverAndOpacity)
@@ -134,21 +134,21 @@ TEST (SxTransformDrawImage, StraightAlphaOverAndOpacity)
 
     // rest = R255(200 x 127) = 100, new alpha 228; colours (200 x 128 + 100 x 100) / 228 and so on, truncated.
     makeQuad (4, 4, 8, 8).drawImage (destination, source, nullptr, false, false, 1.0f);
-    EXPECT_EQ (pixelAt (destination, 3, 3), makeSxPixel (228, 156, 43, 71));
+    EXPECT_EQ (pixelValueAt (destination, 3, 3), makeSxPixel (228, 156, 43, 71));
 
     // Opacity scales the sample's alpha (truncated): 255 x 0.5 -> 127.
     source.fill (makeSxPixel (255, 10, 20, 30));
     destination.clear();
     makeQuad (4, 4, 8, 8).drawImage (destination, source, nullptr, false, false, 0.5f);
-    EXPECT_EQ (pixelAt (destination, 3, 3), makeSxPixel (127, 10, 20, 30));
+    EXPECT_EQ (pixelValueAt (destination, 3, 3), makeSxPixel (127, 10, 20, 30));
 
     // Opacity outside 0 .. 1 is held there.
     destination.clear();
     makeQuad (4, 4, 8, 8).drawImage (destination, source, nullptr, false, false, 3.0f);
-    EXPECT_EQ (pixelAt (destination, 3, 3), makeSxPixel (255, 10, 20, 30));
+    EXPECT_EQ (pixelValueAt (destination, 3, 3), makeSxPixel (255, 10, 20, 30));
     destination.clear();
     makeQuad (4, 4, 8, 8).drawImage (destination, source, nullptr, false, false, -1.0f);
-    EXPECT_EQ (pixelAt (destination, 3, 3), 0u);
+    EXPECT_EQ (pixelValueAt (destination, 3, 3), 0u);
 }
 
 TEST (SxTransformDrawImage, ClipLimitsThePixelsWritten)
@@ -206,10 +206,10 @@ TEST (SxTransformDrawImage, SoftEdgesDrawTheFallOffBand)
             SxImageRgbaBytes destination (16, 10);
             makeQuad (4.75f, 5.0f, 9.5f, 10.0f).drawImage (destination, source, nullptr, soft, interpolate, 1.0f);
 
-            EXPECT_EQ (pixelAt (destination, 9, 5), makeSxPixel (255, 250, 0, 0)) << "inside, unchanged by the flag";
-            EXPECT_EQ (pixelAt (destination, 10, 5), soft ? makeSxPixel (127, 250, 0, 0) : 0u)
+            EXPECT_EQ (pixelValueAt (destination, 9, 5), makeSxPixel (255, 250, 0, 0)) << "inside, unchanged by the flag";
+            EXPECT_EQ (pixelValueAt (destination, 10, 5), soft ? makeSxPixel (127, 250, 0, 0) : 0u)
                 << "half a pixel outside: half coverage, the picture's nearest pixel";
-            EXPECT_EQ (pixelAt (destination, 11, 5), 0u) << "one and a half pixels outside";
+            EXPECT_EQ (pixelValueAt (destination, 11, 5), 0u) << "one and a half pixels outside";
         }
     }
 }
@@ -237,10 +237,10 @@ TEST (SxTransformDrawImage, EqualsThePixelByPixelRoadOnRandomQuads)
     std::uniform_real_distribution<double> angle (-4.0, 4.0);
 
     SxImageRgbaBytes source (37, 23);
-    fillRandom (source, random);
+    fillWithRandom (source, random);
 
     SxImageRgbaBytes background (131, 97);
-    fillRandom (background, random);
+    fillWithRandom (background, random);
 
     for (int i = 0; i < 80; ++i)
     {
@@ -268,10 +268,10 @@ TEST (SxTransformDrawImage, LargeDrawsSplitOverCoresGiveTheSameBytes)
 {
     std::mt19937 random (9);
     SxImageRgbaBytes source (300, 200);
-    fillRandom (source, random);
+    fillWithRandom (source, random);
 
     SxImageRgbaBytes drawn (700, 500);
-    fillRandom (drawn, random);
+    fillWithRandom (drawn, random);
     SxImageRgbaBytes expected (drawn);
 
     SxTransform quad = makeQuad (350, 240, 640, 420, 0.3);
@@ -350,10 +350,10 @@ TEST (SxTransformDrawImage, FourLaneSamplerAndBandsGiveThePlainBytes)
 {
     std::mt19937 random (17);
     SxImageRgbaBytes source (61, 43);
-    fillRandom (source, random);
+    fillWithRandom (source, random);
 
     SxImageRgbaBytes background (211, 157);
-    fillRandom (background, random);
+    fillWithRandom (background, random);
 
     const bool vectorsBefore = sxUseVectorPaths();
     std::uniform_real_distribution<float> position (-20.0f, 220.0f), size (0.5f, 260.0f), opacityOf (0.0f, 1.2f);

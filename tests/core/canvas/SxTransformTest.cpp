@@ -9,7 +9,7 @@ namespace
 {
     constexpr double pi = 3.14159265358979323846;
 
-    SxPoint pt (float x, float y)
+    SxPoint transformPt (float x, float y)
     {
         SxPoint p;
         p.x = x;
@@ -17,11 +17,11 @@ namespace
         return p;
     }
 
-    SxTransform makeQuad (float cx, float cy, float width, float height, double orientation = 0.0)
+    SxTransform makeTransformQuad (float cx, float cy, float width, float height, double orientation = 0.0)
     {
         SxTransform t;
-        t.center = pt (cx, cy);
-        t.scale = pt (width, height);
+        t.center = transformPt (cx, cy);
+        t.scale = transformPt (width, height);
         t.orientation = orientation;
         t.updateCorners();
         return t;
@@ -61,7 +61,7 @@ TEST (SxTransform, FreshQuadCornersAndBounds)
 TEST (SxTransform, BoundsTruncateTowardZeroAndStartFromTheOrigin)
 {
     // A quad wholly right of and below the origin: right and bottom are the largest coordinates minus 1.
-    const SxTransform t = makeQuad (20.5f, 30.7f, 10.0f, 6.0f);   // x 15.5 .. 25.5, y 27.7 .. 33.7
+    const SxTransform t = makeTransformQuad (20.5f, 30.7f, 10.0f, 6.0f);   // x 15.5 .. 25.5, y 27.7 .. 33.7
     const SxRect bounds = t.getBoundingRect();
     EXPECT_EQ (bounds.left, 15.0f);
     EXPECT_EQ (bounds.top, 27.0f);
@@ -69,14 +69,14 @@ TEST (SxTransform, BoundsTruncateTowardZeroAndStartFromTheOrigin)
     EXPECT_EQ (bounds.bottom, 32.0f);
 
     // Wholly left of the origin: right starts from max(corner 0, 0) = 0, so it ends at -1.
-    const SxRect negative = makeQuad (-100.0f, -100.0f, 10.0f, 10.0f).getBoundingRect();
+    const SxRect negative = makeTransformQuad (-100.0f, -100.0f, 10.0f, 10.0f).getBoundingRect();
     EXPECT_EQ (negative.left, -105.0f);
     EXPECT_EQ (negative.right, -1.0f);
 }
 
 TEST (SxTransform, QuarterTurnPutsCornerZeroBottomLeft)
 {
-    const SxTransform t = makeQuad (0, 0, 200, 100, pi / 2);
+    const SxTransform t = makeTransformQuad (0, 0, 200, 100, pi / 2);
     expectPoint (t.corners[0], -50, 100, 1e-4f, "corner 0");
     expectPoint (t.corners[2], -50, -100, 1e-4f, "corner 2");
     expectPoint (t.corners[3], 50, -100, 1e-4f, "corner 3");
@@ -97,7 +97,7 @@ TEST (SxTransform, MapToUnitOfCornersAndCentre)
 {
     for (double orientation : { 0.0, 0.3, -2.0, pi / 2 })
     {
-        const SxTransform t = makeQuad (120.0f, -40.0f, 300.0f, 70.0f, orientation);
+        const SxTransform t = makeTransformQuad (120.0f, -40.0f, 300.0f, 70.0f, orientation);
         const float tolerance = orientation == 0.0 ? 0.0f : 1e-5f;
 
         const float expected[4][2] = { { 0, 0 }, { 0, 1 }, { 1, 0 }, { 1, 1 } };
@@ -125,7 +125,7 @@ TEST (SxTransform, MapFromUnitInvertsMapToUnitOnRandomQuads)
 
     for (int i = 0; i < 300; ++i)
     {
-        const SxTransform t = makeQuad (position (random), position (random), size (random), size (random), angle (random));
+        const SxTransform t = makeTransformQuad (position (random), position (random), size (random), size (random), angle (random));
 
         const float u0 = unit (random), v0 = unit (random);
         float x = u0, y = v0;
@@ -138,7 +138,7 @@ TEST (SxTransform, MapFromUnitInvertsMapToUnitOnRandomQuads)
 
 TEST (SxTransform, HandlePoints)
 {
-    const SxTransform t = makeQuad (0, 0, 200, 100);
+    const SxTransform t = makeTransformQuad (0, 0, 200, 100);
     expectPoint (t.getHandlePoint (3), 100, 50, 0, "corner 3");
     expectPoint (t.getHandlePoint (4), 0, -50, 0, "top");
     expectPoint (t.getHandlePoint (5), 0, 50, 0, "bottom");
@@ -152,7 +152,7 @@ TEST (SxTransform, HandlePoints)
 TEST (SxTransform, CoverageAndContainment)
 {
     // x from 0 to 10, y from 0 to 10.
-    const SxTransform t = makeQuad (5, 5, 10, 10);
+    const SxTransform t = makeTransformQuad (5, 5, 10, 10);
 
     struct Case { float x, y; float hard, soft; bool contains; };
 
@@ -178,9 +178,9 @@ TEST (SxTransform, CoverageAndContainment)
 
 TEST (SxTransform, ZeroSizeQuadFailsEveryInsideTest)
 {
-    for (const auto& size : { pt (0, 50), pt (50, 0), pt (0, 0) })
+    for (const auto& size : { transformPt (0, 50), transformPt (50, 0), transformPt (0, 0) })
     {
-        const SxTransform t = makeQuad (10, 10, size.x, size.y, 0.4);
+        const SxTransform t = makeTransformQuad (10, 10, size.x, size.y, 0.4);
         EXPECT_FALSE (t.containsPoint (10, 10));
         EXPECT_EQ (t.getCoverageAt (10, 10, true), 0.0f);
     }
@@ -199,37 +199,37 @@ TEST (SxTransform, DragHandleTable)
         float width, height, cx, cy;
     };
 
-    const SxPoint noMinimum = pt (1, 1);
+    const SxPoint noMinimum = transformPt (1, 1);
 
     // Each drag starts from the unturned 100 x 100 quad around (0, 0).
     const Case cases[] = {
-        { "corner 3, free",                  3, pt (100, 100),  false, false, noMinimum, 150, 150, 25, 25 },
-        { "corner 3, constrained",           3, pt (100, 50),   true,  false, noMinimum, 150, 150, 25, 25 },
-        { "corner 3, constrained, tall",     3, pt (60, 150),   true,  false, noMinimum, 200, 200, 50, 50 },
-        { "corner 0, free",                  0, pt (-80, -60),  false, false, noMinimum, 130, 110, -15, -5 },
-        { "corner 1, free",                  1, pt (-70, 90),   false, false, noMinimum, 120, 140, -10, 20 },
-        { "corner 2, free",                  2, pt (90, -70),   false, false, noMinimum, 140, 120, 20, -10 },
-        { "corner 3, size only",             3, pt (100, 100),  false, true,  noMinimum, 150, 150, 0, 0 },
-        { "top, free",                       4, pt (30, -100),  false, false, noMinimum, 100, 150, 0, -25 },
-        { "bottom, free",                    5, pt (30, 100),   false, false, noMinimum, 100, 150, 0, 25 },
-        { "left, free",                      6, pt (-100, 30),  false, false, noMinimum, 150, 100, -25, 0 },
-        { "right, free",                     7, pt (80, 30),    false, false, noMinimum, 130, 100, 15, 0 },
-        { "bottom, constrained",             5, pt (0, 100),    true,  false, noMinimum, 100, 200, 0, 0 },
-        { "left, constrained",               6, pt (-80, 0),    true,  false, noMinimum, 160, 100, 0, 0 },
-        { "right, size only is no matter",   7, pt (80, 30),    false, true,  noMinimum, 130, 100, 15, 0 },
-        { "corner below its minimum",        3, pt (-200, -200), false, false, pt (50, 30), 50, 30, -25, -35 },
-        { "corner, minimum, constrained",    3, pt (-200, -200), true,  false, pt (50, 30), 50, 50, -25, -25 },
-        { "edge past the opposite edge",     5, pt (0, -300),   false, false, pt (40, 40), 100, 40, 0, -30 },
+        { "corner 3, free",                  3, transformPt (100, 100),  false, false, noMinimum, 150, 150, 25, 25 },
+        { "corner 3, constrained",           3, transformPt (100, 50),   true,  false, noMinimum, 150, 150, 25, 25 },
+        { "corner 3, constrained, tall",     3, transformPt (60, 150),   true,  false, noMinimum, 200, 200, 50, 50 },
+        { "corner 0, free",                  0, transformPt (-80, -60),  false, false, noMinimum, 130, 110, -15, -5 },
+        { "corner 1, free",                  1, transformPt (-70, 90),   false, false, noMinimum, 120, 140, -10, 20 },
+        { "corner 2, free",                  2, transformPt (90, -70),   false, false, noMinimum, 140, 120, 20, -10 },
+        { "corner 3, size only",             3, transformPt (100, 100),  false, true,  noMinimum, 150, 150, 0, 0 },
+        { "top, free",                       4, transformPt (30, -100),  false, false, noMinimum, 100, 150, 0, -25 },
+        { "bottom, free",                    5, transformPt (30, 100),   false, false, noMinimum, 100, 150, 0, 25 },
+        { "left, free",                      6, transformPt (-100, 30),  false, false, noMinimum, 150, 100, -25, 0 },
+        { "right, free",                     7, transformPt (80, 30),    false, false, noMinimum, 130, 100, 15, 0 },
+        { "bottom, constrained",             5, transformPt (0, 100),    true,  false, noMinimum, 100, 200, 0, 0 },
+        { "left, constrained",               6, transformPt (-80, 0),    true,  false, noMinimum, 160, 100, 0, 0 },
+        { "right, size only is no matter",   7, transformPt (80, 30),    false, true,  noMinimum, 130, 100, 15, 0 },
+        { "corner below its minimum",        3, transformPt (-200, -200), false, false, transformPt (50, 30), 50, 30, -25, -35 },
+        { "corner, minimum, constrained",    3, transformPt (-200, -200), true,  false, transformPt (50, 30), 50, 50, -25, -25 },
+        { "edge past the opposite edge",     5, transformPt (0, -300),   false, false, transformPt (40, 40), 100, 40, 0, -30 },
         // Both edges move by the pointer's displacement: 2 x 50 - 100 would be 0; the minimum holds.
-        { "constrained edge below minimum",  5, pt (0, -40),    true,  false, pt (50, 50), 100, 50, 0, 0 },
-        { "constrained edge far past",       4, pt (0, 400),    true,  false, pt (30, 30), 100, 30, 0, 0 },
-        { "no such handle",                  8, pt (300, 300),  true,  false, noMinimum, 100, 100, 0, 0 },
-        { "negative handle",                -1, pt (300, 300),  false, false, noMinimum, 100, 100, 0, 0 },
+        { "constrained edge below minimum",  5, transformPt (0, -40),    true,  false, transformPt (50, 50), 100, 50, 0, 0 },
+        { "constrained edge far past",       4, transformPt (0, 400),    true,  false, transformPt (30, 30), 100, 30, 0, 0 },
+        { "no such handle",                  8, transformPt (300, 300),  true,  false, noMinimum, 100, 100, 0, 0 },
+        { "negative handle",                -1, transformPt (300, 300),  false, false, noMinimum, 100, 100, 0, 0 },
     };
 
     for (const auto& c : cases)
     {
-        SxTransform t = makeQuad (0, 0, 100, 100);
+        SxTransform t = makeTransformQuad (0, 0, 100, 100);
         t.dragHandle (c.handle, c.pointer, c.constrained, c.sizeOnly, c.minimum);
         EXPECT_FLOAT_EQ (t.scale.x, c.width) << c.what;
         EXPECT_FLOAT_EQ (t.scale.y, c.height) << c.what;
@@ -248,7 +248,7 @@ TEST (SxTransform, CornerAndEdgeDragsKeepTheirFixedPointOnTurnedQuads)
     {
         const double orientation = angle (random);
         const int handle = i % 8;
-        SxTransform t = makeQuad (37.0f, -12.0f, 90.0f, 60.0f, orientation);
+        SxTransform t = makeTransformQuad (37.0f, -12.0f, 90.0f, 60.0f, orientation);
 
         // A pointer beyond the handle along the quad's own axes, so no minimum interferes.
         const float s = (float) std::sin (orientation), c = (float) std::cos (orientation);
@@ -261,7 +261,7 @@ TEST (SxTransform, CornerAndEdgeDragsKeepTheirFixedPointOnTurnedQuads)
         const int opposite[] = { 3, 2, 1, 0, 5, 4, 7, 6 };
         const SxPoint fixedBefore = t.getHandlePoint (opposite[handle]);
 
-        t.dragHandle (handle, pointer, false, false, pt (1, 1));
+        t.dragHandle (handle, pointer, false, false, transformPt (1, 1));
         t.updateCorners();
 
         const SxPoint fixedAfter = t.getHandlePoint (opposite[handle]);
@@ -280,12 +280,12 @@ TEST (SxTransform, CornerAndEdgeDragsKeepTheirFixedPointOnTurnedQuads)
 //==============================================================================
 TEST (SxTransform, FitToMappedQuad)
 {
-    const SxTransform box = makeQuad (100, 100, 200, 200);
+    const SxTransform box = makeTransformQuad (100, 100, 200, 200);
 
     // Equal boxes leave the quad as it was, wide or tall.
-    for (const auto& size : { pt (80, 40), pt (30, 70) })
+    for (const auto& size : { transformPt (80, 40), transformPt (30, 70) })
     {
-        SxTransform item = makeQuad (60, 130, size.x, size.y, 0.25);
+        SxTransform item = makeTransformQuad (60, 130, size.x, size.y, 0.25);
         item.fitToMappedQuad (box, box);
         EXPECT_NEAR (item.center.x, 60, 1e-3f);
         EXPECT_NEAR (item.center.y, 130, 1e-3f);
@@ -297,8 +297,8 @@ TEST (SxTransform, FitToMappedQuad)
 
     // A box twice as large around the same top-left corner: twice the size, the same place in the box.
     {
-        const SxTransform larger = makeQuad (200, 200, 400, 400);
-        SxTransform item = makeQuad (60, 130, 80, 40);
+        const SxTransform larger = makeTransformQuad (200, 200, 400, 400);
+        SxTransform item = makeTransformQuad (60, 130, 80, 40);
         item.fitToMappedQuad (larger, box);
         EXPECT_NEAR (item.center.x, 120, 1e-3f);
         EXPECT_NEAR (item.center.y, 260, 1e-3f);
@@ -309,8 +309,8 @@ TEST (SxTransform, FitToMappedQuad)
 
     // A turned box turns the item with it, and carries its centre along.
     {
-        const SxTransform turned = makeQuad (100, 100, 200, 200, 0.5);
-        SxTransform item = makeQuad (60, 130, 80, 40, 0.1);
+        const SxTransform turned = makeTransformQuad (100, 100, 200, 200, 0.5);
+        SxTransform item = makeTransformQuad (60, 130, 80, 40, 0.1);
         item.fitToMappedQuad (turned, box);
         EXPECT_NEAR (item.orientation, 0.6, 1e-4);
         EXPECT_NEAR (item.scale.x, 80, 1e-3f);
@@ -339,20 +339,20 @@ TEST (SxTransform, IntersectsRectTable)
     const SxRect marquee { 0, 0, 100, 100 };
 
     const Case cases[] = {
-        { "far apart",                       makeQuad (500, 500, 100, 100),        marquee, false },
-        { "quad inside the rect",            makeQuad (50, 50, 20, 20, 0.7),       marquee, true },
-        { "rect inside the quad",            makeQuad (50, 50, 400, 400, 0.2),     marquee, true },
-        { "quad corner on the rect edge",    makeQuad (-50, 50, 100, 100),         marquee, true },
-        { "a bar across the rect",           makeQuad (50, 50, 300, 20),           marquee, true },
-        { "turned, just apart",              makeQuad (-20, -20, 20, 20, pi / 4),  marquee, false },
+        { "far apart",                       makeTransformQuad (500, 500, 100, 100),        marquee, false },
+        { "quad inside the rect",            makeTransformQuad (50, 50, 20, 20, 0.7),       marquee, true },
+        { "rect inside the quad",            makeTransformQuad (50, 50, 400, 400, 0.2),     marquee, true },
+        { "quad corner on the rect edge",    makeTransformQuad (-50, 50, 100, 100),         marquee, true },
+        { "a bar across the rect",           makeTransformQuad (50, 50, 300, 20),           marquee, true },
+        { "turned, just apart",              makeTransformQuad (-20, -20, 20, 20, pi / 4),  marquee, false },
         // A square turned by 45 degrees over the rect: its outline crosses the rect's eight times, and no
         // corner of either lies inside the other.
-        { "eight crossings",                 makeQuad (50, 50, 110, 110, pi / 4),  marquee, true },
+        { "eight crossings",                 makeTransformQuad (50, 50, 110, 110, pi / 4),  marquee, true },
         // A turned quad whose edge cuts the rect's corner near the origin: the crossings round to (0, 0),
         // whose bounding box is the all-zero (unset) rectangle.
-        { "crossings only at (0, 0)",        makeQuad (-10.25f, -10.25f, 29.34f, 29.34f, pi / 4), marquee, true },
-        { "unset rect under the quad",       makeQuad (0, 0, 50, 50),              SxRect {}, true },
-        { "unset rect away from the quad",   makeQuad (300, 300, 50, 50),          SxRect {}, false },
+        { "crossings only at (0, 0)",        makeTransformQuad (-10.25f, -10.25f, 29.34f, 29.34f, pi / 4), marquee, true },
+        { "unset rect under the quad",       makeTransformQuad (0, 0, 50, 50),              SxRect {}, true },
+        { "unset rect away from the quad",   makeTransformQuad (300, 300, 50, 50),          SxRect {}, false },
     };
 
     for (const auto& c : cases)
@@ -362,7 +362,7 @@ TEST (SxTransform, IntersectsRectTable)
 TEST (SxTransform, CornerCrossingCaseReallyOverlapsNearTheOrigin)
 {
     // The quad of the "(0, 0)" case covers a sliver of the rect: the point (0.1, 0.1) lies in both.
-    const SxTransform quad = makeQuad (-10.25f, -10.25f, 29.34f, 29.34f, pi / 4);
+    const SxTransform quad = makeTransformQuad (-10.25f, -10.25f, 29.34f, 29.34f, pi / 4);
     EXPECT_EQ (quad.getCoverageAt (0.1f, 0.1f, false), 1.0f);
 
     for (const auto& corner : quad.corners)

@@ -21,11 +21,11 @@ namespace
         return { mask.pixels, mask.pixels + mask.getNumBytes() };
     }
 
-    struct Released
+    struct AlphaEditsReleased
     {
         void operator() (SxImageAlphaByte* m) const { m->release(); }
     };
-    using Mask = std::unique_ptr<SxImageAlphaByte, Released>;
+    using Mask = std::unique_ptr<SxImageAlphaByte, AlphaEditsReleased>;
 }
 
 TEST (AlphaEdits, InvertingARegionIsClippedToTheMaskAndIncludesBothEnds)

@@ -15,12 +15,12 @@ int byteAt (const SxImageAlphaByte& mask, int x, int y)
     return mask.pixels[(size_t) y * (size_t) mask.width + (size_t) x];
 }
 
-bool sameBytes (const SxImageAlphaByte& a, const SxImageAlphaByte& b)
+bool sameMaskBytes (const SxImageAlphaByte& a, const SxImageAlphaByte& b)
 {
     return a.width == b.width && a.height == b.height && std::memcmp (a.pixels, b.pixels, a.getNumBytes()) == 0;
 }
 
-AlphaPtr copyOf (const SxImageAlphaByte& mask)
+AlphaPtr copyOfMask (const SxImageAlphaByte& mask)
 {
     AlphaPtr copy (new SxImageAlphaByte (mask.width, mask.height));
     std::memcpy (copy->pixels, mask.pixels, mask.getNumBytes());
@@ -95,11 +95,11 @@ TEST (SxAlphaResample, RectanglesComeBackTruncated)
 
     // Also when the mode does nothing.
     SxRect s2 { 2.5f, 2.5f, 3.5f, 3.5f }, d2 { 0.5f, 0.5f, 9.5f, 9.5f };
-    const AlphaPtr before = copyOf (dest);
+    const AlphaPtr before = copyOfMask (dest);
     copyImageRect (dest, *source, s2, d2, 5);
     EXPECT_EQ (s2.left, 2.0f);
     EXPECT_EQ (d2.right, 9.0f);
-    EXPECT_TRUE (sameBytes (dest, *before));
+    EXPECT_TRUE (sameMaskBytes (dest, *before));
 }
 
 TEST (SxAlphaResample, EqualExtentsAreClippedCopies)
@@ -109,7 +109,7 @@ TEST (SxAlphaResample, EqualExtentsAreClippedCopies)
     SxImageAlphaByte whole (16, 12);
     SxRect s { 0, 0, 15, 11 }, d { 0, 0, 15, 11 };
     copyImageRect (whole, *source, s, d, 3);
-    EXPECT_TRUE (sameBytes (whole, *source));
+    EXPECT_TRUE (sameMaskBytes (whole, *source));
 
     SxImageAlphaByte part (10, 10);
     SxRect s2 { 3, 2, 14, 9 }, d2 { -2, 4, 9, 11 };
@@ -140,11 +140,11 @@ TEST (SxAlphaResample, EveryModeEqualsItsSteps)
 
         for (int mode : { 0, 1, 3, 4 })
         {
-            AlphaPtr expected = copyOf (*background), out = copyOf (*background);
+            AlphaPtr expected = copyOfMask (*background), out = copyOfMask (*background);
             referenceCopy (*expected, *source, c.s, c.d, mode);
             SxRect s = c.s, d = c.d;
             copyImageRect (*out, *source, s, d, mode);
-            EXPECT_TRUE (sameBytes (*out, *expected)) << c.name << ", mode " << mode;
+            EXPECT_TRUE (sameMaskBytes (*out, *expected)) << c.name << ", mode " << mode;
         }
     }
 }
@@ -160,7 +160,7 @@ TEST (SxAlphaResample, ModeFourShrinksByAreaAndEnlargesBilinearly)
         SxRect s2 = s1, d2 = d1;
         copyImageRect (viaFour, *source, s1, d1, 4);
         copyImageRect (expected, *source, s2, d2, w < 12 ? 3 : 1);
-        EXPECT_TRUE (sameBytes (viaFour, expected)) << w;
+        EXPECT_TRUE (sameMaskBytes (viaFour, expected)) << w;
     }
 }
 
@@ -200,10 +200,10 @@ TEST (SxAlphaResample, ReadsAreClampedIntoTheSource)
 
     SxImageAlphaByte dest (13, 9);
     SxRect s { -5, -4, 14, 11 }, d { 0, 0, 12, 8 };
-    AlphaPtr expected = copyOf (dest);
+    AlphaPtr expected = copyOfMask (dest);
     copyImageRect (dest, *source, s, d, 0);
     referenceCopy (*expected, *source, s, d, 0);
-    EXPECT_TRUE (sameBytes (dest, *expected));
+    EXPECT_TRUE (sameMaskBytes (dest, *expected));
 }
 
 // A destination one pixel across has extent 0, which the area average divides by.

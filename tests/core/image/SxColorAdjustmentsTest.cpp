@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace SxColorAdjustmentsTestFile
+{
+
 using namespace FilterTestImages;
 
 namespace
@@ -361,3 +366,5 @@ TEST (SxHueSaturation, ColoursAcrossTheWholeCubeGiveThePlainBytes)
     SxPlainColor::applyHueSaturation (settings, all, plain);
     EXPECT_TRUE (sameBytes (fast, plain)) << firstDifference (fast, plain);
 }
+
+} // namespace SxColorAdjustmentsTestFile

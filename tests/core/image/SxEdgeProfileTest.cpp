@@ -17,7 +17,7 @@ namespace
         return mask.pixels[(size_t) y * (size_t) mask.width + (size_t) x];
     }
 
-    std::vector<std::uint8_t> bytesOf (const SxImageAlphaByte& mask)
+    std::vector<std::uint8_t> maskBytesOf (const SxImageAlphaByte& mask)
     {
         return std::vector<std::uint8_t> (mask.pixels, mask.pixels + mask.getNumBytes());
     }
@@ -107,7 +107,7 @@ namespace
     };
 
     /** Soft blobs, hard discs and noise. */
-    std::vector<std::uint8_t> makeRandomMask (int width, int height, std::mt19937& random)
+    std::vector<std::uint8_t> randomMaskBytes (int width, int height, std::mt19937& random)
     {
         std::vector<std::uint8_t> mask ((size_t) width * (size_t) height, 0);
         std::uniform_real_distribution<float> unit (0.0f, 1.0f);
@@ -188,7 +188,7 @@ TEST (SxEdgeProfile, StraightEdgeWithAndWithoutTheStrokeProfile)
         for (int x = 0; x < 20; ++x)
             at (mask, x, y) = 255;
 
-    const auto filled = bytesOf (mask);
+    const auto filled = maskBytesOf (mask);
 
     applyEdgeProfile (mask, mask, 10, true, nullptr, 128);
 
@@ -227,18 +227,18 @@ TEST (SxEdgeProfile, RadiusBelowOneCopies)
 {
     std::mt19937 random (1);
     SxImageAlphaByte source (13, 7);
-    copyBytes (source, makeRandomMask (13, 7, random));
+    copyBytes (source, randomMaskBytes (13, 7, random));
 
     for (int radius : { 0, -4 })
     {
         SxImageAlphaByte destination (13, 7);
         std::memset (destination.pixels, 9, destination.getNumBytes());
         applyEdgeProfile (source, destination, radius, true, nullptr, 128);
-        EXPECT_EQ (bytesOf (destination), bytesOf (source));
+        EXPECT_EQ (maskBytesOf (destination), maskBytesOf (source));
 
-        const auto before = bytesOf (source);
+        const auto before = maskBytesOf (source);
         applyEdgeProfile (source, source, radius, false, nullptr, 128);
-        EXPECT_EQ (bytesOf (source), before);
+        EXPECT_EQ (maskBytesOf (source), before);
     }
 }
 
@@ -246,12 +246,12 @@ TEST (SxEdgeProfile, InwardGrowthLeavesASeparateSourceAsItWas)
 {
     std::mt19937 random (2);
     SxImageAlphaByte source (40, 30);
-    copyBytes (source, makeRandomMask (40, 30, random));
-    const auto original = bytesOf (source);
+    copyBytes (source, randomMaskBytes (40, 30, random));
+    const auto original = maskBytesOf (source);
 
     SxImageAlphaByte destination (40, 30);
     applyEdgeProfile (source, destination, 6, false, nullptr, 128);
-    EXPECT_EQ (bytesOf (source), original);
+    EXPECT_EQ (maskBytesOf (source), original);
 
     // The shape shrinks: no pixel gains.
     for (size_t i = 0; i < original.size(); ++i)
@@ -259,7 +259,7 @@ TEST (SxEdgeProfile, InwardGrowthLeavesASeparateSourceAsItWas)
 
     // In place gives the same result.
     applyEdgeProfile (source, source, 6, false, nullptr, 128);
-    EXPECT_EQ (bytesOf (source), bytesOf (destination));
+    EXPECT_EQ (maskBytesOf (source), maskBytesOf (destination));
 }
 
 TEST (SxEdgeProfile, MasksOfDifferentSizesAreLeftAlone)
@@ -271,7 +271,7 @@ TEST (SxEdgeProfile, MasksOfDifferentSizesAreLeftAlone)
     for (int radius : { 0, 5 })
     {
         applyEdgeProfile (source, destination, radius, true, nullptr, 128);
-        EXPECT_EQ (bytesOf (destination), std::vector<std::uint8_t> (90, 3));
+        EXPECT_EQ (maskBytesOf (destination), std::vector<std::uint8_t> (90, 3));
     }
 }
 
@@ -294,22 +294,22 @@ TEST (SxEdgeProfile, EqualsTheWindowSearchOnRandomMasks)
             for (bool outward : { true, false })
             {
                 const auto* profile = profiles[caseNumber++ % 3];
-                const auto source = makeRandomMask (size.width, size.height, random);
+                const auto source = randomMaskBytes (size.width, size.height, random);
                 const auto expected = growByWindowSearch (source, size.width, size.height, radius, outward, profile);
 
                 SxImageAlphaByte separateSource (size.width, size.height), destination (size.width, size.height);
                 copyBytes (separateSource, source);
                 applyEdgeProfile (separateSource, destination, radius, outward, profile, 77);
 
-                ASSERT_EQ (bytesOf (destination), expected)
+                ASSERT_EQ (maskBytesOf (destination), expected)
                     << size.width << " x " << size.height << " r " << radius << " outward " << outward;
-                ASSERT_EQ (bytesOf (separateSource), source);
+                ASSERT_EQ (maskBytesOf (separateSource), source);
 
                 SxImageAlphaByte inPlace (size.width, size.height);
                 copyBytes (inPlace, source);
                 applyEdgeProfile (inPlace, inPlace, radius, outward, profile, 128);
 
-                ASSERT_EQ (bytesOf (inPlace), expected)
+                ASSERT_EQ (maskBytesOf (inPlace), expected)
                     << "in place, " << size.width << " x " << size.height << " r " << radius << " outward " << outward;
             }
         }
@@ -320,7 +320,7 @@ TEST (SxEdgeProfile, LargeMasksSplitOverCoresEqualTheWindowSearch)
 {
     std::mt19937 random (8);
     const int width = 640, height = 300;
-    const auto source = makeRandomMask (width, height, random);
+    const auto source = randomMaskBytes (width, height, random);
 
     for (bool outward : { true, false })
     {
@@ -329,6 +329,6 @@ TEST (SxEdgeProfile, LargeMasksSplitOverCoresEqualTheWindowSearch)
         SxImageAlphaByte mask (width, height);
         copyBytes (mask, source);
         applyEdgeProfile (mask, mask, 6, outward, nullptr, 128);
-        EXPECT_EQ (bytesOf (mask), expected) << "outward " << outward;
+        EXPECT_EQ (maskBytesOf (mask), expected) << "outward " << outward;
     }
 }

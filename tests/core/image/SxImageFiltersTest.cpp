@@ -10,6 +10,11 @@
 #include <numeric>
 #include <thread>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace SxImageFiltersTestFile
+{
+
 using namespace FilterTestImages;
 
 namespace
@@ -785,3 +790,5 @@ TEST (SxRandomFloat, ThreadsDrawingAtOnceShareOneSequenceWithoutRacing)
     std::sort (expected.begin(), expected.end());
     EXPECT_TRUE (all == expected);
 }
+
+} // namespace SxImageFiltersTestFile

@@ -12,7 +12,7 @@ namespace
     constexpr SxPixel red = makeSxPixel (255, 255, 0, 0);
     constexpr SxPixel halfBlue = makeSxPixel (128, 0, 0, 255);
 
-    SxRect rect (float l, float t, float r, float b) { return { l, t, r, b }; }
+    SxRect bytesRect (float l, float t, float r, float b) { return { l, t, r, b }; }
 
     void expectRect (const SxRect& r, float l, float t, float rr, float b)
     {
@@ -109,7 +109,7 @@ TEST (SxImageRgbaBytes, EmptyBufferCopiesClonesClearsAndFillsWithoutTouchingPixe
         HeldRgba other (makePatternImage (3, 3));
         image->copyPixelsFrom (*other);
         other->copyPixelsFrom (*image);
-        image->copyRectFrom (*other, rect (0, 0, 2, 2), 0, 0);
+        image->copyRectFrom (*other, bytesRect (0, 0, 2, 2), 0, 0);
 
         expectRect (image->getOpaqueBounds (0), 0, 0, 0, 0);
     }
@@ -136,12 +136,12 @@ TEST (ClipRectToBounds, UnsetRectanglesBecomeTheBoundsOthersAreClampedEdgeByEdge
     const SxRect bounds { 0, 0, 99, 99 };
     const Case cases[] = {
         { makeEmptySxRect(),              { 0, 0, 99, 99 } },
-        { rect (0, 0, 0, 0),              { 0, 0, 99, 99 } },
-        { rect (-10, -10, 5, 5),          { 0, 0, 5, 5 } },
-        { rect (200, 200, 300, 300),      { 99, 99, 99, 99 } },
-        { rect (-300, -300, -200, -200),  { 0, 0, 0, 0 } },
-        { rect (10, 20, 30, 40),          { 10, 20, 30, 40 } },
-        { rect (-5, 50, 500, 60),         { 0, 50, 99, 60 } },
+        { bytesRect (0, 0, 0, 0),              { 0, 0, 99, 99 } },
+        { bytesRect (-10, -10, 5, 5),          { 0, 0, 5, 5 } },
+        { bytesRect (200, 200, 300, 300),      { 99, 99, 99, 99 } },
+        { bytesRect (-300, -300, -200, -200),  { 0, 0, 0, 0 } },
+        { bytesRect (10, 20, 30, 40),          { 10, 20, 30, 40 } },
+        { bytesRect (-5, 50, 500, 60),         { 0, 50, 99, 60 } },
     };
 
     for (const auto& c : cases)
@@ -156,7 +156,7 @@ TEST (ClipRectToBounds, UnsetRectanglesBecomeTheBoundsOthersAreClampedEdgeByEdge
 TEST (ClipRectToBounds, NaNEdgesBecomeTheBoundsEdges)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    auto r = rect (nan, 5, nan, 6);
+    auto r = bytesRect (nan, 5, nan, 6);
     clipRectToBounds (r, { 0, 0, 99, 99 });
     expectRect (r, 0, 5, 99, 6);
 }
@@ -172,7 +172,7 @@ TEST (SxImageRgbaBytes, FillRectClipsTheCallersRectangleInPlaceAndIncludesBothEn
     EXPECT_EQ (image->getPixel (0, 0), red);
 
     image->clear();
-    auto partial = rect (-3.7f, 2.9f, 4.9f, 100.0f);
+    auto partial = bytesRect (-3.7f, 2.9f, 4.9f, 100.0f);
     image->fillRect (partial, halfBlue);
     expectRect (partial, 0, 2.9f, 4.9f, 7);
 
@@ -181,7 +181,7 @@ TEST (SxImageRgbaBytes, FillRectClipsTheCallersRectangleInPlaceAndIncludesBothEn
             ASSERT_EQ (image->getPixel (x, y), (x <= 4 && y >= 2) ? halfBlue : 0u) << x << ", " << y;
 
     image->clear();
-    auto onePixel = rect (3, 3, 3, 3);
+    auto onePixel = bytesRect (3, 3, 3, 3);
     image->fillRect (onePixel, red);
     EXPECT_EQ (image->getPixel (3, 3), red);
     EXPECT_EQ (image->getPixel (4, 3), 0u);
@@ -235,12 +235,12 @@ TEST (SxImageRgbaBytes, CopyRectFromLandsTheRectangleOnThePointClippedToBothBuff
 
     struct Case { SxRect sourceRect; int x, y; };
     const Case cases[] = {
-        { rect (2, 3, 6, 8), 10, 11 },     // wholly inside
-        { rect (2, 3, 6, 8), -5, -5 },     // starts 5 pixels into the rectangle
-        { rect (0, 0, 19, 19), 8, 8 },     // runs off the destination's right and bottom
-        { rect (-4, -4, 5, 5), 0, 0 },     // starts before the source
-        { rect (15, 15, 30, 30), 0, 0 },   // runs off the source
-        { rect (2, 2, 4, 4), 100, 100 },   // lands outside: nothing
+        { bytesRect (2, 3, 6, 8), 10, 11 },     // wholly inside
+        { bytesRect (2, 3, 6, 8), -5, -5 },     // starts 5 pixels into the rectangle
+        { bytesRect (0, 0, 19, 19), 8, 8 },     // runs off the destination's right and bottom
+        { bytesRect (-4, -4, 5, 5), 0, 0 },     // starts before the source
+        { bytesRect (15, 15, 30, 30), 0, 0 },   // runs off the source
+        { bytesRect (2, 2, 4, 4), 100, 100 },   // lands outside: nothing
     };
 
     for (const auto& c : cases)
@@ -272,7 +272,7 @@ TEST (SxImageRgbaBytes, CopyRectFromSameSizedWholeBufferCopiesEverything)
 {
     HeldRgba source (makePatternImage (9, 7));
     HeldRgba destination (new SxImageRgbaBytes (9, 7));
-    destination->copyRectFrom (*source, rect (0, 0, 8, 6), 0, 0);
+    destination->copyRectFrom (*source, bytesRect (0, 0, 8, 6), 0, 0);
     EXPECT_TRUE (samePixels (*source, *destination));
 }
 
@@ -280,8 +280,8 @@ TEST (SxImageRgbaBytes, CopyRectFromFarAwayCoordinatesCopiesNothing)
 {
     HeldRgba source (makePatternImage (4, 4));
     HeldRgba destination (new SxImageRgbaBytes (4, 4));
-    destination->copyRectFrom (*source, rect (-3.0e9f, -3.0e9f, 3.0e9f, 3.0e9f), 2000000000, -2000000000);
-    destination->copyRectFrom (*source, rect (std::numeric_limits<float>::quiet_NaN(), 0, 3, 3), 0, 0);
+    destination->copyRectFrom (*source, bytesRect (-3.0e9f, -3.0e9f, 3.0e9f, 3.0e9f), 2000000000, -2000000000);
+    destination->copyRectFrom (*source, bytesRect (std::numeric_limits<float>::quiet_NaN(), 0, 3, 3), 0, 0);
     SUCCEED();
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/image/SxImageAlphaByte.h"
 #include "core/image/SxImageRgbaBytes.h"
+#include "tests/support/SamePixels.h"
 
 #include <juce_core/juce_core.h>
 
@@ -39,12 +40,6 @@ inline SxImageRgbaBytes* makePatternImage (int width, int height, int seed = 0)
         image->pixels[i] = (std::uint8_t) ((i * 7 + (size_t) seed * 13 + 1) & 0xff);
 
     return image;
-}
-
-inline bool samePixels (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
-{
-    return a.width == b.width && a.height == b.height
-        && (a.getNumBytes() == 0 || std::memcmp (a.pixels, b.pixels, a.getNumBytes()) == 0);
 }
 
 /** The zlib form (with header) of some bytes, as the stored image forms hold them. */

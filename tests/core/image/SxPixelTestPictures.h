@@ -6,6 +6,7 @@
 #include "core/image/SxImageAlphaByte.h"
 #include "core/image/SxImageRgbaBytes.h"
 #include "core/image/SxVectorPaths.h"
+#include "tests/support/SamePixels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -66,12 +67,6 @@ inline AlphaPtr makeRandomMask (int width, int height, unsigned seed)
 inline RgbaPtr copyOf (const SxImageRgbaBytes& image)
 {
     return RgbaPtr (new SxImageRgbaBytes (image));
-}
-
-inline bool samePixels (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
-{
-    return a.width == b.width && a.height == b.height
-        && (a.getNumBytes() == 0 || std::memcmp (a.pixels, b.pixels, a.getNumBytes()) == 0);
 }
 
 /** "(x, y) a -> b" for the first differing pixel, or an empty string. */

@@ -20,18 +20,23 @@
 #include <thread>
 #include <vector>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace SxRowBandSplitTestFile
+{
+
 namespace
 {
     using namespace FilterTestImages;
 
-    struct Released
+    struct RowBandReleased
     {
         template <typename T>
         void operator() (T* image) const { image->release(); }
     };
 
-    using Rgba = std::unique_ptr<SxImageRgbaBytes, Released>;
-    using Alpha = std::unique_ptr<SxImageAlphaByte, Released>;
+    using Rgba = std::unique_ptr<SxImageRgbaBytes, RowBandReleased>;
+    using Alpha = std::unique_ptr<SxImageAlphaByte, RowBandReleased>;
 
     Rgba randomRgba (int width, int height, juce::int64 seed)
     {
@@ -286,3 +291,5 @@ TEST (SxRowBandSplitThreads, FiltersAndKernelsFromThreeCallersOnSevenBandsGiveTh
         for (size_t i = 0; i < cases.size(); ++i)
             EXPECT_EQ (differences[(size_t) caller][i], "") << cases[i].name << ", caller " << caller;
 }
+
+} // namespace SxRowBandSplitTestFile

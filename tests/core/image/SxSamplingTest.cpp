@@ -12,7 +12,7 @@ namespace
 
 //==============================================================================
 // The reference: the sampler, resampling and the masked composites written out step by step.
-namespace oracle
+namespace samplingOracle
 {
     int clamp (int v) { return std::min (255, std::max (0, v)); }
     int r255 (int v) { return (v + ((v + 128) >> 8) + 128) >> 8; }
@@ -160,7 +160,7 @@ namespace oracle
     }
 }
 
-std::uint8_t* pixelAt (SxImageRgbaBytes& image, int x, int y)
+std::uint8_t* samplingPixelAt (SxImageRgbaBytes& image, int x, int y)
 {
     return image.pixels + ((size_t) y * (size_t) image.width + (size_t) x) * 4;
 }
@@ -204,8 +204,8 @@ TEST (SxSampling, BilinearEqualsItsStepsAtRandomPositions)
     for (int n = 0; n < 5000; ++n)
     {
         const float x = position (random), y = position (random);
-        ASSERT_EQ (image->samplePixel (1, x, y), oracle::bilinear (*image, x, y)) << x << ", " << y;
-        ASSERT_EQ (sampleBilinear (*image, x, y), oracle::bilinear (*image, x, y));
+        ASSERT_EQ (image->samplePixel (1, x, y), samplingOracle::bilinear (*image, x, y)) << x << ", " << y;
+        ASSERT_EQ (sampleBilinear (*image, x, y), samplingOracle::bilinear (*image, x, y));
     }
 }
 
@@ -356,7 +356,7 @@ TEST (SxSampling, ResamplingEqualsItsStepsOnBothPaths)
         for (int mode : { 0, 1, 3, 4 })
         {
             RgbaPtr expected = copyOf (*background);
-            oracle::resample (*expected, *source, c.source, c.dest, mode);
+            samplingOracle::resample (*expected, *source, c.source, c.dest, mode);
 
             for (bool plain : { false, true })
             {
@@ -478,7 +478,7 @@ TEST (SxSampling, TiledFillEqualsItsStepsOnBothPaths)
             {
                 const float u = (float) std::fmod ((double) ((float) x / scale), 16.0);
                 const float v = (float) std::fmod ((double) ((float) y / scale), 11.0);
-                expected.setPixel (oracle::bilinear (*texture, u, v), x, y);
+                expected.setPixel (samplingOracle::bilinear (*texture, u, v), x, y);
             }
 
         for (bool plain : { false, true })
@@ -504,7 +504,7 @@ TEST (SxSampling, MaskedOverEqualsItsStepsOnBothPaths)
         RgbaPtr expected = copyOf (*dest);
         for (int y = r ? 1 : 0; y <= (r ? 20 : 22); ++y)
             for (int x = r ? 2 : 0; x <= (r ? 33 : 36); ++x)
-                oracle::overWithMask (pixelAt (*expected, x, y), pixelAt (*source, x, y), *maskAt (*mask, x, y));
+                samplingOracle::overWithMask (samplingPixelAt (*expected, x, y), samplingPixelAt (*source, x, y), *maskAt (*mask, x, y));
 
         for (bool plain : { false, true })
         {
@@ -527,15 +527,15 @@ TEST (SxSampling, MaskedOverEqualsItsStepsForEveryAlphaAndCoverage)
     for (int y = 0; y < 255; ++y)
         for (int x = 0; x < 256; ++x)
         {
-            pixelAt (*dest, x, y)[0] = (std::uint8_t) x;
-            pixelAt (*source, x, y)[0] = 255;
+            samplingPixelAt (*dest, x, y)[0] = (std::uint8_t) x;
+            samplingPixelAt (*source, x, y)[0] = 255;
             mask.pixels[y * 256 + x] = (std::uint8_t) (y + 1);
         }
 
     RgbaPtr expected = copyOf (*dest);
     for (int y = 0; y < 255; ++y)
         for (int x = 0; x < 256; ++x)
-            oracle::overWithMask (pixelAt (*expected, x, y), pixelAt (*source, x, y), *maskAt (mask, x, y));
+            samplingOracle::overWithMask (samplingPixelAt (*expected, x, y), samplingPixelAt (*source, x, y), *maskAt (mask, x, y));
 
     for (bool plain : { false, true })
     {
@@ -571,7 +571,7 @@ TEST (SxSampling, ColourThroughMaskEqualsItsStepsOnBothPaths)
             for (int x = 0; x < 45; ++x)
             {
                 const int f = (int) (((float) colourBytes[0] / 255.0f) * (float) *maskAt (*mask, x, y)) & 0xff;
-                oracle::colourOver (pixelAt (*expected, x, y), colourBytes, f);
+                samplingOracle::colourOver (samplingPixelAt (*expected, x, y), colourBytes, f);
             }
 
         for (bool plain : { false, true })
@@ -595,7 +595,7 @@ TEST (SxSampling, MaskedCompositesClipTheRegionToEveryBuffer)
     RgbaPtr expected = copyOf (*dest);
     for (int y = 0; y < 14; ++y)
         for (int x = 0; x < 18; ++x)
-            oracle::overWithMask (pixelAt (*expected, x, y), pixelAt (*source, x, y), *maskAt (*mask, x, y));
+            samplingOracle::overWithMask (samplingPixelAt (*expected, x, y), samplingPixelAt (*source, x, y), *maskAt (*mask, x, y));
 
     for (bool plain : { false, true })
     {
@@ -609,7 +609,7 @@ TEST (SxSampling, MaskedCompositesClipTheRegionToEveryBuffer)
     RgbaPtr expectedColour = copyOf (*dest);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 18; ++x)
-            oracle::colourOver (pixelAt (*expectedColour, x, y), colour, *maskAt (*mask, x, y));
+            samplingOracle::colourOver (samplingPixelAt (*expectedColour, x, y), colour, *maskAt (*mask, x, y));
 
     for (bool plain : { false, true })
     {
@@ -630,7 +630,7 @@ TEST (SxSampling, FlatteningEqualsItsStepsAndOpaqueColourLeavesNoAlpha)
         std::memcpy (colourBytes, &colour, 4);
         RgbaPtr expected = copyOf (*picture);
         for (size_t i = 0; i < (size_t) 41 * 17; ++i)
-            oracle::flatten (expected->pixels + i * 4, colourBytes);
+            samplingOracle::flatten (expected->pixels + i * 4, colourBytes);
 
         for (bool plain : { false, true })
         {
@@ -668,7 +668,7 @@ TEST (SxSampling, MultiplyingAlphaEqualsItsStepsAndStaysInsideBothBuffers)
         RgbaPtr expected = copyOf (*picture);
         for (int y = c.top; y <= c.bottom; ++y)
             for (int x = c.left; x <= c.right; ++x)
-                pixelAt (*expected, x, y)[0] = (std::uint8_t) (int) ((float) pixelAt (*expected, x, y)[0]
+                samplingPixelAt (*expected, x, y)[0] = (std::uint8_t) (int) ((float) samplingPixelAt (*expected, x, y)[0]
                                                                    * ((float) ((o.getPixel (x, y)) & 0xff) / 255.0f));
 
         for (bool plain : { false, true })

@@ -9,6 +9,7 @@
 #include "framework/app/GenericAppComponent.h"
 #include "framework/document/GenericAppDocument.h"
 #include "tools/FunStuffDelegate.h"
+#include "tests/support/SamePixels.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -24,13 +25,6 @@ inline juce::String keysOf (SxPropertySet& set)
 inline juce::String valuesOf (SxPropertySet& set)
 {
     return set.getAllProperties().getAllValues().joinIntoString (",");
-}
-
-/** Same size and the same bytes. */
-inline bool samePixels (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
-{
-    return a.width == b.width && a.height == b.height
-        && std::memcmp (a.pixels, b.pixels, a.getNumBytes()) == 0;
 }
 
 //==============================================================================

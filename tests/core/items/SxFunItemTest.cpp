@@ -11,7 +11,7 @@
 
 namespace
 {
-    SxImageRgbaBytes* makeGradientPicture (int width, int height)
+    SxImageRgbaBytes* newGradientPicture (int width, int height)
     {
         auto* picture = new SxImageRgbaBytes (width, height);
 
@@ -219,7 +219,7 @@ namespace
     {
         for (const bool owned : { true, false })
         {
-            auto* picture = makeGradientPicture (6, 4);
+            auto* picture = newGradientPicture (6, 4);
 
             SxFunItem original;
             original.image = picture;

@@ -152,7 +152,7 @@ static LayerRenderRequest requestFor (SxImageRgbaBytes& current)
     return request;
 }
 
-static void fillRandom (SxImageRgbaBytes& image, unsigned seed)
+static void fillLayerRandom (SxImageRgbaBytes& image, unsigned seed)
 {
     std::mt19937 random (seed);
 
@@ -487,8 +487,8 @@ TEST (Layer, CompositeBlendsInsideTheRegionOnlyForEveryMode)
         {
             SxImageRgbaBytes layerImage (12, 10), current (12, 10);
             SxImageRgbaBytes output (smallerOutput ? 7 : 12, smallerOutput ? 6 : 10);
-            fillRandom (layerImage, 1u + (unsigned) mode);
-            fillRandom (current, 100u + (unsigned) mode);
+            fillLayerRandom (layerImage, 1u + (unsigned) mode);
+            fillLayerRandom (current, 100u + (unsigned) mode);
             output.fill (makeSxPixel (255, 200, 100, 50));
 
             Layer layer;

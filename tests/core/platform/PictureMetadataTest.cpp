@@ -51,7 +51,7 @@ namespace
         return it == data.end() ? 0 : (int) it->toLong();
     }
 
-    juce::File scratchFile (const char* name)
+    juce::File metadataScratchFile (const char* name)
     {
         // A name of its own, so that test programs running side by side never share a file.
         return juce::File::getSpecialLocation (juce::File::tempDirectory)
@@ -63,7 +63,7 @@ TEST (PictureMetadata, EveryOrientationComesBackUpright)
 {
     for (int orientation = 1; orientation <= 8; ++orientation)
     {
-        const auto file = scratchFile ("orientation.jpg");
+        const auto file = metadataScratchFile ("orientation.jpg");
         writeBytes (file, writeJpeg (makeStored (orientation)));
         writeExifOrientation (file, orientation);
 

@@ -5,7 +5,7 @@
 
 namespace
 {
-    FixturePicture makeSwatches()
+    FixturePicture makeProfileSwatches()
     {
         FixturePicture p (8, 1);
         const std::uint8_t colours[8][3] = { { 0, 200, 0 }, { 200, 30, 40 }, { 30, 60, 220 }, { 128, 128, 128 },
@@ -34,7 +34,7 @@ namespace
 
 TEST (PictureProfiles, WideGamutPicturesComeBackInSrgb)
 {
-    const auto swatches = makeSwatches();
+    const auto swatches = makeProfileSwatches();
     const auto profile = makeWideGamutProfile();
     const auto expected = convertedBy (swatches, profile);
     ASSERT_GT (largestDifference (swatches, expected), 40) << "the profile must make a visible difference";
@@ -76,7 +76,7 @@ TEST (PictureProfiles, WideGamutPicturesComeBackInSrgb)
 
 TEST (PictureProfiles, SrgbTaggedAndUntaggedPicturesAreUnchanged)
 {
-    const auto swatches = makeSwatches();
+    const auto swatches = makeProfileSwatches();
 
     PngOptions tagged;
     tagged.iccProfile = makeSrgbProfile();

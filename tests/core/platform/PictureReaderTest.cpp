@@ -30,10 +30,10 @@ namespace
         std::vector<std::size_t> dataSizes;
     };
 
-    struct ScratchFolder
+    struct ReaderScratchFolder
     {
-        ScratchFolder()     { folder.createDirectory(); }
-        ~ScratchFolder()    { folder.deleteRecursively(); }
+        ReaderScratchFolder()     { folder.createDirectory(); }
+        ~ReaderScratchFolder()    { folder.deleteRecursively(); }
 
         juce::File file (const juce::String& name) const    { return folder.getChildFile (name); }
 
@@ -50,7 +50,7 @@ namespace
 //==============================================================================
 TEST (PictureReader, RawExtensionsInAnyCaseTakeTheRawRoad)
 {
-    ScratchFolder scratch;
+    ReaderScratchFolder scratch;
     RecordingDecoders decoders;
 
     struct Case { const char* name; bool raw; };
@@ -72,7 +72,7 @@ TEST (PictureReader, RawExtensionsInAnyCaseTakeTheRawRoad)
 
 TEST (PictureReader, DataRoadDecodesByContentNotName)
 {
-    ScratchFolder scratch;
+    ReaderScratchFolder scratch;
     const auto picture = makeQuadrantPicture (6, 4);
 
     const auto file = scratch.file ("actually a png.jpg");
@@ -86,7 +86,7 @@ TEST (PictureReader, DataRoadDecodesByContentNotName)
 
 TEST (PictureReader, UnreadableRawFileIsNoPicture)
 {
-    ScratchFolder scratch;
+    ReaderScratchFolder scratch;
 
     auto missing = load (scratch.file ("missing.NEF"));
     ASSERT_NE (missing, nullptr);
@@ -103,7 +103,7 @@ TEST (PictureReader, UnreadableRawFileIsNoPicture)
 //==============================================================================
 TEST (PictureReader, BadInputGivesNullOrEmptyNeverACrash)
 {
-    ScratchFolder scratch;
+    ReaderScratchFolder scratch;
 
     enum class Expect { null, empty };
     struct Case { const char* name; juce::MemoryBlock bytes; Expect expect; };
@@ -281,7 +281,7 @@ TEST (PictureReader, TruncatedAndDamagedFilesOfEveryFormatAreHandled)
 
 TEST (PictureReader, TruncatedFilesReachTheBufferAsNullOrEmpty)
 {
-    ScratchFolder scratch;
+    ReaderScratchFolder scratch;
     const auto opaque = makeGradientPicture (64, 64, false);
 
     struct Case { const char* name; juce::MemoryBlock bytes; };

@@ -66,10 +66,10 @@ namespace
     }
 
     // A stream that cannot tell its length, as a decompressing stream cannot.
-    class UnknownLengthStream : public juce::InputStream
+    class RawUnknownLengthStream : public juce::InputStream
     {
     public:
-        explicit UnknownLengthStream (const juce::MemoryBlock& b) : inner (b, false) {}
+        explicit RawUnknownLengthStream (const juce::MemoryBlock& b) : inner (b, false) {}
         juce::int64 getTotalLength() override            { return -1; }
         bool isExhausted() override                      { return inner.isExhausted(); }
         int read (void* dest, int n) override            { return inner.read (dest, n); }
@@ -175,11 +175,11 @@ TEST (RAWJuceImageFormat, AStreamOfUnknownLengthIsReadOnlyAsFarAsItsBytesGo)
     auto claimsHuge = makeHeader (60000, 6000, 1);
     claimsHuge.append (juce::MemoryBlock (1000, true).getData(), 1000);
 
-    UnknownLengthStream in (claimsHuge);
+    RawUnknownLengthStream in (claimsHuge);
     EXPECT_FALSE (RAWJuceImageFormat().decodeImage (in).isValid());
 
     const auto good = writeJra (makeRgbImage (9, 4));
-    UnknownLengthStream goodIn (good);
+    RawUnknownLengthStream goodIn (good);
     EXPECT_TRUE (sameMemoryPixels (RAWJuceImageFormat().decodeImage (goodIn), makeRgbImage (9, 4)));
 }
 

@@ -10,7 +10,7 @@
 
 namespace
 {
-    std::vector<std::uint8_t> bytesOf (const juce::MemoryBlock& block)
+    std::vector<std::uint8_t> blockBytesOf (const juce::MemoryBlock& block)
     {
         const auto* p = static_cast<const std::uint8_t*> (block.getData());
         return { p, p + block.getSize() };
@@ -20,14 +20,14 @@ namespace
     {
         juce::MemoryOutputStream out;
         EXPECT_TRUE (set.writeToStream (out));
-        return bytesOf (out.getMemoryBlock());
+        return blockBytesOf (out.getMemoryBlock());
     }
 
     std::vector<std::uint8_t> compressedStream (const SxPropertySet& set)
     {
         juce::MemoryOutputStream out;
         EXPECT_TRUE (set.writeCompressedToStream (out));
-        return bytesOf (out.getMemoryBlock());
+        return blockBytesOf (out.getMemoryBlock());
     }
 
     void readInto (SxPropertySet& set, const std::vector<std::uint8_t>& bytes)
@@ -40,12 +40,12 @@ namespace
     {
         std::vector<std::uint8_t> out { 0x43, 0x50, 0x52, 0x50 };
         const auto z = zlibCompress (plain.data(), plain.size(), 6);
-        const auto zb = bytesOf (z);
+        const auto zb = blockBytesOf (z);
         out.insert (out.end(), zb.begin(), zb.end());
         return out;
     }
 
-    juce::StringArray keysOf (SxPropertySet& set)           { return set.getAllProperties().getAllKeys(); }
+    juce::StringArray keyListOf (SxPropertySet& set)           { return set.getAllProperties().getAllKeys(); }
 
     /** Every pair in order, readable in a failure message. */
     std::string describe (SxPropertySet& set)
@@ -82,7 +82,7 @@ TEST (SxPropertySet, ValuesKeepFirstInsertionOrderAndCaseSensitiveKeys)
     set.setString ("b", "4");
     set.setString ("", "ignored");
 
-    EXPECT_EQ (keysOf (set), juce::StringArray ({ "b", "a", "B" }));
+    EXPECT_EQ (keyListOf (set), juce::StringArray ({ "b", "a", "B" }));
     EXPECT_EQ (set.getValue ("b"), "4");
     EXPECT_EQ (set.getValue ("B"), "3");
     EXPECT_EQ (set.getValue ("missing", "default"), "default");
@@ -171,7 +171,7 @@ TEST (SxPropertySet, ColoursAreFourComponentValues)
     SxPropertySet set;
     set.setColor ("c", makeSxPixel (0x80, 0x10, 0x20, 0xff));
 
-    EXPECT_EQ (keysOf (set), juce::StringArray ({ "c.r", "c.g", "c.b", "c.a" }));
+    EXPECT_EQ (keyListOf (set), juce::StringArray ({ "c.r", "c.g", "c.b", "c.a" }));
     EXPECT_EQ (set.getValue ("c.r"), "16");
     EXPECT_EQ (set.getValue ("c.g"), "32");
     EXPECT_EQ (set.getValue ("c.b"), "255");
@@ -235,7 +235,7 @@ TEST (SxPropertySetStream, BothFormsReadBackWhatTheyWrote)
         SxPropertySet read;
         readInto (read, compressed ? compressedStream (original) : plainStream (original));
         EXPECT_EQ (describe (read), describe (original)) << "compressed " << compressed;
-        EXPECT_EQ (keysOf (read), keysOf (original));
+        EXPECT_EQ (keyListOf (read), keyListOf (original));
     }
 }
 
@@ -246,7 +246,7 @@ TEST (SxPropertySetStream, ReadingAddsToTheValuesThatAreThere)
     set.setString ("b", "old");
     readInto (set, plainStream (setOf ({ { "b", "2" }, { "c", "3" } })));
 
-    EXPECT_EQ (keysOf (set), juce::StringArray ({ "a", "b", "c" }));
+    EXPECT_EQ (keyListOf (set), juce::StringArray ({ "a", "b", "c" }));
     EXPECT_EQ (set.getValue ("a"), "1");
     EXPECT_EQ (set.getValue ("b"), "2");
 }
@@ -295,7 +295,7 @@ TEST (SxPropertySetStream, DamagedStreamsYieldThePairsThatAreThere)
             expected.setString (p.first, p.second);
 
         EXPECT_EQ (describe (set), describe (expected)) << c.what;
-        EXPECT_EQ (keysOf (set), keysOf (expected)) << c.what;
+        EXPECT_EQ (keyListOf (set), keyListOf (expected)) << c.what;
     }
 }
 
@@ -418,7 +418,7 @@ TEST (SxPropertySetXml, ReadsBackWhatItWroteIncludingAwkwardText)
     SxPropertySet read;
     read.restoreFromXml (*element);
     EXPECT_EQ (describe (read), describe (original));
-    EXPECT_EQ (keysOf (read), keysOf (original));
+    EXPECT_EQ (keyListOf (read), keyListOf (original));
 }
 
 TEST (SxPropertySetXml, ReadingReplacesTheValuesAndToleratesOddTrees)
@@ -433,20 +433,20 @@ TEST (SxPropertySetXml, ReadingReplacesTheValuesAndToleratesOddTrees)
     SxPropertySet set;
     set.setString ("a", "1");
     readXml (set, "<plist><dict><key>b</key><string>2</string></dict></plist>");
-    EXPECT_EQ (keysOf (set), juce::StringArray ({ "b" }));
+    EXPECT_EQ (keyListOf (set), juce::StringArray ({ "b" }));
 
     readXml (set, "<plist/>");
     EXPECT_EQ (set.getAllProperties().size(), 0);
 
     readXml (set, "<plist><dict><key>k</key><string>1</string><key>m</key><string>2</string>"
                   "<key>k</key><string>3</string><key>last</key></dict></plist>");
-    EXPECT_EQ (keysOf (set), juce::StringArray ({ "k", "m", "last" }));
+    EXPECT_EQ (keyListOf (set), juce::StringArray ({ "k", "m", "last" }));
     EXPECT_EQ (set.getValue ("k"), "3");
     EXPECT_EQ (set.getValue ("last"), "");
 
     // Tags are not checked, nested text counts, whitespace between elements is passed over.
     readXml (set, "<root>\n  <anything>\n    <x>ke<i>y</i></x>\n    <y>val<b>ue</b></y>\n  </anything>\n</root>");
-    EXPECT_EQ (keysOf (set), juce::StringArray ({ "key" }));
+    EXPECT_EQ (keyListOf (set), juce::StringArray ({ "key" }));
     EXPECT_EQ (set.getValue ("key"), "value");
 
     // The XML reader stores every pair, even one with an empty key.
@@ -468,7 +468,7 @@ TEST (SxPropertySetXml, ImagesAreWrittenCompressedAfterTheValuesAndRebuiltOnRead
     const auto xml = set.createXml();
 
     // createXml writes into a copy: the set itself is unchanged.
-    EXPECT_EQ (keysOf (set), juce::StringArray ({ "first" }));
+    EXPECT_EQ (keyListOf (set), juce::StringArray ({ "first" }));
 
     juce::StringArray keys;
 
@@ -493,7 +493,7 @@ TEST (SxPropertySetXml, ImagesAreWrittenCompressedAfterTheValuesAndRebuiltOnRead
     EXPECT_EQ (written.getAlphaImagePaths(), juce::StringArray ({ "m" }));
 
     // The counts and the data values stay; the paths go.
-    EXPECT_EQ (keysOf (written), juce::StringArray ({ "first", "propertyImageCount", "propertyImage0_data",
+    EXPECT_EQ (keyListOf (written), juce::StringArray ({ "first", "propertyImageCount", "propertyImage0_data",
                                                       "propertyAlphaImageCount", "propertyAlphaImage0_data" }));
 }
 

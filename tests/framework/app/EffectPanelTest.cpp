@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace EffectPanelTestFile
+{
+
 using namespace effectstest;
 
 namespace
@@ -186,3 +191,5 @@ TEST_F (SingleEffectPanelTest, TheTitleIsTheEffectsNameAlone)
     ASSERT_NE (appComponent().mainTabController, nullptr);
     EXPECT_EQ (appComponent().mainTabController->pages.size(), 2);
 }
+
+} // namespace EffectPanelTestFile

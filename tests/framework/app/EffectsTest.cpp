@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace EffectsTestFile
+{
+
 using namespace effectstest;
 
 class EffectsTest : public EffectsFixture {};
@@ -173,3 +178,5 @@ TEST_F (EffectsTest, AddLayerInLayerModeAppendsAConnectedClone)
     EXPECT_EQ (added->layerCallback, static_cast<LayerCallback*> (&component()));
     EXPECT_NE (gRenderThread, nullptr);
 }
+
+} // namespace EffectsTestFile

@@ -13,6 +13,11 @@
 
 #include <cstdlib>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace HostRoundTripTestFile
+{
+
 using namespace effectstest;
 
 namespace
@@ -263,3 +268,5 @@ TEST_F (HostRoundTripTest, KeepingUnselectedPixelsDrawsTheOriginalThroughTheMask
     EXPECT_EQ (standalone.getPixel (0, 0), makeSxPixel (255, 1, 2, 3)) << "outside plug-in sessions nothing";
     app.hostKind = 2;
 }
+
+} // namespace HostRoundTripTestFile

@@ -21,6 +21,11 @@
 #include <map>
 #include <set>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace PresetsTestFile
+{
+
 using namespace effectstest;
 
 namespace
@@ -719,3 +724,5 @@ TEST_F (PresetsThreads, SavesAndLoadsAmongEditsStayOnOneThreadAtATime)
     EXPECT_FALSE (appComponent().isRendering());
     EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
 }
+
+} // namespace PresetsTestFile

@@ -24,7 +24,7 @@ namespace
 
     using CountingApplication = ApplicationWithComponent<CountingComponent>;
 
-    juce::Array<SxPluginAlertComponent*> findAlerts (juce::Component& parent)
+    juce::Array<SxPluginAlertComponent*> findPluginAlerts (juce::Component& parent)
     {
         juce::Array<SxPluginAlertComponent*> alerts;
 
@@ -120,7 +120,7 @@ TEST_F (StartUpAndQuitTest, PluginSessionAsksQuitOrApplyOnce)
     EXPECT_FALSE (c.confirmQuit());
     EXPECT_TRUE (c.quitRequested);
 
-    auto alerts = findAlerts (c);
+    auto alerts = findPluginAlerts (c);
     ASSERT_EQ (alerts.size(), 1);
     EXPECT_EQ (c.pluginQuitAlert.getComponent(), alerts[0]);
     EXPECT_EQ (alerts[0]->getName(), "pluginQuitAlert");
@@ -129,7 +129,7 @@ TEST_F (StartUpAndQuitTest, PluginSessionAsksQuitOrApplyOnce)
     EXPECT_TRUE (showsText (*alerts[0], "Plugin is active, would you like to Quit or Apply?"));
 
     EXPECT_FALSE (c.confirmQuit());
-    EXPECT_EQ (findAlerts (c).size(), 1) << "a second request while the question is up adds none";
+    EXPECT_EQ (findPluginAlerts (c).size(), 1) << "a second request while the question is up adds none";
     EXPECT_EQ (c.pluginQuitAlert.getComponent(), alerts[0]);
 
     c.hostKind = 0;
@@ -144,10 +144,10 @@ TEST_F (StartUpAndQuitTest, QuitRequestWritesFullScreenStateBeforeAsking)
 
     EXPECT_TRUE (c.fullScreenKeyOnDiskAtConfirm);
     EXPECT_FALSE (c.settings->getBoolValue ("windowSavedStateFullScreen", true));
-    EXPECT_EQ (findAlerts (c).size(), 1);
+    EXPECT_EQ (findPluginAlerts (c).size(), 1);
 
     application().systemRequestedQuit();
-    EXPECT_EQ (findAlerts (c).size(), 1);
+    EXPECT_EQ (findPluginAlerts (c).size(), 1);
     c.hostKind = 0;
 }
 

@@ -8,7 +8,7 @@
 
 namespace
 {
-    class SwitchedOnComponent : public GenericAppComponent
+    class SwitchedOnAppComponent : public GenericAppComponent
     {
     public:
         bool hasManualRenderMode() override                 { return true; }
@@ -42,8 +42,8 @@ namespace
 class SwitchedOffButtonsTest : public GuiAppFixture
 {
 protected:
-    GenericApplication* createApplication() override       { return new ApplicationWithComponent<SwitchedOnComponent>(); }
-    SwitchedOnComponent& c() const                          { return static_cast<SwitchedOnComponent&> (appComponent()); }
+    GenericApplication* createApplication() override       { return new ApplicationWithComponent<SwitchedOnAppComponent>(); }
+    SwitchedOnAppComponent& c() const                          { return static_cast<SwitchedOnAppComponent&> (appComponent()); }
 };
 
 TEST_F (SwitchedOffButtonsTest, ManualRenderModeHasItsCheckboxRenderButtonAndWiderRow)

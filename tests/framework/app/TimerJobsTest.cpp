@@ -16,7 +16,7 @@ namespace
     // Records every job the timers reach. With passThrough set, the jobs this component does itself run
     // their real work as well; with restartFiringId set, every recorded job starts the firing id again,
     // which shows whether a later handler stopped it.
-    struct RecordingComponent : public GenericAppComponentLayers
+    struct TimerJobsComponent : public GenericAppComponentLayers
     {
         void record (const juce::String& job)
         {
@@ -100,7 +100,7 @@ namespace
         int restartFiringId = 0;
     };
 
-    using RecordingApplication = ApplicationWithComponent<RecordingComponent>;
+    using TimerJobsApplication = ApplicationWithComponent<TimerJobsComponent>;
 
     // Every id of the component's timer table, the job it runs, and whether the layer-mode component
     // handles it without passing it on. An empty job: the id runs nothing.
@@ -140,7 +140,7 @@ namespace
         { 12345, "",                                    false },
     };
 
-    juce::Array<SxAlertComponent*> findAlerts (juce::Component& parent)
+    juce::Array<SxAlertComponent*> findTimerJobAlerts (juce::Component& parent)
     {
         return findChildrenOfType<SxAlertComponent> (parent);
     }
@@ -150,9 +150,9 @@ namespace
 class TimerJobsTest : public GuiAppFixture
 {
 protected:
-    GenericApplication* createApplication() override       { return new RecordingApplication(); }
+    GenericApplication* createApplication() override       { return new TimerJobsApplication(); }
 
-    RecordingComponent& app()                               { return dynamic_cast<RecordingComponent&> (appComponent()); }
+    TimerJobsComponent& app()                               { return dynamic_cast<TimerJobsComponent&> (appComponent()); }
 
     void SetUp() override
     {
@@ -357,13 +357,13 @@ TEST_F (TimerJobsTest, PresetPreviewsWaitAt100MsForAPictureEnabledControlsAndNoR
     struct Case
     {
         const char* what;
-        std::function<void (RecordingComponent&)> spoil;
+        std::function<void (TimerJobsComponent&)> spoil;
     };
 
     const Case cases[] = {
-        { "no working picture",  [] (RecordingComponent& r) { r.workingImage = nullptr; } },
-        { "controls disabled",   [] (RecordingComponent& r) { r.controlsEnabled = false; } },
-        { "a render running",    [] (RecordingComponent& r) { r.renderBusy = true; } },
+        { "no working picture",  [] (TimerJobsComponent& r) { r.workingImage = nullptr; } },
+        { "controls disabled",   [] (TimerJobsComponent& r) { r.controlsEnabled = false; } },
+        { "a render running",    [] (TimerJobsComponent& r) { r.renderBusy = true; } },
     };
 
     for (const auto& k : cases)
@@ -461,7 +461,7 @@ TEST_F (TimerJobsTest, TheDefaultSettingsAlertShowsItsTitleAndMessage)
 
     fire (4001);
 
-    auto alerts = findAlerts (c);
+    auto alerts = findTimerJobAlerts (c);
     ASSERT_EQ (alerts.size(), 1);
     EXPECT_EQ (alerts[0]->titleLabel->getText(), "Default Settings");
     EXPECT_EQ (alerts[0]->messageComponent->text,

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace UndoTestFile
+{
+
 using namespace effectstest;
 
 namespace
@@ -330,3 +335,5 @@ TEST_F (UndoRenderThreads, ThousandCyclesOfEditRenderUndoAndRedo)
     ASSERT_TRUE (finishRenders());
     EXPECT_EQ (component().document->documentImage, component().renderedImage);
 }
+
+} // namespace UndoTestFile

@@ -5,7 +5,7 @@
 
 namespace
 {
-    struct CapturingLogger : public juce::Logger
+    struct GuardCapturingLogger : public juce::Logger
     {
         void logMessage (const juce::String& message) override     { messages.add (message); }
         juce::StringArray messages;
@@ -40,7 +40,7 @@ protected:
         GuiAppFixture::TearDown();
     }
 
-    CapturingLogger logger;
+    GuardCapturingLogger logger;
 };
 
 TEST_F (DesktopGuardTest, ThrowingPeerCreationIsReportedWithFileAndLineAndLeavesTheComponentOffTheDesktop)

@@ -5,6 +5,11 @@
 
 #include <regex>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace PreviewRenderTestFile
+{
+
 using namespace renderprobe;
 
 namespace
@@ -14,7 +19,7 @@ namespace
         return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
     }
 
-    std::string describe (const SxRect& r)
+    std::string describeRect (const SxRect& r)
     {
         return juce::String::formatted ("(%g, %g, %g, %g)", r.left, r.top, r.right, r.bottom).toStdString();
     }
@@ -39,8 +44,8 @@ TEST (PreviewRenderThreads, TheRegionIsClippedToTheWorkingPictureAndNullMeansAll
         ASSERT_NE (gRenderThread, nullptr);
         ASSERT_TRUE (stage.waitForWorker());
 
-        EXPECT_TRUE (sameRect (gRenderThread->region, c.rendered)) << describe (gRenderThread->region);
-        EXPECT_TRUE (sameRect (stage.layer->seenRegion, c.rendered)) << describe (stage.layer->seenRegion);
+        EXPECT_TRUE (sameRect (gRenderThread->region, c.rendered)) << describeRect (gRenderThread->region);
+        EXPECT_TRUE (sameRect (stage.layer->seenRegion, c.rendered)) << describeRect (stage.layer->seenRegion);
         EXPECT_EQ (gRenderThread->getThreadName(), "Rendering...");
 
         stage.layer->releaseHold();
@@ -211,7 +216,7 @@ TEST (PreviewRenderThreads, DroppedRequestsGiveExactlyOneFollowUpRenderOfTheirUn
     stage.layer->releaseHold();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return gRenderThread != nullptr && gRenderThread->generation != firstGeneration; }, 5000));
 
-    EXPECT_TRUE (sameRect (gRenderThread->region, { 30.0f, 5.0f, 199.0f, 45.0f })) << describe (gRenderThread->region);
+    EXPECT_TRUE (sameRect (gRenderThread->region, { 30.0f, 5.0f, 199.0f, 45.0f })) << describeRect (gRenderThread->region);
     EXPECT_EQ (logger.getLines().size(), 1);
     EXPECT_NE (stage.app.activityOverlay, nullptr);
     EXPECT_TRUE (stage.app.activityOverlay->isCurrentlyModal (false));
@@ -239,7 +244,7 @@ TEST (PreviewRenderThreads, ADroppedRequestForTheWholePictureMakesTheFollowUpWho
 
     stage.layer->releaseHold();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return gRenderThread != nullptr && gRenderThread->generation != firstGeneration; }, 5000));
-    EXPECT_TRUE (sameRect (gRenderThread->region, { 0.0f, 0.0f, 199.0f, 99.0f })) << describe (gRenderThread->region);
+    EXPECT_TRUE (sameRect (gRenderThread->region, { 0.0f, 0.0f, 199.0f, 99.0f })) << describeRect (gRenderThread->region);
 }
 
 TEST (PreviewRenderThreads, TheGateFinishesAHeldRenderAndItsPostedCompletionChangesNothing)
@@ -347,3 +352,5 @@ TEST (PreviewRenderThreads, DeletingTheComponentDuringARenderStopsItFirst)
     EXPECT_EQ (gRenderThread, nullptr);
     pumpMessagesFor (30);      // the stale completion message arrives and does nothing
 }
+
+} // namespace PreviewRenderTestFile

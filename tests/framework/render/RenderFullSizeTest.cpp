@@ -125,7 +125,7 @@ namespace
         return true;
     }
 
-    bool samePixels (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
+    bool sameFullSizePixels (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
     {
         return a.width == b.width && a.height == b.height
             && std::memcmp (a.pixels, b.pixels, (size_t) a.width * (size_t) a.height * 4) == 0;
@@ -253,7 +253,7 @@ TEST_F (RenderFullSizeTest, TwiceInARowGivesTwoNewPicturesAtTheOriginalSizeOwned
     work.workingImage = working;
     ASSERT_TRUE (work.runHere());
     ASSERT_NE (work.result, nullptr);
-    EXPECT_TRUE (samePixels (*work.result, *second));
+    EXPECT_TRUE (sameFullSizePixels (*work.result, *second));
     EXPECT_FALSE (work.previewFailed);
     EXPECT_EQ (base->image, working);
 
@@ -284,7 +284,7 @@ TEST_F (RenderFullSizeTest, SavingShowsFromTheFirstFrameWithToolOverlaysHidden)
         during.rendering = app.isRendering();
         during.controlsEnabled = app.controlsEnabled;
         during.showsOldPreview = app.document->alternateImage != nullptr
-                                  && samePixels (*app.document->alternateImage, *shownBefore);
+                                  && sameFullSizePixels (*app.document->alternateImage, *shownBefore);
     });
 
     auto result = app.renderFullSize();

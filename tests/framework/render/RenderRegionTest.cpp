@@ -6,6 +6,11 @@
 
 #include <cstring>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace RenderRegionTestFile
+{
+
 using namespace renderprobe;
 
 namespace
@@ -251,3 +256,5 @@ TEST (ActivityMessage, TheRenderingOverlaySitsInTheMiddleOfTheCanvasOverThePictu
     stage.app.hideActivityMessage();
     juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName ({});
 }
+
+} // namespace RenderRegionTestFile

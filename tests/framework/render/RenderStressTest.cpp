@@ -106,7 +106,7 @@ namespace
         void logMessage (const juce::String&) override     {}
     };
 
-    std::unique_ptr<SxImageRgbaBytes> makePicture (int width, int height, unsigned seed)
+    std::unique_ptr<SxImageRgbaBytes> makeStressPicture (int width, int height, unsigned seed)
     {
         auto picture = std::make_unique<SxImageRgbaBytes> (width, height);
         std::mt19937 random (seed);
@@ -227,8 +227,8 @@ protected:
         auto& app = appComponent();
         app.waitForPreviewRender (true);
 
-        original = makePicture (2 * pictureSide, 2 * pictureSide, seed);
-        auto nextWorking = makePicture (pictureSide, pictureSide, seed + 1);
+        original = makeStressPicture (2 * pictureSide, 2 * pictureSide, seed);
+        auto nextWorking = makeStressPicture (pictureSide, pictureSide, seed + 1);
 
         base->image = nextWorking.get();
         app.originalImage = original.get();

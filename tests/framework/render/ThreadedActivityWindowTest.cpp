@@ -9,18 +9,18 @@
 namespace
 {
     // Long enough never to run out on a loaded machine; a failing test ends by it instead of hanging.
-    constexpr int patienceMs = 10000;
+    constexpr int activityPatienceMs = 10000;
 
     // A job that holds until the test lets it go, then writes its output.
     struct HeldJob : public ThreadedActivityWindow
     {
-        explicit HeldJob (const juce::String& text) : ThreadedActivityWindow (text, patienceMs) {}
-        ~HeldJob() override                 { stopThread (patienceMs); }
+        explicit HeldJob (const juce::String& text) : ThreadedActivityWindow (text, activityPatienceMs) {}
+        ~HeldJob() override                 { stopThread (activityPatienceMs); }
 
         void run() override
         {
             started.signal();
-            release.wait (patienceMs);
+            release.wait (activityPatienceMs);
             output = 42;
         }
 
@@ -32,15 +32,15 @@ namespace
     // the test does not depend on how fast a thread starts.
     struct QuickJob : public ThreadedActivityWindow
     {
-        QuickJob() : ThreadedActivityWindow ("Saving...", patienceMs) {}
-        ~QuickJob() override                { stopThread (patienceMs); }
+        QuickJob() : ThreadedActivityWindow ("Saving...", activityPatienceMs) {}
+        ~QuickJob() override                { stopThread (activityPatienceMs); }
 
         void run() override                 { output = 7; }
 
         void timerCallback() override
         {
             if (++ticks == 1)
-                waitForThreadToExit (patienceMs);
+                waitForThreadToExit (activityPatienceMs);
 
             ThreadedActivityWindow::timerCallback();
         }
@@ -57,7 +57,7 @@ namespace
 
     struct EndlessJob : public ThreadedActivityWindow
     {
-        EndlessJob() : ThreadedActivityWindow ("Saving...", patienceMs) {}
+        EndlessJob() : ThreadedActivityWindow ("Saving...", activityPatienceMs) {}
 
         void run() override
         {
@@ -189,7 +189,7 @@ TEST_F (ThreadedActivityWindowTest, DestructorStopsTheThreadAndGivesTheControlsB
 
     auto job = std::make_unique<EndlessJob>();
     ASSERT_TRUE (job->startThreadWithPriority (5));
-    ASSERT_TRUE (pumpUntil ([] { return endlessJobStarted.load(); }, patienceMs));
+    ASSERT_TRUE (pumpUntil ([] { return endlessJobStarted.load(); }, activityPatienceMs));
     EXPECT_EQ (endlessJobPriority.load(), juce::Thread::Priority::normal);
     EXPECT_FALSE (endlessJobStopped.load());
 

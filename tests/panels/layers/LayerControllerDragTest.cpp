@@ -32,6 +32,11 @@ public:
     bool isBackgroundLayer() override                       { return true; }
 };
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace LayerControllerDragTestFile
+{
+
 using namespace controllertest;
 
 
@@ -418,3 +423,5 @@ TEST_F (LayerControllerDragTest, ADragStepWaitsForARunningRenderBeforeTheStackMo
     EXPECT_EQ (stackNames(), juce::StringArray ({ "Card", "L3", "L1", "L2" }));
     EXPECT_TRUE (dropFinished());
 }
+
+} // namespace LayerControllerDragTestFile

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace LayerControllerTestFile
+{
+
 using namespace controllertest;
 
 namespace
@@ -645,3 +650,5 @@ TEST_F (LayerControllerTest, ASelectedSubRowIsRemovedAloneAndTheSelectionMovesTo
     EXPECT_EQ (selectedNames(), juce::StringArray ({ "Taker" })) << "no sibling left: the parent";
     EXPECT_EQ (stackNames(), juce::StringArray ({ "Card", "Taker", "Above" }));
 }
+
+} // namespace LayerControllerTestFile

@@ -7,6 +7,11 @@
 
 // Clicks on the rows as the panel holds them: the row, its name and its sub-rows select through the panel.
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace LayerItemClickTestFile
+{
+
 using namespace controllertest;
 
 namespace
@@ -187,3 +192,5 @@ TEST_F (LayerItemClickTest, TheWindowShowsTheRowsTopLayerFirst)
         EXPECT_TRUE (writePng (paintToImage (appComponent()), juce::File (folder).getChildFile ("layers-panel.png")));
     }
 }
+
+} // namespace LayerItemClickTestFile

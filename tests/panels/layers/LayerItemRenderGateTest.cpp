@@ -7,6 +7,11 @@
 
 // The eye of a layer row changes a flag the render thread reads: it must first stop a running render.
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace LayerItemRenderGateTestFile
+{
+
 using namespace effectstest;
 
 class LayerItemRenderGate : public EffectsFixture
@@ -66,3 +71,5 @@ TEST_F (LayerItemRenderGate, TheEyeStopsARunningRenderBeforeItHidesTheLayer)
     ASSERT_TRUE (finishRenders());
     EXPECT_EQ (redAt (component().renderedImage), (juce::uint8) below->amount);
 }
+
+} // namespace LayerItemRenderGateTestFile

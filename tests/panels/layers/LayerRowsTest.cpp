@@ -37,12 +37,12 @@ public:
 namespace
 {
     /** The picture an image component shows is the named picture itself (pictures are decoded once). */
-    bool showsPicture (const juce::Image& shown, const char* name)
+    bool rowShowsPicture (const juce::Image& shown, const char* name)
     {
         return shown.isValid() && shown.getPixelData() == InterfacePictures::get (name).getPixelData();
     }
 
-    juce::Component* findChildNamed (juce::Component& parent, const juce::String& name)
+    juce::Component* findRowChildNamed (juce::Component& parent, const juce::String& name)
     {
         for (auto* child : parent.getChildren())
             if (child->getName() == name)
@@ -136,7 +136,7 @@ TEST_F (LayerRowsTest, TheFactoryMakesThePlainOrTheBlendModeRowBoundToTheLayer)
         }
 
         // The toggle of an always-visible layer was hidden before the row was built.
-        auto* toggle = findChildNamed (built, "layerVisibleCheckbox");
+        auto* toggle = findRowChildNamed (built, "layerVisibleCheckbox");
         ASSERT_NE (toggle, nullptr);
         EXPECT_EQ (toggle, built.visibilityCheckbox);
         EXPECT_EQ (toggle->isVisible(), ! c.alwaysVisible);
@@ -188,11 +188,11 @@ TEST_F (LayerRowsTest, ThePlainRowIs41HighWithItsBackgroundAndToggleInPlace)
         layer.setVisible (c.visible);
         built.update();
 
-        EXPECT_TRUE (showsPicture (built.backgroundImage->getImage(), c.background));
-        EXPECT_TRUE (showsPicture (built.paintStatusIcon (c.selected), c.background));
-        EXPECT_TRUE (showsPicture (built.visibilityCheckbox->getNormalImage(), c.rest));
-        EXPECT_TRUE (showsPicture (built.visibilityCheckbox->getOverImage(), c.rest));
-        EXPECT_TRUE (showsPicture (built.visibilityCheckbox->getDownImage(), c.pressed));
+        EXPECT_TRUE (rowShowsPicture (built.backgroundImage->getImage(), c.background));
+        EXPECT_TRUE (rowShowsPicture (built.paintStatusIcon (c.selected), c.background));
+        EXPECT_TRUE (rowShowsPicture (built.visibilityCheckbox->getNormalImage(), c.rest));
+        EXPECT_TRUE (rowShowsPicture (built.visibilityCheckbox->getOverImage(), c.rest));
+        EXPECT_TRUE (rowShowsPicture (built.visibilityCheckbox->getDownImage(), c.pressed));
     }
 
     EXPECT_TRUE (layer.senders.isEmpty()) << "refreshing reports nothing";
@@ -327,8 +327,8 @@ TEST_F (LayerRowsTest, TheBlendModeRowsBackgroundIsTurquoiseWhenSelectedAndGreyO
         built.update();
 
         const auto* name = selected ? "layer_row_composite_selected" : "layer_row_composite";
-        EXPECT_TRUE (showsPicture (built.backgroundImage->getImage(), name));
-        EXPECT_TRUE (showsPicture (built.paintStatusIcon (selected), name));
+        EXPECT_TRUE (rowShowsPicture (built.backgroundImage->getImage(), name));
+        EXPECT_TRUE (rowShowsPicture (built.paintStatusIcon (selected), name));
 
         const auto picture = built.getRowBackgroundImage (selected);
         EXPECT_EQ (picture.getWidth(), 512);

@@ -7,6 +7,11 @@
 
 #include <unistd.h>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace PresetBrowserLayoutTestFile
+{
+
 using namespace PresetBrowserLayout;
 
 TEST (PresetBrowserLayout, NaturalOrderIgnoresCaseComparesNumbersByValueAndPutsDigitsFirst)
@@ -234,3 +239,5 @@ TEST (PresetBrowserLayout, FavouritesTextRoundTrips)
     EXPECT_EQ (favouritesFromText ("Snow;trailing").joinIntoString ("|"), "Snow");
     EXPECT_TRUE (favouritesFromText ("").isEmpty());
 }
+
+} // namespace PresetBrowserLayoutTestFile

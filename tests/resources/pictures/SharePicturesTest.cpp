@@ -7,9 +7,9 @@
 
 namespace
 {
-    struct Expected { const char* name; int size; };
+    struct ExpectedShare { const char* name; int size; };
 
-    const Expected icons[] = {
+    const ExpectedShare icons[] = {
         { "share_placeholder_icon",  57 },
         { "share_save",             149 },
         { "share_preset",           149 },

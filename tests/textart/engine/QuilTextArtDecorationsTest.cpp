@@ -8,6 +8,11 @@
 #include <cmath>
 #include <vector>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace QuilTextArtDecorationsTestFile
+{
+
 using namespace QuilTextArt;
 using namespace TextArtShapeTests;
 
@@ -369,3 +374,5 @@ TEST (QuilTextArtDecorations, RibbonKeepsItsOwnShape)
     const auto band = buildLayout (spec).ribbonPieces.at (0).path;
     EXPECT_EQ (cornersOf (band).size(), 4u);
 }
+
+} // namespace QuilTextArtDecorationsTestFile

@@ -8,6 +8,11 @@
 #include <functional>
 #include <vector>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace QuilTextArtFlourishesTestFile
+{
+
 using namespace QuilTextArt;
 using namespace TextArtShapeTests;
 
@@ -213,3 +218,5 @@ TEST (QuilTextArtFlourishes, DividerAndRulesSpan)
     EXPECT_NEAR (swoosh.getY(), 24.0f, 1e-3f);
     EXPECT_NEAR (swoosh.getBottom(), 44.0f, 1e-3f);
 }
+
+} // namespace QuilTextArtFlourishesTestFile

@@ -5,6 +5,11 @@
 
 #include <cmath>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace QuilTextArtHandlesTestFile
+{
+
 using namespace QuilTextArt;
 using TextArtShapeTests::makeTextSpec;
 
@@ -266,3 +271,5 @@ TEST (QuilTextArtHandles, LabelsRoundHalvesToEven)
         EXPECT_EQ (getHandleLabel (spec, c.kind), juce::String (c.label));
     }
 }
+
+} // namespace QuilTextArtHandlesTestFile

@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <thread>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace QuilTextArtLayoutTestFile
+{
+
 using namespace QuilTextArt;
 
 namespace
@@ -465,3 +470,5 @@ TEST (QuilTextArtLayoutThreads, FourThreadsAtOnceGiveTheOneThreadResult)
         }
     }
 }
+
+} // namespace QuilTextArtLayoutTestFile

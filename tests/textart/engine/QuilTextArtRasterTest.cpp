@@ -7,6 +7,11 @@
 #include <cmath>
 #include <random>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace QuilTextArtRasterTestFile
+{
+
 using namespace QuilTextArt;
 
 namespace
@@ -255,3 +260,5 @@ TEST (QuilTextArtMasks, CoveredAreasAndDistancesOverAnArea)
 
     EXPECT_EQ (bytesOf (*growByDistance (*mask, part, area, 3.5f)), bytesOf (*growByDistance (*mask, whole, 3.5f)));
 }
+
+} // namespace QuilTextArtRasterTestFile

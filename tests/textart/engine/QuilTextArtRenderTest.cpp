@@ -10,6 +10,11 @@
 #include <cmath>
 #include <thread>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace QuilTextArtRenderTestFile
+{
+
 using namespace QuilTextArt;
 
 // Layouts built by hand from rectangles, so the pixels can be predicted without fonts. Most use outer
@@ -524,3 +529,5 @@ TEST (QuilTextArtRenderThreads, TwoRendersAtOnceEqualOneAfterTheOther)
     EXPECT_TRUE (first.pixels == expected.pixels);
     EXPECT_TRUE (second.pixels == expected.pixels);
 }
+
+} // namespace QuilTextArtRenderTestFile

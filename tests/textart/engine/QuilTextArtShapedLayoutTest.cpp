@@ -6,6 +6,11 @@
 
 #include <cmath>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace QuilTextArtShapedLayoutTestFile
+{
+
 using namespace QuilTextArt;
 using TextArtShapeTests::makeTextSpec;
 
@@ -100,3 +105,5 @@ TEST (QuilTextArtShapedLayout, FillPatternFollowsTheFillStyle)
         EXPECT_EQ (layout.fadeFill, style == fillFade);
     }
 }
+
+} // namespace QuilTextArtShapedLayoutTestFile

@@ -6,6 +6,11 @@
 #include <functional>
 #include <vector>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace QuilTextArtWarpsTestFile
+{
+
 using namespace QuilTextArt;
 
 namespace
@@ -327,3 +332,5 @@ TEST (QuilTextArtWarps, BouncePlacementUsesTheSinglePrecisionNoise)
     EXPECT_FLOAT_EQ (t.mat02, expected.mat02);
     EXPECT_FLOAT_EQ (t.mat12, expected.mat12);
 }
+
+} // namespace QuilTextArtWarpsTestFile

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace QuilTextArtFontsTestFile
+{
+
 using namespace QuilTextArt;
 
 namespace
@@ -250,3 +255,5 @@ TEST (QuilTextArtFontsInstalled, TheSetupScriptInstallsEveryPackageOfTheTable)
 
     EXPECT_TRUE (words.contains ("fonts-dejavu-extra"));
 }
+
+} // namespace QuilTextArtFontsTestFile

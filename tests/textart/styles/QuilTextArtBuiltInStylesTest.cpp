@@ -10,6 +10,11 @@
 
 #include <climits>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace QuilTextArtBuiltInStylesTestFile
+{
+
 using namespace QuilTextArt;
 
 namespace
@@ -270,3 +275,5 @@ TEST (QuilTextArtBuiltInStyles, EveryStyleLaysOutItsSampleOrName)
         EXPECT_GT (layout.outerBounds.getWidth(), layout.outerBounds.getHeight() * 0.5f) << i;
     }
 }
+
+} // namespace QuilTextArtBuiltInStylesTestFile

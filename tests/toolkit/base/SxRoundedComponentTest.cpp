@@ -4,7 +4,7 @@
 
 namespace
 {
-    juce::Image paint (juce::Component& component)
+    juce::Image paintRounded (juce::Component& component)
     {
         return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
     }
@@ -38,7 +38,7 @@ TEST (SxRoundedComponent, InteriorShowsBodyTitleStripAndBottomBarGreys)
 {
     SxRoundedComponent box ("dialogBox", true, false, 0, true, 0.0f);
     box.setSize (200, 100);
-    const auto image = paint (box);
+    const auto image = paintRounded (box);
 
     EXPECT_EQ (77, greyAt (image, 100, 15));    // title strip
     EXPECT_EQ (53, greyAt (image, 100, 33));    // body
@@ -57,7 +57,7 @@ TEST (SxRoundedComponent, BottomBarStaysInsideTheRoundedOutline)
     // A bar reaching into a rounded corner is clipped by the outline.
     SxRoundedComponent box ("short", false, false, 0, true, 0.0f);
     box.setSize (80, 64);                     // bar (25, 4, 30, 30): over the body's top edge
-    const auto image = paint (box);
+    const auto image = paintRounded (box);
 
     EXPECT_EQ (61, greyAt (image, 40, 20));
     EXPECT_EQ (0, image.getPixelAt (40, 0).getAlpha());
@@ -67,7 +67,7 @@ TEST (SxRoundedComponent, OptionalPartsStayUnpainted)
 {
     SxRoundedComponent box ("plain", false, false, 0, false, 0.0f);
     box.setSize (200, 100);
-    const auto image = paint (box);
+    const auto image = paintRounded (box);
 
     EXPECT_EQ (53, greyAt (image, 100, 15));
     EXPECT_EQ (53, greyAt (image, 100, 55));
@@ -101,7 +101,7 @@ TEST (SxRoundedComponent, TooSmallForItsInsetsHasEmptyPathsAndDrawsOnlyTheEmptyS
     ASSERT_TRUE (box.getShadowImage().isValid());
     EXPECT_EQ (40, box.getShadowImage().getWidth());
 
-    const auto image = paint (box);
+    const auto image = paintRounded (box);
 
     for (int y = 0; y < 40; y += 3)
         for (int x = 0; x < 40; x += 3)
@@ -131,7 +131,7 @@ TEST (SxRoundedComponent, ShadowIsMadeOnceAtTheFirstSizeAndStretchedAfterwards)
 
     // Stretched by 1.25: the faint shadow 10 px outside the old body, at (20, 60), now shows at (25, 75),
     // 5 px outside the new body, where a shadow drawn afresh for the new size would be far darker.
-    const auto image = paint (box);
+    const auto image = paintRounded (box);
     const auto oldAlpha = (int) shadow.getPixelAt (20, 60).getAlpha();
     ASSERT_GT (oldAlpha, 0);
     EXPECT_NEAR (oldAlpha, image.getPixelAt (25, 75).getAlpha(), 6);

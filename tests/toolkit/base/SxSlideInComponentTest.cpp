@@ -10,7 +10,7 @@
 
 namespace
 {
-    struct RecordingAppServices : public TestAppServices
+    struct SlideInAppServices : public TestAppServices
     {
         void showModalOverlay (juce::Component* c, bool alertSound) override
         {
@@ -27,7 +27,7 @@ namespace
         juce::StringArray log;
     };
 
-    struct Owner : public SxSlideInComponentCallback
+    struct SlideInOwner : public SxSlideInComponentCallback
     {
         void slideInClosed (SxSlideInComponent* panel) override       { told.add ("closed " + panel->getName()); }
         void slideInDismissed (SxSlideInComponent* panel) override    { told.add ("dismissed " + panel->getName()); }
@@ -48,7 +48,7 @@ namespace
 class SxSlideInComponentTest : public ToolkitGuiFixture
 {
 protected:
-    std::unique_ptr<TestAppServices> createServices() override  { return std::make_unique<RecordingAppServices>(); }
+    std::unique_ptr<TestAppServices> createServices() override  { return std::make_unique<SlideInAppServices>(); }
 
     void SetUp() override
     {
@@ -64,7 +64,7 @@ protected:
         ToolkitGuiFixture::TearDown();
     }
 
-    RecordingAppServices& recorder()   { return static_cast<RecordingAppServices&> (services()); }
+    SlideInAppServices& recorder()   { return static_cast<SlideInAppServices&> (services()); }
 
     /** A panel shown in the column, its animator on the test's clock. */
     SxSlideInComponent* show (SxSlideInComponentCallback* owner, juce::Component* content = nullptr,
@@ -84,7 +84,7 @@ protected:
 
     SxImageRgbaBytes picture { 2, 2 };
     juce::uint32 now = 1000;
-    Owner owner;
+    SlideInOwner owner;
     SxColorComponent* column = nullptr;
 };
 

@@ -12,12 +12,12 @@ namespace
 {
     using Kind = RecordingGraphicsContext::Kind;
 
-    const juce::Colour red (255, 0, 0);
+    const juce::Colour pureRed (255, 0, 0);
     const juce::Colour green (0, 255, 0);
     const juce::Colour blue (0, 0, 255);
     const juce::Colour grey (128, 128, 128);
 
-    juce::Image solid (juce::Colour colour)
+    juce::Image solidImage (juce::Colour colour)
     {
         juce::Image image (juce::Image::ARGB, 12, 54, false);
         image.clear (image.getBounds(), colour);
@@ -27,10 +27,10 @@ namespace
     /** Outline slots red (left), green (middle), blue (right); filled slots all grey. */
     void putSolidPictures (SxThreeImageButton& button)
     {
-        button.outlineLeft = solid (red);
-        button.outlineMiddle = solid (green);
-        button.outlineRight = solid (blue);
-        button.filledLeft = button.filledMiddle = button.filledRight = solid (grey);
+        button.outlineLeft = solidImage (pureRed);
+        button.outlineMiddle = solidImage (green);
+        button.outlineRight = solidImage (blue);
+        button.filledLeft = button.filledMiddle = button.filledRight = solidImage (grey);
     }
 }
 
@@ -59,7 +59,7 @@ TEST (SxThreeImageButtonTest, HundredPixelCapsuleDrawsCapsOfSixAndAMiddleOfEight
     {
         for (int x = 0; x < 100; ++x)
         {
-            const auto expected = x < 6 ? red : x < 94 ? green : blue;
+            const auto expected = x < 6 ? pureRed : x < 94 ? green : blue;
             const auto pixel = image.getPixelAt (x, y);
             ASSERT_EQ (pixel.withAlpha (1.0f), expected) << x << ", " << y;
             ASSERT_NEAR (pixel.getAlpha(), 0.9f * 255.0f, 2.0f) << x << ", " << y;

@@ -32,7 +32,7 @@ namespace
         return ContentArchiveFixture::encodePng (image);
     }
 
-    struct Recorder : public GenericImageListCallback
+    struct ImageListRecorder : public GenericImageListCallback
     {
         void imageListItemChosen (GenericImageList* list, int index) override   { chosen.add ({ list, index }); }
         juce::Array<std::pair<GenericImageList*, int>> chosen;
@@ -174,7 +174,7 @@ protected:
 
     std::unique_ptr<GenericImageList> list;
     MemoryItems items;
-    Recorder recorder;
+    ImageListRecorder recorder;
     juce::uint32 clock = 1000;
 };
 

@@ -37,7 +37,7 @@ namespace
         return SegmentKind::centre;
     }
 
-    juce::Label* labelOf (juce::Component& segment)
+    juce::Label* segmentLabelOf (juce::Component& segment)
     {
         for (auto* child : segment.getChildren())
             if (child->getName() == "SxSegmentButtonsLabel")
@@ -151,7 +151,7 @@ TEST_F (SegmentControllerTest, EmptyLabelsNumberTheSegmentsAndEachLabelIsCentred
 
     for (auto* segment : controller.segmentButtons)
     {
-        auto* label = labelOf (*segment);
+        auto* label = segmentLabelOf (*segment);
         ASSERT_NE (nullptr, label) << segment->getName();
         EXPECT_EQ (controller.labels[segment->getName().getIntValue()], label->getText());
         EXPECT_EQ (juce::Rectangle<int> (32, 23), label->getBounds().withZeroOrigin());   // (160 - 10) / 4 - 5
@@ -392,9 +392,9 @@ TEST_F (ScrollingSegmentControllerTest, BuildsTheFrameScrollerAndFixedWidthSegme
         auto* segment = controller.segmentButtons[i];
         EXPECT_EQ (juce::Rectangle<int> (i * 90, 0, 90, 27), segment->getBounds());
         EXPECT_EQ (controller.content, segment->getParentComponent());
-        ASSERT_NE (nullptr, labelOf (*segment));
-        EXPECT_EQ ("S" + juce::String (i), labelOf (*segment)->getText());
-        EXPECT_FLOAT_EQ (12.0f, labelOf (*segment)->getFont().getHeight());
+        ASSERT_NE (nullptr, segmentLabelOf (*segment));
+        EXPECT_EQ ("S" + juce::String (i), segmentLabelOf (*segment)->getText());
+        EXPECT_FLOAT_EQ (12.0f, segmentLabelOf (*segment)->getFont().getHeight());
     }
 
     EXPECT_TRUE (kindOf (controller.segmentButtons[0]) == SegmentKind::left);

@@ -7,7 +7,7 @@
 
 namespace
 {
-    bool takesClicks (const juce::Component& component)
+    bool checkboxTakesClicks (const juce::Component& component)
     {
         bool self = false, children = false;
         component.getInterceptsMouseClicks (self, children);
@@ -16,7 +16,7 @@ namespace
 
     using Kind = RecordingGraphicsContext::Kind;
 
-    const juce::Colour turquoise (81, 196, 212);
+    const juce::Colour checkboxTurquoise (81, 196, 212);
 
     struct ChangeRecorder : public SxControlChangedCallback
     {
@@ -144,7 +144,7 @@ TEST (SxCheckboxPictures, CheckedRecolourTurnsDarkToTurquoiseKeepsWhiteAndAlpha)
 
     ASSERT_EQ (juce::Image::ARGB, checked.getFormat());
     EXPECT_EQ (juce::Colours::white, checked.getPixelAt (0, 0));
-    EXPECT_EQ (turquoise, checked.getPixelAt (1, 0));
+    EXPECT_EQ (checkboxTurquoise, checked.getPixelAt (1, 0));
 
     // Brightness 0.6 lies half way: (81 + 87, 196 + 29.5, 212 + 21.5), truncated.
     const auto middle = checked.getPixelAt (2, 0);
@@ -169,7 +169,7 @@ TEST (SxCheckboxPictures, UncheckedCarriesATurquoiseOutlineInsideAOnePixelMargin
     // The 2 px line is centred on the rectangle (1, 1, 30, 30): pixel columns and rows 0 and 1, 30 and 31.
     for (const auto& p : { juce::Point<int> (0, 16), juce::Point<int> (1, 16), juce::Point<int> (30, 16),
                            juce::Point<int> (16, 0), juce::Point<int> (16, 31) })
-        EXPECT_EQ (turquoise, unchecked.getPixelAt (p.x, p.y)) << p.toString();
+        EXPECT_EQ (checkboxTurquoise, unchecked.getPixelAt (p.x, p.y)) << p.toString();
 
     EXPECT_EQ (juce::Colour (40, 40, 40), unchecked.getPixelAt (16, 16));
     EXPECT_EQ (juce::Colour (40, 40, 40), unchecked.getPixelAt (3, 16));
@@ -188,9 +188,9 @@ TEST (SxCheckboxPictures, TheBuiltInBoxesBecomeATurquoiseBoxWithAWhiteTickAndAnO
     const auto inner = box.uncheckedImage.getPixelAt (16, 6);
     EXPECT_GE (inner.getRed(), 34);
     EXPECT_LE (inner.getRed(), 52);
-    EXPECT_EQ (turquoise, box.uncheckedImage.getPixelAt (16, 0));
+    EXPECT_EQ (checkboxTurquoise, box.uncheckedImage.getPixelAt (16, 0));
 
-    EXPECT_EQ (turquoise, box.checkedImage.getPixelAt (6, 6));
+    EXPECT_EQ (checkboxTurquoise, box.checkedImage.getPixelAt (6, 6));
     EXPECT_EQ (juce::Colours::white, box.checkedImage.getPixelAt (juce::roundToInt (32 * 0.42f), juce::roundToInt (32 * 0.70f)));
 }
 
@@ -230,7 +230,7 @@ TEST_F (SxCheckboxTest, CaptionSitsBesideTheBoxBehindTheButton)
     EXPECT_EQ (juce::Colour (240, 240, 240), label->findColour (juce::Label::textColourId));
     EXPECT_FLOAT_EQ (11.0f, label->getFont().getHeight());
     EXPECT_TRUE (label->getJustificationType().testFlags (juce::Justification::left));
-    EXPECT_FALSE (takesClicks (*label));
+    EXPECT_FALSE (checkboxTakesClicks (*label));
     EXPECT_EQ (juce::String ("parent.height * 0.65 + 6, (parent.height/2-1) - (parent.height - 5)/2 , parent.width, parent.height"),
                getLayoutExpression (*label));
 

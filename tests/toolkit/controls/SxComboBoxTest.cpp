@@ -5,7 +5,7 @@
 
 namespace
 {
-    struct ChangeCounter : public juce::ComboBox::Listener
+    struct ComboChangeCounter : public juce::ComboBox::Listener
     {
         void comboBoxChanged (juce::ComboBox*) override     { ++changes; }
         int changes = 0;
@@ -47,7 +47,7 @@ protected:
     }
 
     std::unique_ptr<SxComboBox> box;
-    ChangeCounter counter;
+    ComboChangeCounter counter;
 };
 
 TEST_F (SxComboBoxTest, HoldsTheDarkColoursOnTheBoxAndOnItsOwnLook)

@@ -6,7 +6,7 @@
 
 namespace
 {
-    struct ChangeRecorder : public SxControlChangedCallback
+    struct LabelSegmentChangeRecorder : public SxControlChangedCallback
     {
         void controlChanged (juce::Component* sender) override     { senders.add (sender); }
         juce::Array<juce::Component*> senders;
@@ -37,7 +37,7 @@ protected:
     }
 
     SxLabelSegmentController* control = nullptr;     // owned by the application component
-    ChangeRecorder recorder;
+    LabelSegmentChangeRecorder recorder;
 };
 
 TEST_F (SxLabelSegmentControllerTest, UpdateSelectsTheBoundIntsSegmentAndTellsNobody)

@@ -5,7 +5,7 @@
 
 namespace
 {
-    struct CountingListener : public juce::Slider::Listener
+    struct ProSliderCountingListener : public juce::Slider::Listener
     {
         void sliderValueChanged (juce::Slider* s) override   { ++changes; last = s; }
         int changes = 0;
@@ -106,7 +106,7 @@ TEST (SxLabelSliderPro, TypedValuesAreLimitedWrittenAndReportedOnFocusLossOnly)
     row.update();
     EXPECT_EQ (juce::String ("20"), row.number->label->getText());
 
-    CountingListener listener;
+    ProSliderCountingListener listener;
     row.addSliderListener (&listener);
 
     row.editableNumberReturnPressed ("150", 100);
@@ -121,7 +121,7 @@ TEST (SxLabelSliderPro, TypedValuesAreLimitedWrittenAndReportedOnFocusLossOnly)
     EXPECT_EQ (row.slider, listener.last);
 
     // The listener replaces the earlier one and never reaches the inner slider.
-    CountingListener other;
+    ProSliderCountingListener other;
     row.setSliderListener (&other);
     row.editableNumberFocusLost ("40", 40);
     EXPECT_EQ (1, listener.changes);
@@ -176,7 +176,7 @@ protected:
     }
 
     float model = 0.2f;
-    CountingListener listener;
+    ProSliderCountingListener listener;
     SxLabelSliderPro* row = nullptr;
 };
 

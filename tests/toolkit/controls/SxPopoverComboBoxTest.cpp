@@ -7,7 +7,7 @@
 
 namespace
 {
-    bool takesClicks (const juce::Component& component)
+    bool popoverTakesClicks (const juce::Component& component)
     {
         bool self = false, children = false;
         component.getInterceptsMouseClicks (self, children);
@@ -16,14 +16,14 @@ namespace
 
     const juce::Colour entryText (250, 250, 250);
 
-    struct Report
+    struct PopoverReport
     {
         SxPopoverComboBox* box;
         int index;            // -1: popoverControlChanged
         bool bubbleWasModal;
     };
 
-    struct ReportRecorder : public SxPopoverComboBoxCallback
+    struct PopoverReportRecorder : public SxPopoverComboBoxCallback
     {
         void popoverItemSelected (SxPopoverComboBox* box, int index) override
         {
@@ -35,10 +35,10 @@ namespace
             reports.push_back ({ box, -1, false });
         }
 
-        std::vector<Report> reports;
+        std::vector<PopoverReport> reports;
     };
 
-    juce::Label* labelOf (juce::Component& button)
+    juce::Label* buttonLabelOf (juce::Component& button)
     {
         for (auto* child : button.getChildren())
             if (auto* label = dynamic_cast<juce::Label*> (child))
@@ -58,7 +58,7 @@ namespace
         return found;
     }
 
-    bool samePixels (const juce::Image& a, const juce::Image& b)
+    bool samePopoverPixels (const juce::Image& a, const juce::Image& b)
     {
         for (int y = 0; y < a.getHeight(); ++y)
             for (int x = 0; x < a.getWidth(); ++x)
@@ -111,7 +111,7 @@ protected:
     }
 
     juce::TextButton* target = nullptr;     // owned by the application component
-    ReportRecorder recorder;
+    PopoverReportRecorder recorder;
     std::unique_ptr<SxPopoverComboBox> box;
 };
 
@@ -163,7 +163,7 @@ TEST_F (SxPopoverComboBoxTest, EntriesSitInAVerticalScrollerWithASeparatorUnderE
         EXPECT_EQ (box->content, button.getParentComponent());
         EXPECT_EQ (juce::Rectangle<int> (0, y, 150, 40), button.getBounds());
 
-        auto* label = labelOf (button);
+        auto* label = buttonLabelOf (button);
         ASSERT_NE (nullptr, label);
         EXPECT_EQ ("popovercomboBoxLabel" + juce::String (i), label->getName());
         EXPECT_EQ ("Entry " + juce::String (i), label->getText());
@@ -173,7 +173,7 @@ TEST_F (SxPopoverComboBoxTest, EntriesSitInAVerticalScrollerWithASeparatorUnderE
         EXPECT_EQ (juce::Justification (juce::Justification::centred), label->getJustificationType());
 
         EXPECT_EQ (juce::Rectangle<int> (3, y + 41, 144, 1), separators[i]->getBounds());
-        EXPECT_FALSE (takesClicks (*separators[i]));
+        EXPECT_FALSE (popoverTakesClicks (*separators[i]));
     }
 }
 
@@ -321,7 +321,7 @@ TEST_F (SxPopoverComboBoxTest, ANoDisableEntryPaintsTheSameWhenDisabled)
         entry (i).setEnabled (true);
         const auto enabled = paintToImage (entry (i));
         entry (i).setEnabled (false);
-        EXPECT_EQ (i == 0, samePixels (enabled, paintToImage (entry (i)))) << i;
+        EXPECT_EQ (i == 0, samePopoverPixels (enabled, paintToImage (entry (i)))) << i;
     }
 }
 
@@ -334,13 +334,13 @@ TEST_F (SxPopoverComboBoxTest, AnImageEntryShowsItsPictureDimmedUntilHoveredWith
 
     auto& button = *box->items[0]->button;
     button.setSize (150, 32);
-    labelOf (button)->setVisible (false);
+    buttonLabelOf (button)->setVisible (false);
 
     EXPECT_NEAR (0.9f * 255.0f, paintInState (button, juce::Button::buttonNormal).getPixelAt (2, 2).getAlpha(), 1.5f);
     EXPECT_EQ (255, paintInState (button, juce::Button::buttonOver).getPixelAt (2, 2).getAlpha());
     EXPECT_EQ (255, paintInState (button, juce::Button::buttonDown).getPixelAt (147, 30).getAlpha()) << "stretched over the button";
 
-    auto* label = labelOf (button);
+    auto* label = buttonLabelOf (button);
     EXPECT_EQ (juce::String ("Snow"), label->getText());
     EXPECT_FLOAT_EQ (14.0f, label->getFont().getHeight());
     EXPECT_EQ (entryText, label->findColour (juce::Label::textColourId));
@@ -351,7 +351,7 @@ TEST_F (SxPopoverComboBoxTest, TextEntriesLightUpGreyOnlyUnderThePointer)
     makeBox (1);
     auto& button = *box->items[0]->button;
     button.setSize (150, 32);
-    labelOf (button)->setVisible (false);
+    buttonLabelOf (button)->setVisible (false);
 
     EXPECT_EQ (0, paintInState (button, juce::Button::buttonNormal).getPixelAt (75, 16).getAlpha());
     EXPECT_EQ (juce::Colour (129, 129, 129), paintInState (button, juce::Button::buttonOver).getPixelAt (75, 16));

@@ -28,7 +28,7 @@ namespace
 
     const juce::Colour highlight (52, 52, 52);
 
-    struct SelectionRecorder : public SxMainTabControllerCallback
+    struct TabSelectionRecorder : public SxMainTabControllerCallback
     {
         void tabSelected (SxMainTabComponent* page) override   { pages.push_back (page); }
 
@@ -36,9 +36,9 @@ namespace
     };
 
     /** A control that counts its updates. */
-    struct CountingControl : public SxComponent
+    struct CountingTabControl : public SxComponent
     {
-        CountingControl()                   { setSize (100, 30); }
+        CountingTabControl()                   { setSize (100, 30); }
         void update() override              { ++updates; }
 
         int updates = 0;
@@ -152,7 +152,7 @@ protected:
     std::unique_ptr<SxTabSegmentController> strip;
     std::unique_ptr<SxMainTabController> tabs;
     juce::OwnedArray<SxMainTabComponent> pages;
-    SelectionRecorder recorder;
+    TabSelectionRecorder recorder;
 };
 
 //==============================================================================
@@ -245,7 +245,7 @@ TEST_F (SxTabControllersTest, APageAtAlphaZeroIsNeverHitEvenOnTop)
 
     for (auto* page : pages)
     {
-        auto* control = new CountingControl();
+        auto* control = new CountingTabControl();
         page->addControl (control);
         page->layoutControls();
     }
@@ -345,12 +345,12 @@ TEST_F (SxTabControllersTest, PageRegistersItsControlsForUpdateUntilItsLayoutIsR
     SxMainTabComponent page (true, true);
     page.setSize (256, 400);
 
-    auto* appended = new CountingControl();
-    auto* a = new CountingControl();
-    auto* b = new CountingControl();
-    auto* c = new CountingControl();
-    auto* added = new CountingControl();
-    auto* inserted = new CountingControl();
+    auto* appended = new CountingTabControl();
+    auto* a = new CountingTabControl();
+    auto* b = new CountingTabControl();
+    auto* c = new CountingTabControl();
+    auto* added = new CountingTabControl();
+    auto* inserted = new CountingTabControl();
     auto* plain = new juce::Component();    // not an update component: laid out, never updated
     plain->setSize (100, 30);
 
@@ -379,7 +379,7 @@ TEST_F (SxTabControllersTest, PageRegistersItsControlsForUpdateUntilItsLayoutIsR
     EXPECT_EQ (appendedBounds, appended->getBounds());
 
     // A new layout forgets them all (and deletes the laid-out controls with the old engine).
-    auto* survivor = new CountingControl();
+    auto* survivor = new CountingTabControl();
     page.appendControl (survivor);
     page.createLayout (5, 3);
     page.update();

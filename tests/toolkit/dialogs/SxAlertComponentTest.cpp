@@ -7,6 +7,11 @@
 #include "tests/support/toolkit-gui/RecordingGraphicsContext.h"
 #include "tests/toolkit/dialogs/DialogTestSupport.h"
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace SxAlertComponentTestFile
+{
+
 using namespace dialogtest;
 
 namespace
@@ -339,3 +344,5 @@ TEST (SxAlertPaintComponent, KeepsLineBreaksShowsAtMostEightLinesAndNeverSqueeze
         EXPECT_LE (box.getBottom(), c.height + 0.5f);
     }
 }
+
+} // namespace SxAlertComponentTestFile

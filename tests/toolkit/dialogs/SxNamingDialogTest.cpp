@@ -4,6 +4,11 @@
 #include "toolkit/controls/SxRoundRectangleButton.h"
 #include "tests/toolkit/dialogs/DialogTestSupport.h"
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace SxNamingDialogTestFile
+{
+
 using namespace dialogtest;
 
 namespace
@@ -367,3 +372,5 @@ TEST_F (SxNamingDialogTest, ARealRunTypesClicksOkAndReportsAfterTheSlide)
     pumpFor (100);
     EXPECT_EQ (1u, names.entries.size());
 }
+
+} // namespace SxNamingDialogTestFile

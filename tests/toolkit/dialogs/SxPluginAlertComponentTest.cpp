@@ -4,6 +4,11 @@
 #include "toolkit/controls/SxImageComponent.h"
 #include "tests/toolkit/dialogs/DialogTestSupport.h"
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace SxPluginAlertComponentTestFile
+{
+
 using namespace dialogtest;
 
 //==============================================================================
@@ -207,3 +212,5 @@ TEST_F (SxPluginAlertComponentTest, ARealRunOfCancelReportsTheAlertThenDeletesIt
     EXPECT_EQ (juce::StringArray ({ "show pluginQuitAlert true", "hide pluginQuitAlert", "changed pluginQuitAlert" }),
                recorder().events);
 }
+
+} // namespace SxPluginAlertComponentTestFile

@@ -10,6 +10,11 @@
 #include <functional>
 #include <map>
 
+// The file's helpers and tests are held in a namespace of its own, so its using-directives stay inside it
+// where the test programs are compiled several files at a time.
+namespace SxPreferenceComponentTestFile
+{
+
 using namespace dialogtest;
 
 namespace
@@ -291,3 +296,5 @@ TEST_F (SxPreferenceComponentTest, EveryChangeRepaintsTheApplicationComponent)
 
     EXPECT_TRUE (pumpUntil ([this] { return paintCounter().wholePaints > 0; }, 2000));
 }
+
+} // namespace SxPreferenceComponentTestFile

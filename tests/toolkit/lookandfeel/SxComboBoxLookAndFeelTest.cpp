@@ -10,14 +10,14 @@ namespace
     using Kind = RecordingGraphicsContext::Kind;
     using Recording = RecordingGraphicsContext::Recording;
 
-    Recording record (int width, int height, const std::function<void (juce::Graphics&)>& draw)
+    Recording recordComboDrawing (int width, int height, const std::function<void (juce::Graphics&)>& draw)
     {
         return RecordingGraphicsContext::record (width, height, draw);
     }
 
     Recording drawEntry (SxComboBoxLookAndFeel& look, const juce::String& text, bool separator = false)
     {
-        return record (180, 20, [&] (juce::Graphics& g)
+        return recordComboDrawing (180, 20, [&] (juce::Graphics& g)
         {
             look.drawPopupMenuItem (g, { 0, 0, 180, 20 }, separator, true, false, false, false, text, "Cmd+X",
                                     nullptr, nullptr);
@@ -35,7 +35,7 @@ TEST (SxComboBoxLookAndFeelTest, DisabledBoxDrawsItsBackgroundOnlyEnabledBoxAdds
 
     const auto draw = [&]
     {
-        return record (150, 22, [&] (juce::Graphics& g) { look.drawComboBox (g, 150, 22, false, 128, 0, 22, 22, box); });
+        return recordComboDrawing (150, 22, [&] (juce::Graphics& g) { look.drawComboBox (g, 150, 22, false, 128, 0, 22, 22, box); });
     };
 
     box.setEnabled (false);
@@ -161,7 +161,7 @@ TEST (SxComboBoxLookAndFeelTest, BubbleTakesTheBubbleComponentsBackground)
     bubble.setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (0xff123456));
     SxComboBoxLookAndFeel look;
 
-    const auto fills = record (100, 80, [&] (juce::Graphics& g) { look.drawBubble (g, bubble, { 50, 2 }, { 10, 20, 80, 50 }); })
+    const auto fills = recordComboDrawing (100, 80, [&] (juce::Graphics& g) { look.drawBubble (g, bubble, { 50, 2 }, { 10, 20, 80, 50 }); })
                            .ofKind (Kind::fill);
     ASSERT_EQ (fills.size(), 2u);
     EXPECT_EQ (fills[0].colour, juce::Colour (0xff123456));
