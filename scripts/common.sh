@@ -9,7 +9,7 @@ SANITIZE_BUILD_DIR="${GLINTWOOD_SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}"
 TSAN_BUILD_DIR="${GLINTWOOD_TSAN_BUILD_DIR:-$ROOT/build-tsan}"
 BUILD_TYPE="${GLINTWOOD_BUILD_TYPE:-RelWithDebInfo}"
 # The checked builds of the test command are compiled by clang: with the sanitizers it compiles the project in
-# about a quarter of GCC's processor time (and finds stack use after scope, which GCC's AddressSanitizer
+# about a third of GCC's processor time (and finds stack use after scope, which GCC's AddressSanitizer
 # misses). The program's own build and the benchmarks stay on the default compiler.
 SANITIZER_COMPILERS=(-DCMAKE_C_COMPILER="${GLINTWOOD_SANITIZER_CC:-clang}"
                      -DCMAKE_CXX_COMPILER="${GLINTWOOD_SANITIZER_CXX:-clang++}")
