@@ -36,8 +36,8 @@
 // instructions a call equal to 30b2ab6's within 0.01 % (box RGBA 1400 r 2 and r 192, 24 MP r 50; box alpha 1400;
 // unsharp mask 1400 and 24 MP; Gaussian 1400 r 0.65 and r 5), but for the 1400 drop shadow, 93.01 M (-1.2 %),
 // whose AVX2 row step takes fewer instructions with the pixel vector helpers of the faster over. A third wall
-// round (before, after, head) ran while the load fell from 14 to 9 and each program ran faster than the one
-// before it: box RGBA 24 MP r 50 52 / 82 / 31 ms, Gaussian 24 MP r 10 165 / 69 / 69 ms.
+// round (before, after, head) ran while the load fell from 14 to 9; its figures follow the load and decide
+// nothing (box RGBA 24 MP r 50: 52 / 82 / 31 ms, Gaussian 24 MP r 10: 165 / 69 / 69 ms).
 #include <benchmark/benchmark.h>
 
 #include "bench/support/FilterBenchPictures.h"
