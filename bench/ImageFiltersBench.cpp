@@ -28,7 +28,7 @@
 //   Gaussian 1400 r 0.65       27.5 / 19.0          21.5 / 27.1           181.10 M     181.23 M  +0.07 %
 //   Gaussian 1400 r 5          74.8 / 47.0          80.6 / 108            397.22 M     397.07 M  -0.04 %
 // The other eight cases' wall medians spread as widely, with neither side ahead in both rounds; the 24 MP shadow
-// over a transparent surround, after ahead in both, runs the same instructions: that is the load. The
+// over a transparent surround, after ahead in both, runs 0.26 % more instructions: that is the load. The
 // instructions differ by 0.4 % at most, both ways: the split changed no filter's speed. The fast box blur's call
 // after each row, now through a function pointer instead of an inlined template argument, costs one indirect
 // call a row.
