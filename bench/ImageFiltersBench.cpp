@@ -28,10 +28,16 @@
 //   Gaussian 1400 r 0.65       27.5 / 19.0          21.5 / 27.1           181.10 M     181.23 M  +0.07 %
 //   Gaussian 1400 r 5          74.8 / 47.0          80.6 / 108            397.22 M     397.07 M  -0.04 %
 // The other eight cases' wall medians spread as widely, with neither side ahead in both rounds; the 24 MP shadow
-// over a transparent surround, after ahead in both, runs the same instructions: that is the load. The
+// over a transparent surround, after ahead in both, runs 0.26 % more instructions: that is the load. The
 // instructions differ by 0.4 % at most, both ways: the split changed no filter's speed. The fast box blur's call
 // after each row, now through a function pointer instead of an inlined template argument, costs one indirect
 // call a row.
+// The branch head of 2026-12-18 (e5a2028: the same filter sources, built with precompiled headers and lld):
+// instructions a call equal to 30b2ab6's within 0.01 % (box RGBA 1400 r 2 and r 192, 24 MP r 50; box alpha 1400;
+// unsharp mask 1400 and 24 MP; Gaussian 1400 r 0.65 and r 5), but for the 1400 drop shadow, 93.01 M (-1.2 %),
+// whose AVX2 row step takes fewer instructions with the pixel vector helpers of the faster over. A third wall
+// round (before, after, head) ran while the load fell from 14 to 9; its figures follow the load and decide
+// nothing (box RGBA 24 MP r 50: 52 / 82 / 31 ms, Gaussian 24 MP r 10: 165 / 69 / 69 ms).
 #include <benchmark/benchmark.h>
 
 #include "bench/support/FilterBenchPictures.h"
