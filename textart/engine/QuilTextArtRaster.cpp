@@ -163,7 +163,7 @@ namespace
     template <int R>
     void boxBlurDirect (std::vector<float>& map, int width, int height)
     {
-        constexpr float count = 2.0f * R + 1.0f;
+        static constexpr float count = 2.0f * R + 1.0f;   // static: no lambda needs to capture it
         std::vector<float> across (map.size());
 
         for (int pass = 0; pass < 3; ++pass)
