@@ -558,7 +558,8 @@ TEST (SxPropertySetLists, CopiesShareImagesByReferenceAndCopyChildSetsDeeply)
             EXPECT_EQ (image->getReferenceCount(), 4);
             EXPECT_EQ (assigned.getImagePaths(), juce::StringArray ({ "p" }));
 
-            assigned = assigned;
+            auto& itself = assigned;   // self-assignment, through a reference the compiler does not warn about
+            assigned = itself;
             EXPECT_EQ (image->getReferenceCount(), 4);
         }
 
