@@ -323,12 +323,15 @@ void GlintwoodEffect::drawItem (SxImageRgbaBytes* target, SxFunItem* item, Layer
     }
 
     // Every pixel depends on its own position alone, so the rows may spread over the cores; the bytes are
-    // those of one thread drawing them in order.
+    // those of one thread drawing them in order. A pixel costs a projective mapping and a lookup, many
+    // times a blend kernel's, so even a small item's rows are worth spreading.
+    constexpr long long minPixelsPerBand = 1 << 13;
+
     forEachRowBand (area.top, area.bottom + 1, area.right - area.left + 1, [&] (int first, int end)
     {
         for (int y = first; y < end; ++y)
             drawItemRow (*target, *item, draw, y, area.left, area.right);
-    });
+    }, minPixelsPerBand);
 }
 
 //==============================================================================

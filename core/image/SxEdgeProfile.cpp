@@ -280,8 +280,9 @@ void applyEdgeProfile (const SxImageAlphaByte& source, SxImageAlphaByte& destina
     job.profile = profile;
 
     // Each band gathers its first row's state from the 2 reachY + 1 edge rows around it, a cheap scan next
-    // to the work of a row, so a band of an eighth of that many rows is still worth its own thread.
-    const long long minimumBandPixels = std::max<long long> (1 << 16, (long long) width * (2LL * job.reachY + 1) / 8);
+    // to the work of a row, so a band of an eighth of that many rows is still worth its own thread. A pixel
+    // costs an envelope lookup and the profile's call, so small masks (an outlined shape) are split too.
+    const long long minimumBandPixels = std::max<long long> (1 << 13, (long long) width * (2LL * job.reachY + 1) / 8);
 
     forEachRowBand (0, height, width, [&job] (int firstRow, int endRow) { growRows (job, firstRow, endRow); },
                     minimumBandPixels);

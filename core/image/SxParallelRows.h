@@ -191,21 +191,25 @@ namespace SxRowBands
 }
 
 /** Calls work (bandFirstRow, bandEndRow) for bands that together cover the rows first .. end - 1 exactly
-    once. Small jobs (fewer than minPixelsToSplit pixels, or one core) run in one band on the calling thread.
+    once. A band has at least minPixelsToSplit pixels: small jobs (or one core) run in one band on the calling
+    thread.
     work must be safe to call from several threads at once on different rows.
 */
 template <typename Work>
-void forEachRowBand (int first, int end, int rowWidth, Work&& work, long long minPixelsToSplit = 1 << 16)
+void forEachRowBand (int first, int end, int rowWidth, Work&& work, long long minPixelsToSplit = 1 << 14)
 {
     if (end <= first)
         return;
 
     const int rows = end - first;
     const long long pixels = (long long) rows * (long long) std::max (rowWidth, 1);
+    // Several bands a core: the queue hands them out as threads come free, so a band whose rows cost more
+    // (the edge of a shape, a core lent to another program) no longer holds up the whole call.
+    constexpr int bandsPerCore = 4;
     const int cores = (int) std::max (1u, std::thread::hardware_concurrency());
     const int forced = ScopedRowBandCount::current();
     const int bands = forced > 0 ? std::min (forced, rows)
-                                 : (int) std::min<long long> ({ (long long) cores, (long long) rows,
+                                 : (int) std::min<long long> ({ (long long) cores * bandsPerCore, (long long) rows,
                                                                 std::max (1LL, pixels / std::max (1LL, minPixelsToSplit)) });
 
     if (bands <= 1)
