@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstddef>
@@ -15,6 +16,11 @@
 #include <vector>
 
 #include <pthread.h>
+#include <sched.h>
+
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 // Splits the rows of a pixel operation into bands and runs them on all cores. Runs on the calling thread
 // plus the helper threads of one process-wide pool; every band has run when the call returns.
@@ -69,6 +75,13 @@ namespace SxRowBands
         waiting for its bands takes queued bands too, so calls made from inside a band (or more bands than
         helpers) cannot wait on each other. The helpers are never stopped: they sleep while nothing is queued
         and end with the process. Starting threads for every call cost more than many of the bands they ran.
+
+        A render runs dozens of banded steps back to back, and waking a sleeping thread costs each step tens
+        of microseconds (a preview render of the card took 47 ms on 8 cores with sleeping threads, 37 ms with
+        watching ones). So a helper that finds the queue empty, and a caller whose last
+        bands still run elsewhere, first watch for a moment before they sleep; only when the process may use
+        a core for every helper and a caller, since with fewer (a taskset, a container's limit) the watching
+        thread would hold the core of the one it waits for.
     */
     class Pool
     {
@@ -87,6 +100,7 @@ namespace SxRowBands
             {
                 const std::lock_guard<std::mutex> hold (queueLock);
                 queue.insert (queue.end(), tasks, tasks + count);
+                queuedCount.fetch_add (count, std::memory_order_release);
             }
 
             if (count == 1)
@@ -108,6 +122,8 @@ namespace SxRowBands
                 runTask (task);
             }
 
+            watchBriefly ([&job] { return job.remaining.load (std::memory_order_acquire) == 0; });
+
             // Always through the lock: the helper that counted the last band off may still hold it, and the
             // job (on the caller's stack) must outlive that.
             std::unique_lock<std::mutex> hold (job.lock);
@@ -120,6 +136,8 @@ namespace SxRowBands
             pthread_atfork (nullptr, nullptr, [] { forkedChild() = true; });
 
             const int cores = (int) std::max (1u, std::thread::hardware_concurrency());
+
+            watchBeforeSleeping = countUsableCores() >= cores;
 
             for (int i = 0; i < cores - 1; ++i)
             {
@@ -150,7 +168,39 @@ namespace SxRowBands
 
             task = queue.front();
             queue.pop_front();
+            queuedCount.fetch_sub (1, std::memory_order_relaxed);
             return true;
+        }
+
+        /** The cores this process may run on, or 0 when that cannot be read. */
+        static int countUsableCores() noexcept
+        {
+            cpu_set_t set;
+            CPU_ZERO (&set);
+            return sched_getaffinity (0, sizeof (set), &set) == 0 ? CPU_COUNT (&set) : 0;
+        }
+
+        /** Waits up to about 50 microseconds for done() to turn true, without sleeping; false if it did not. */
+        template <typename Done>
+        bool watchBriefly (Done&& done) const noexcept
+        {
+            if (! watchBeforeSleeping)
+                return done();
+
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds (50);
+
+            for (int round = 1;; ++round)
+            {
+                if (done())
+                    return true;
+
+               #if defined (__SSE2__)
+                _mm_pause();
+               #endif
+
+                if ((round & 63) == 0 && std::chrono::steady_clock::now() >= until)
+                    return done();
+            }
         }
 
         static void runTask (const Task& task)
@@ -172,11 +222,14 @@ namespace SxRowBands
             {
                 Task task;
 
+                watchBriefly ([this] { return queuedCount.load (std::memory_order_acquire) > 0; });
+
                 {
                     std::unique_lock<std::mutex> hold (queueLock);
                     wake.wait (hold, [this] { return ! queue.empty(); });
                     task = queue.front();
                     queue.pop_front();
+                    queuedCount.fetch_sub (1, std::memory_order_relaxed);
                 }
 
                 runTask (task);
@@ -186,7 +239,9 @@ namespace SxRowBands
         std::mutex queueLock;
         std::condition_variable wake;
         std::deque<Task> queue;
+        std::atomic<int> queuedCount { 0 };   // the queue's length, for watching it without the lock
         int helperCount = 0;
+        bool watchBeforeSleeping = false;
     };
 }
 
