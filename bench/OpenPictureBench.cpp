@@ -40,6 +40,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -206,6 +207,8 @@ namespace
         state.SetLabel (folderLabels[state.range (0)]);
         const auto ppm = files.folder.getChildFile ("photo.ppm");
 
+        const double childTimeBefore = waitedChildrenProcessorMilliseconds();
+
         for (auto _ : state)
         {
             juce::ChildProcess djpeg;
@@ -218,6 +221,10 @@ namespace
                 break;
             }
         }
+
+        // The peer's own processor time a run, start-up and file access included.
+        state.counters["peer_cpu_ms"] = (waitedChildrenProcessorMilliseconds() - childTimeBefore)
+                                          / (double) std::max<benchmark::IterationCount> (1, state.iterations());
 
         if (ppm.getSize() < (juce::int64) photoWidth * photoHeight * 3)
             state.SkipWithError ("djpeg wrote no whole picture");

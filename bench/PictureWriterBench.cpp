@@ -29,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -141,6 +142,8 @@ namespace
             }
         }
 
+        const double childTimeBefore = waitedChildrenProcessorMilliseconds();
+
         for (auto _ : state)
         {
             juce::ChildProcess cjpeg;
@@ -152,6 +155,10 @@ namespace
                 break;
             }
         }
+
+        // The peer's own processor time a run, start-up and file access included.
+        state.counters["peer_cpu_ms"] = (waitedChildrenProcessorMilliseconds() - childTimeBefore)
+                                          / (double) std::max<benchmark::IterationCount> (1, state.iterations());
 
         state.SetItemsProcessed ((int64_t) state.iterations() * photoWidth * photoHeight);
         state.counters["bytes"] = (double) jpeg.getSize();

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
 #include <jpeglib.h>
 
 std::vector<std::uint8_t> makePhotoSamples (int width, int height, int channels)
@@ -71,4 +73,15 @@ juce::MemoryBlock makeCameraData()
     Exiv2::Blob blob;
     Exiv2::ExifParser::encode (blob, Exiv2::littleEndian, exif);
     return juce::MemoryBlock (blob.data(), blob.size());
+}
+
+double waitedChildrenProcessorMilliseconds()
+{
+    rusage usage {};
+
+    if (getrusage (RUSAGE_CHILDREN, &usage) != 0)
+        return 0.0;
+
+    const auto milliseconds = [] (const timeval& t) { return (double) t.tv_sec * 1000.0 + (double) t.tv_usec / 1000.0; };
+    return milliseconds (usage.ru_utime) + milliseconds (usage.ru_stime);
 }

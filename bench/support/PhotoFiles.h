@@ -19,3 +19,8 @@ juce::File writeJpegPhoto (const juce::File& file, int width, int height, const 
 
 /** A small camera-data block (EXIF in TIFF form: make, model, date, exposure), as a photo carries. */
 juce::MemoryBlock makeCameraData();
+
+/** The processor time (user and system, in milliseconds) of the child processes this process has waited
+    for so far: what a peer program run through juce::ChildProcess cost, without its start-up's wall time.
+*/
+double waitedChildrenProcessorMilliseconds();
