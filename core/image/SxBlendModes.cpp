@@ -456,6 +456,46 @@ SX_AVX2 inline __m256i lerpEightAvx2 (__m256i o, __m256i base, __m256i layer, fl
     return result;
 }
 
+/** The eight-pixel groups of a Normal row whose layer pixels lie side by side, the commonest composite;
+    returns how many pixels it did. The general loop below gives the same bytes, but its column lookup
+    holds registers that the over step's constants then have to be made again for every group.
+*/
+__attribute__ ((noinline)) SX_AVX2 int overRowAvx2 (std::uint8_t* out, const std::uint8_t* base,
+                                                    const std::uint8_t* layerRow, int n) noexcept
+{
+    const bool inPlace = out == base;
+    OverConstants k = makeOverConstants();
+
+    // Opaque to the compiler from here on: it keeps them in registers instead of building them again.
+    asm ("" : "+x" (k.byte), "+x" (k.bias), "+x" (k.multiplier), "+x" (k.one));
+
+    int i = 0;
+
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256i layer = _mm256_loadu_si256 ((const __m256i*) (layerRow + i * 4));
+        const __m256i as = _mm256_and_si256 (layer, k.byte);
+
+        if (_mm256_testz_si256 (as, as))
+        {
+            if (! inPlace)
+                _mm256_storeu_si256 ((__m256i*) (out + i * 4), _mm256_loadu_si256 ((const __m256i*) (base + i * 4)));
+            continue;
+        }
+
+        if (_mm256_movemask_epi8 (_mm256_cmpeq_epi32 (as, k.byte)) == -1)
+        {
+            _mm256_storeu_si256 ((__m256i*) (out + i * 4), layer);
+            continue;
+        }
+
+        const __m256i result = overLayerEightAvx2 (_mm256_loadu_si256 ((const __m256i*) (base + i * 4)), layer, k);
+        _mm256_storeu_si256 ((__m256i*) (out + i * 4), result);
+    }
+
+    return i;
+}
+
 /** A row of n pixels whose layer pixels are all inside the layer. layerColumns, when not null, gives the
     layer column of each pixel (Overlay over a base of another size).
 */
@@ -467,6 +507,10 @@ SX_AVX2 void blendRowAvx2 (std::uint8_t* out, const std::uint8_t* base, const st
                             : mode == SxBlendMode::lighten ? Family::lerp : Family::mixed;
     const bool inPlace = out == base;
     int i = 0;
+
+    if constexpr (family == Family::over)
+        if (layerColumns == nullptr)
+            i = overRowAvx2 (out, base, layerRow, n);
 
     for (; i + 8 <= n; i += 8)
     {

@@ -58,14 +58,37 @@ SX_AVX2 inline __m256i packPixelsOfEight (__m256i a, __m256i r, __m256i g, __m25
     return _mm256_shuffle_epi8 (channelMajor, toPixels);
 }
 
-/** The over step's base share r = div255 (ab * (255 - as)) of eight pixels. The rounded quotient is
-    floor ((v + 127) / 255) for every product v up to 65025, and that floor is the high half of
-    (v + 127) * 0x8081 shifted right by 7.
+/** The over step's constants. A loop over many groups makes them once and keeps them in registers
+    (overRowAvx2); otherwise the compiler tends to build them again for every group from general registers,
+    on the same vector ports that the over step itself is short of.
 */
+struct OverConstants
+{
+    __m256i byte;         // 0xff a lane: the byte mask, and the opaque alpha
+    __m256i bias;         // 127
+    __m256i multiplier;   // 0x8081
+    __m256 one;           // 1.0f
+};
+
+SX_AVX2 inline OverConstants makeOverConstants() noexcept
+{
+    return { _mm256_set1_epi32 (0xff), _mm256_set1_epi32 (127), _mm256_set1_epi32 (0x8081), _mm256_set1_ps (1.0f) };
+}
+
+/** The over step's base share r = div255 (ab * (255 - as)) of eight pixels (as 0..255 a lane). The rounded
+    quotient is floor ((v + 127) / 255) for every product v up to 65025, and that floor is the high half of
+    (v + 127) * 0x8081 shifted right by 7. 255 - as is as with its eight bits flipped, with the byte mask
+    the callers already hold instead of a constant of its own.
+*/
+SX_AVX2 inline __m256i overBaseShareOfEight (__m256i ab, __m256i as, const OverConstants& k) noexcept
+{
+    const __m256i v = _mm256_mullo_epi16 (ab, _mm256_xor_si256 (as, k.byte));
+    return _mm256_srli_epi32 (_mm256_mulhi_epu16 (_mm256_add_epi32 (v, k.bias), k.multiplier), 7);
+}
+
 SX_AVX2 inline __m256i overBaseShareOfEight (__m256i ab, __m256i as) noexcept
 {
-    const __m256i v = _mm256_mullo_epi16 (ab, _mm256_sub_epi32 (_mm256_set1_epi32 (255), as));
-    return _mm256_srli_epi32 (_mm256_mulhi_epu16 (_mm256_add_epi32 (v, _mm256_set1_epi32 (127)), _mm256_set1_epi32 (0x8081)), 7);
+    return overBaseShareOfEight (ab, as, makeOverConstants());
 }
 
 /** One colour channel of the over step: trunc (float (c * as + b * r) * t), from pairs holding c in the low
@@ -88,9 +111,14 @@ SX_AVX2 inline __m256i overPairsOfEight (__m256i colour, __m256i base, int c) no
 /** float (1.0 / n) for the over step's alphas n = as + r: in double it is the float quotient 1.0f / n for
     every n up to 511, and a division costs less than a table gather.
 */
+SX_AVX2 inline __m256 overReciprocalOfEight (__m256i n, const OverConstants& k) noexcept
+{
+    return _mm256_div_ps (k.one, _mm256_cvtepi32_ps (n));
+}
+
 SX_AVX2 inline __m256 overReciprocalOfEight (__m256i n) noexcept
 {
-    return _mm256_div_ps (_mm256_set1_ps (1.0f), _mm256_cvtepi32_ps (n));
+    return overReciprocalOfEight (n, makeOverConstants());
 }
 
 /** The straight-alpha over of eight pixels: colours red, green, blue (0..255 a lane) with alpha as (0..255)
@@ -115,21 +143,26 @@ SX_AVX2 inline __m256i overEightAvx2 (__m256i base, __m256i as, __m256i red, __m
 }
 
 /** overEightAvx2 with the colour and alpha taken from eight packed layer pixels. */
-SX_AVX2 inline __m256i overLayerEightAvx2 (__m256i base, __m256i layer) noexcept
+SX_AVX2 inline __m256i overLayerEightAvx2 (__m256i base, __m256i layer, const OverConstants& k) noexcept
 {
-    const __m256i as = _mm256_and_si256 (layer, _mm256_set1_epi32 (0xff));
-    const __m256i r = overBaseShareOfEight (_mm256_and_si256 (base, _mm256_set1_epi32 (0xff)), as);
+    const __m256i as = _mm256_and_si256 (layer, k.byte);
+    const __m256i r = overBaseShareOfEight (_mm256_and_si256 (base, k.byte), as, k);
     const __m256i n = _mm256_add_epi32 (as, r);
     const __m256i weights = _mm256_or_si256 (as, _mm256_slli_epi32 (r, 16));
-    const __m256 t = overReciprocalOfEight (n);
+    const __m256 t = overReciprocalOfEight (n, k);
     const __m256i red = overChannelOfEight (overPairsOfEight (_mm256_shuffle_epi8 (layer, pixelByteMove (1, 0)), base, 1), weights, t);
     const __m256i green = overChannelOfEight (overPairsOfEight (_mm256_shuffle_epi8 (layer, pixelByteMove (2, 0)), base, 2), weights, t);
     const __m256i blue = overChannelOfEight (overPairsOfEight (_mm256_shuffle_epi8 (layer, pixelByteMove (3, 0)), base, 3), weights, t);
 
     // An opaque layer pixel is the result as it is.
     const __m256i result = _mm256_blendv_epi8 (packPixelsOfEight (n, red, green, blue), layer,
-                                               _mm256_cmpeq_epi32 (as, _mm256_set1_epi32 (255)));
+                                               _mm256_cmpeq_epi32 (as, k.byte));
     return _mm256_blendv_epi8 (result, base, _mm256_cmpeq_epi32 (as, _mm256_setzero_si256()));
+}
+
+SX_AVX2 inline __m256i overLayerEightAvx2 (__m256i base, __m256i layer) noexcept
+{
+    return overLayerEightAvx2 (base, layer, makeOverConstants());
 }
 
 /** True when all eight lanes are equal to value. */
