@@ -10,6 +10,18 @@
 //   slowest other kernel  Linear Light 208-332 Mpx/s; pixman MULTIPLY 96-136 Mpx/s: 2.2x-2.4x (Multiply 5.7x)
 // Instructions in the over kernel (callgrind, 1400 x 1400 mixed alpha): 19.2 M before, 16.5 M after; pixman
 // OVER's whole composite call 19.1 M.
+//
+// 2026-12-18, Release, 8 cores, nothing else running (a virtual machine), 24 MP mixed alpha, medians of 7-15
+// with the two sides' repetitions interleaved at random (--benchmark_enable_random_interleaving=true):
+//   straight-alpha over against pixman OVER: 0.72-1.14 in twelve runs of the kernel as it stood before the
+//   change below; one run decides nothing. On one core (taskset -c 3) the over took 1.59-1.62 ms on 1400 x 1400 against pixman's
+//   1.20-1.32 (0.75-0.81): the kernel is slower than pixman's, which all cores' shared memory bandwidth
+//   hides on the large picture only part of the time. llvm-mca (znver3) puts the loop at 14.2 cycles a
+//   group of eight, bound by two vector ports (shuffles, packs, shifts, the division, the alpha tests);
+//   keeping the step's constants in registers took it to 13.2 (1.50 and 1.80 ms against 1.19 and 1.58 on
+//   one core; 0.90 and 0.93 of pixman on all cores, against 0.80 and 0.92 before, in the same session).
+//   Slowest other kernel, Linear Light, 907-960 Mpx/s against pixman MULTIPLY 485-529 Mpx/s: 1.8x.
+
 #include <benchmark/benchmark.h>
 
 #include "core/image/SxBlendModes.h"

@@ -29,6 +29,15 @@
 // machine, where the helper threads it now waits for (the raw copy's writer, the bands) got no free core.
 // With the data on the disk, one 96 MB write of the raw copy took 0.73 s (strace) under the other programs'
 // 1.5 GB of unwritten data: the kernel held it to the disk's pace. Run it again on a quiet machine.
+//
+// 2026-12-18, Release, 8 cores, nothing else running (a virtual machine whose speed drifts by a tenth or
+// more from minute to minute: the decoder alone, the same code in every run, took 81-104 ms), medians of 5,
+// two rounds; the open itself did not change today, the row bands under it did:
+//                                      data on disk          data in memory
+//   djpeg to a PPM (peer)              241-307 ms            186-208 ms      (its own processor time
+//                                                                            186-244 ms: peer_cpu_ms)
+//   open to the first card             164-212 ms            172-197 ms
+//   ratio to djpeg in the same run     0.63-0.69             0.92-0.99
 
 #include "card/app/GlintwoodAppComponent.h"
 #include "framework/app/GenericAppComponentLayers.h"

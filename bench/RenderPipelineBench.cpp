@@ -2,7 +2,7 @@
 //
 // Preview: a 1400 x 1400 working picture; each iteration changes the card layer (so both layers render
 // again), renders the whole picture on a worker thread, composites the stack on the calling thread as the
-// completion does, and hands the result to a canvas, which makes its display copy. Target: 100 ms or less on
+// completion does, and hands the result to a canvas, which makes its display copy. Target: 50 ms or less on
 // 8 cores. "cores" runs the pixel kernels on every core, "one thread" on the calling thread only.
 //
 // Full size: a 6000 x 4000 original (working picture 1400 x 933) through the full-size render's steps on a
@@ -12,6 +12,18 @@
 //
 // Run from a Release build on a quiet machine:
 //   ./bench/bench_renderpipeline
+//
+// 2026-12-18, Release, 8 cores, nothing else running (a virtual machine whose speed drifts by a tenth or
+// more from minute to minute), medians of 5, two rounds of the old and the new program taken in turn:
+//                                          before            after
+//   preview re-render, all cores           67.0, 62.6 ms     46.9, 42.7 ms   (37-38 ms in three runs at 04:40)
+//   preview re-render, one thread          205, 192 ms       197, 160 ms
+//   full size, all cores                   974, 916 ms       837, 774 ms
+// What changed: the row bands are four a core and handed out as threads come free (a band that runs long
+// no longer holds up a step), items and outlines split from 8 K pixels, and the helper threads watch the
+// queue for 50 microseconds before they sleep: a preview render runs about a hundred banded steps, and each
+// wake-up of a sleeping thread cost tens of microseconds.
+
 #include <benchmark/benchmark.h>
 
 #include "bench/support/CardStandInStack.h"

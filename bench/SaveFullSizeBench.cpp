@@ -4,7 +4,7 @@
 // picture over, flattens it onto white and writes it as JPEG at quality 0.8 with camera data through the
 // atomic write. An iteration ends when the file is on disk. Wall time (the write runs on the writer's thread).
 // Counters: peak_MB, the resident memory's peak during an iteration; peak_rss_MB, the process's ru_maxrss.
-// Goals: 1.5 s a save on 8 cores and 1.5 GB at most.
+// Goals: 1.0 s a save on 8 cores and 1 GB at most.
 //
 // Measured 2026-12-17, RelWithDebInfo, on the 8-core development machine with the real card layer in the stack
 // while other builds ran (load average about 9): the figures are loaded and decide nothing.
@@ -13,6 +13,14 @@
 // 2026-12-17, RelWithDebInfo, 8 cores, load about 2, with the JPEG written in strips on all cores and the
 // flattening in row bands: 1.14 s a save (0.88 s CPU of the calling thread), peak resident memory 678 MB.
 // Run it again on a quiet machine, from a Release build, before trusting any figure.
+//
+// 2026-12-18, Release, 8 cores, nothing else running (a virtual machine whose speed still drifts by a tenth
+// or more from minute to minute), medians of 5, two rounds of the old and the new program taken in turn:
+//   before (row bands one a core, threads sleeping between steps)   1,017 and 934 ms a save, 680 MB peak
+//   after (four bands a core, threads watching between steps)         879 and 849 ms a save, 680 MB peak
+// The full-size render alone (bench_renderpipeline) went from 974 and 916 to 837 and 774 ms in the same
+// rounds: after the render, flattening, the JPEG strips, the camera data and the atomic write take about
+// 50-70 ms of a save.
 
 #include "bench/support/PhotoFiles.h"
 #include "bench/support/CardStandInStack.h"
