@@ -13,7 +13,7 @@
 //
 // 2026-12-18, Release, 8 cores, nothing else running (a virtual machine), 24 MP mixed alpha, medians of 7-15
 // with the two sides' repetitions interleaved at random (--benchmark_enable_random_interleaving=true):
-//   straight-alpha over against pixman OVER: 0.72-1.14 in twelve runs of the kernel as it stood before the
+//   straight-alpha over against pixman OVER: 0.72-1.14 in eighteen runs of the kernel as it stood before the
 //   change below; one run decides nothing. On one core (taskset -c 3) the over took 1.59-1.62 ms on 1400 x 1400 against pixman's
 //   1.20-1.32 (0.75-0.81): the kernel is slower than pixman's, which all cores' shared memory bandwidth
 //   hides on the large picture only part of the time. llvm-mca (znver3) puts the loop at 14.2 cycles a

@@ -25,7 +25,7 @@
 // 2026-12-18, Release, 8 cores, nothing else running (a virtual machine whose speed drifts by a tenth or
 // more), four runs: strips on one core 61.5-77.9 ms, on all cores 11.8-13.0 ms; cjpeg 101-133 ms wall, of
 // which its own processor time (peer_cpu_ms, process start and the PPM's read included) 93-120 ms. Strips on
-// one core take 0.6-0.7 of cjpeg's processor time, on all cores about a ninth of its wall time.
+// one core take 0.5-0.7 of cjpeg's processor time, on all cores about a ninth of its wall time.
 
 #include "bench/support/PhotoFiles.h"
 #include "core/image/SxParallelRows.h"
