@@ -78,10 +78,10 @@ namespace SxRowBands
 
         A render runs dozens of banded steps back to back, and waking a sleeping thread costs each step tens
         of microseconds (a preview render of the card took 47 ms on 8 cores with sleeping threads, 37 ms with
-        watching ones). So a helper that finds the queue empty, and a caller whose last
-        bands still run elsewhere, first watch for a moment before they sleep; only when the process may use
-        a core for every helper and a caller, since with fewer (a taskset, a container's limit) the watching
-        thread would hold the core of the one it waits for.
+        watching ones). So a helper that finds the queue empty, and a caller whose last bands still run
+        elsewhere, first watch for a moment before they sleep; only when the process may use a core for every
+        helper and a caller, since with fewer (a taskset, a container's limit) the watching thread would hold
+        the core of the one it waits for.
     */
     class Pool
     {
