@@ -458,11 +458,9 @@ SX_AVX2 inline __m256i lerpEightAvx2 (__m256i o, __m256i base, __m256i layer, fl
 
 /** The eight-pixel groups of a Normal row whose layer pixels lie side by side, the commonest composite;
     returns how many pixels it did. The general loop below gives the same bytes, but its column lookup
-    holds registers that the over step's constants then have to be made again for every group. Kept out of
-    line, as measured: its registers are then planned for this loop alone.
+    holds registers that the over step's constants then have to be made again for every group.
 */
-__attribute__ ((noinline)) SX_AVX2 int overRowAvx2 (std::uint8_t* out, const std::uint8_t* base,
-                                                    const std::uint8_t* layerRow, int n) noexcept
+SX_AVX2 int overRowAvx2 (std::uint8_t* out, const std::uint8_t* base, const std::uint8_t* layerRow, int n) noexcept
 {
     const bool inPlace = out == base;
     OverConstants k = makeOverConstants();

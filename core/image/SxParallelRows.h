@@ -180,26 +180,23 @@ namespace SxRowBands
             return sched_getaffinity (0, sizeof (set), &set) == 0 ? CPU_COUNT (&set) : 0;
         }
 
-        /** Waits up to about 50 microseconds for done() to turn true, without sleeping; false if it did not. */
+        /** Waits up to about 50 microseconds for done() to turn true, without sleeping. */
         template <typename Done>
-        bool watchBriefly (Done&& done) const noexcept
+        void watchBriefly (Done&& done) const noexcept
         {
             if (! watchBeforeSleeping)
-                return done();
+                return;
 
             const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds (50);
 
-            for (int round = 1;; ++round)
+            for (int round = 1; ! done(); ++round)
             {
-                if (done())
-                    return true;
-
                #if defined (__SSE2__)
                 _mm_pause();
                #endif
 
                 if ((round & 63) == 0 && std::chrono::steady_clock::now() >= until)
-                    return done();
+                    return;
             }
         }
 
