@@ -456,9 +456,24 @@ SX_AVX2 inline __m256i lerpEightAvx2 (__m256i o, __m256i base, __m256i layer, fl
     return result;
 }
 
+/** The eight pixels from pixel i on. */
+SX_AVX2 inline __m256i groupAt (const std::uint8_t* pixels, int i) noexcept
+{
+    return _mm256_loadu_si256 ((const __m256i*) (pixels + i * 4));
+}
+
+SX_AVX2 inline void storeGroupAt (std::uint8_t* pixels, int i, __m256i group) noexcept
+{
+    _mm256_storeu_si256 ((__m256i*) (pixels + i * 4), group);
+}
+
 /** The eight-pixel groups of a Normal row whose layer pixels lie side by side, the commonest composite;
     returns how many pixels it did. The general loop below gives the same bytes, but its column lookup
     holds registers that the over step's constants then have to be made again for every group.
+
+    Through a run of groups that need the over step, the alpha part of the next group (its division above
+    all) is worked out before the colours of this one: the processor's window then holds independent work
+    while the division runs, where one group's chain from load to store is too long for it to hide.
 */
 SX_AVX2 int overRowAvx2 (std::uint8_t* out, const std::uint8_t* base, const std::uint8_t* layerRow, int n) noexcept
 {
@@ -470,26 +485,51 @@ SX_AVX2 int overRowAvx2 (std::uint8_t* out, const std::uint8_t* base, const std:
 
     int i = 0;
 
-    for (; i + 8 <= n; i += 8)
+    while (i + 8 <= n)
     {
-        const __m256i layer = _mm256_loadu_si256 ((const __m256i*) (layerRow + i * 4));
-        const __m256i as = _mm256_and_si256 (layer, k.byte);
+        __m256i layer = groupAt (layerRow, i);
 
-        if (_mm256_testz_si256 (as, as))
+        if (isMixedAlpha (layer, k))
+        {
+            __m256i b = groupAt (base, i);
+            OverAlphaOfEight alpha = overAlphaOfEight (b, layer, k);
+
+            for (;;)
+            {
+                const bool nextMixed = i + 16 <= n && isMixedAlpha (groupAt (layerRow, i + 8), k);
+
+                if (! nextMixed)
+                {
+                    storeGroupAt (out, i, overColoursOfEight (b, layer, alpha));
+                    i += 8;
+                    break;
+                }
+
+                const __m256i nextLayer = groupAt (layerRow, i + 8);
+                const __m256i nextBase = groupAt (base, i + 8);
+                const OverAlphaOfEight nextAlpha = overAlphaOfEight (nextBase, nextLayer, k);
+                storeGroupAt (out, i, overColoursOfEight (b, layer, alpha));
+                i += 8;
+                layer = nextLayer;
+                b = nextBase;
+                alpha = nextAlpha;
+            }
+
+            continue;
+        }
+
+        // The common runs: a transparent layer leaves the base, an opaque one is stored as it is.
+        if (_mm256_testz_si256 (layer, k.byte))
         {
             if (! inPlace)
-                _mm256_storeu_si256 ((__m256i*) (out + i * 4), _mm256_loadu_si256 ((const __m256i*) (base + i * 4)));
-            continue;
+                storeGroupAt (out, i, groupAt (base, i));
         }
-
-        if (_mm256_movemask_epi8 (_mm256_cmpeq_epi32 (as, k.byte)) == -1)
+        else
         {
-            _mm256_storeu_si256 ((__m256i*) (out + i * 4), layer);
-            continue;
+            storeGroupAt (out, i, layer);
         }
 
-        const __m256i result = overLayerEightAvx2 (_mm256_loadu_si256 ((const __m256i*) (base + i * 4)), layer, k);
-        _mm256_storeu_si256 ((__m256i*) (out + i * 4), result);
+        i += 8;
     }
 
     return i;

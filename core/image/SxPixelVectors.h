@@ -142,27 +142,61 @@ SX_AVX2 inline __m256i overEightAvx2 (__m256i base, __m256i as, __m256i red, __m
     return _mm256_blendv_epi8 (result, base, _mm256_cmpeq_epi32 (as, _mm256_setzero_si256()));
 }
 
+/** The part of overLayerEightAvx2 that depends only on the two alphas: the layer alpha, the output alpha
+    as + r, the weights for overChannelOfEight and the reciprocal of the output alpha. Its division is the
+    step's longest wait; a loop over many groups works it out for the next group before it finishes this one.
+*/
+struct OverAlphaOfEight
+{
+    __m256i as;          // layer alpha
+    __m256i alpha;       // as + r, the output alpha
+    __m256i weights;     // as in the low, r in the high 16 bits
+    __m256 reciprocal;   // float (1.0 / alpha)
+};
+
+SX_AVX2 inline OverAlphaOfEight overAlphaOfEight (__m256i base, __m256i layer, const OverConstants& k) noexcept
+{
+    OverAlphaOfEight a;
+    a.as = _mm256_and_si256 (layer, k.byte);
+    const __m256i r = overBaseShareOfEight (_mm256_and_si256 (base, k.byte), a.as, k);
+    a.alpha = _mm256_add_epi32 (a.as, r);
+    a.weights = _mm256_or_si256 (a.as, _mm256_slli_epi32 (r, 16));
+    a.reciprocal = overReciprocalOfEight (a.alpha, k);
+    return a;
+}
+
+/** The rest of overLayerEightAvx2: the colours, from the alpha part of the same eight pixels. An opaque layer
+    pixel needs no case of its own: its base share is 0, its alpha 255, and float (1.0 / 255) lies above
+    1/255, so c * 255 times it truncates to c for every channel c.
+*/
+SX_AVX2 inline __m256i overColoursOfEight (__m256i base, __m256i layer, const OverAlphaOfEight& a) noexcept
+{
+    const __m256i red = overChannelOfEight (overPairsOfEight (_mm256_shuffle_epi8 (layer, pixelByteMove (1, 0)), base, 1), a.weights, a.reciprocal);
+    const __m256i green = overChannelOfEight (overPairsOfEight (_mm256_shuffle_epi8 (layer, pixelByteMove (2, 0)), base, 2), a.weights, a.reciprocal);
+    const __m256i blue = overChannelOfEight (overPairsOfEight (_mm256_shuffle_epi8 (layer, pixelByteMove (3, 0)), base, 3), a.weights, a.reciprocal);
+
+    // A transparent layer pixel leaves the base as it is (over a transparent base the division has no answer).
+    return _mm256_blendv_epi8 (packPixelsOfEight (a.alpha, red, green, blue), base,
+                               _mm256_cmpeq_epi32 (a.as, _mm256_setzero_si256()));
+}
+
 /** overEightAvx2 with the colour and alpha taken from eight packed layer pixels. */
 SX_AVX2 inline __m256i overLayerEightAvx2 (__m256i base, __m256i layer, const OverConstants& k) noexcept
 {
-    const __m256i as = _mm256_and_si256 (layer, k.byte);
-    const __m256i r = overBaseShareOfEight (_mm256_and_si256 (base, k.byte), as, k);
-    const __m256i n = _mm256_add_epi32 (as, r);
-    const __m256i weights = _mm256_or_si256 (as, _mm256_slli_epi32 (r, 16));
-    const __m256 t = overReciprocalOfEight (n, k);
-    const __m256i red = overChannelOfEight (overPairsOfEight (_mm256_shuffle_epi8 (layer, pixelByteMove (1, 0)), base, 1), weights, t);
-    const __m256i green = overChannelOfEight (overPairsOfEight (_mm256_shuffle_epi8 (layer, pixelByteMove (2, 0)), base, 2), weights, t);
-    const __m256i blue = overChannelOfEight (overPairsOfEight (_mm256_shuffle_epi8 (layer, pixelByteMove (3, 0)), base, 3), weights, t);
-
-    // An opaque layer pixel is the result as it is.
-    const __m256i result = _mm256_blendv_epi8 (packPixelsOfEight (n, red, green, blue), layer,
-                                               _mm256_cmpeq_epi32 (as, k.byte));
-    return _mm256_blendv_epi8 (result, base, _mm256_cmpeq_epi32 (as, _mm256_setzero_si256()));
+    return overColoursOfEight (base, layer, overAlphaOfEight (base, layer, k));
 }
 
 SX_AVX2 inline __m256i overLayerEightAvx2 (__m256i base, __m256i layer) noexcept
 {
     return overLayerEightAvx2 (base, layer, makeOverConstants());
+}
+
+/** True when eight packed layer pixels are neither all transparent nor all opaque, the groups that need the
+    over step; one vptest against the byte mask answers both.
+*/
+SX_AVX2 inline bool isMixedAlpha (__m256i layer, const OverConstants& k) noexcept
+{
+    return _mm256_testnzc_si256 (layer, k.byte) != 0;
 }
 
 /** True when all eight lanes are equal to value. */

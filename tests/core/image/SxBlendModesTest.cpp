@@ -326,30 +326,42 @@ TEST_P (SxBlendKernelTest, FastAndPlainPathsAgreeOnLargeMostlyOpaquePictures)
     EXPECT_EQ (firstDifference (*fast, *plain), "") << getBlendModeName (mode);
 }
 
-// Every pair of layer and base alpha, with random colours, through every kernel: the over step's integer
-// steps (the base share, the channel sums, the division) meet every value they can take.
+// Every pair of layer and base alpha through every kernel: the over step's integer steps (the base share,
+// the channel sums, the division) meet every value they can take. With random colours, and with the layer's
+// colours equal to the base's, where every channel sum is a multiple of the output alpha and the float
+// reciprocal's rounding decides the byte.
 TEST_P (SxBlendKernelTest, EqualsTheReferenceForEveryAlphaPair)
 {
     const int mode = GetParam();
-    const RgbaPtr base = makeRandomPicture (256, 256, 31);
-    const RgbaPtr layer = makeRandomPicture (256, 256, 32);
 
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x)
-        {
-            layer->pixels[((size_t) y * 256 + (size_t) x) * 4] = (std::uint8_t) x;
-            base->pixels[((size_t) y * 256 + (size_t) x) * 4] = (std::uint8_t) y;
-        }
-
-    RgbaPtr expected = copyOf (*base);
-    oracle::kernel (mode, *expected, *expected, *layer, nullptr, 1.0f);
-
-    for (bool plain : { false, true })
+    for (bool sameColours : { false, true })
     {
-        std::unique_ptr<PlainPathsOnly> plainOnly (plain ? new PlainPathsOnly() : nullptr);
-        RgbaPtr out = copyOf (*base);
-        runKernel (mode, *out, *out, *layer, nullptr);
-        EXPECT_EQ (firstDifference (*out, *expected), "") << getBlendModeName (mode) << (plain ? ", plain path" : ", fast path");
+        const RgbaPtr base = makeRandomPicture (256, 256, 31);
+        const RgbaPtr layer = makeRandomPicture (256, 256, 32);
+
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+            {
+                std::uint8_t* l = layer->pixels + ((size_t) y * 256 + (size_t) x) * 4;
+                std::uint8_t* b = base->pixels + ((size_t) y * 256 + (size_t) x) * 4;
+                l[0] = (std::uint8_t) x;
+                b[0] = (std::uint8_t) y;
+
+                if (sameColours)
+                    std::copy (b + 1, b + 4, l + 1);
+            }
+
+        RgbaPtr expected = copyOf (*base);
+        oracle::kernel (mode, *expected, *expected, *layer, nullptr, 1.0f);
+
+        for (bool plain : { false, true })
+        {
+            std::unique_ptr<PlainPathsOnly> plainOnly (plain ? new PlainPathsOnly() : nullptr);
+            RgbaPtr out = copyOf (*base);
+            runKernel (mode, *out, *out, *layer, nullptr);
+            EXPECT_EQ (firstDifference (*out, *expected), "")
+                << getBlendModeName (mode) << (plain ? ", plain path" : ", fast path") << (sameColours ? ", same colours" : "");
+        }
     }
 }
 
