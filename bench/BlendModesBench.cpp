@@ -21,6 +21,15 @@
 //   keeping the step's constants in registers took it to 13.2 (1.50 and 1.80 ms against 1.19 and 1.58 on
 //   one core; 0.90 and 0.93 of pixman on all cores, against 0.80 and 0.92 before, in the same session).
 //   Slowest other kernel, Linear Light, 907-960 Mpx/s against pixman MULTIPLY 485-529 Mpx/s: 1.8x.
+//
+// 2026-12-18, later, same conditions, the program before and after the change below run in turn. One group's
+// chain from load to store (the division above all) was longer than the processor's window could hide, so
+// through a run of mixed groups the over now works out the next group's alphas and division before this
+// group's colours. On one core, a 1,024-pixel row in L1: 0.69 -> 0.585 ns a pixel, pixman OVER 0.57.
+// 1400 x 1400 on one core (taskset -c 3): 1.41-1.44 -> 1.28-1.29 ms against pixman's 1.14 (0.79-0.81 -> 0.89).
+// 24 MP on all cores, pixman's time over ours per run: before 0.88-1.06 (median 0.91 of 5), after 0.87-1.09
+// (median 0.99 of 9). Both sides then wait on memory (about 70 GB/s): the ratio is 1.0 give or take the
+// machine's drift. Linear Light 890 Mpx/s against pixman MULTIPLY 512-552 Mpx/s: 1.6-1.7x.
 
 #include <benchmark/benchmark.h>
 

@@ -132,13 +132,12 @@ SX_AVX2 inline __m256i overEightAvx2 (__m256i base, __m256i as, __m256i red, __m
     const __m256i n = _mm256_add_epi32 (as, r);
     const __m256i weights = _mm256_or_si256 (as, _mm256_slli_epi32 (r, 16));
     const __m256 t = overReciprocalOfEight (n);
-    const __m256i opaque = _mm256_cmpeq_epi32 (as, _mm256_set1_epi32 (255));
 
-    // Channel by channel, written out so that every shuffle is a constant.
-    const __m256i result = packPixelsOfEight (n,
-        _mm256_blendv_epi8 (overChannelOfEight (overPairsOfEight (red, base, 1), weights, t), red, opaque),
-        _mm256_blendv_epi8 (overChannelOfEight (overPairsOfEight (green, base, 2), weights, t), green, opaque),
-        _mm256_blendv_epi8 (overChannelOfEight (overPairsOfEight (blue, base, 3), weights, t), blue, opaque));
+    // Channel by channel, written out so that every shuffle is a constant. Alpha 255 needs no case of its
+    // own: c * 255 times float (1.0 / 255), which lies above 1/255, truncates to c.
+    const __m256i result = packPixelsOfEight (n, overChannelOfEight (overPairsOfEight (red, base, 1), weights, t),
+                                              overChannelOfEight (overPairsOfEight (green, base, 2), weights, t),
+                                              overChannelOfEight (overPairsOfEight (blue, base, 3), weights, t));
     return _mm256_blendv_epi8 (result, base, _mm256_cmpeq_epi32 (as, _mm256_setzero_si256()));
 }
 
@@ -166,8 +165,7 @@ SX_AVX2 inline OverAlphaOfEight overAlphaOfEight (__m256i base, __m256i layer, c
 }
 
 /** The rest of overLayerEightAvx2: the colours, from the alpha part of the same eight pixels. An opaque layer
-    pixel needs no case of its own: its base share is 0, its alpha 255, and float (1.0 / 255) lies above
-    1/255, so c * 255 times it truncates to c for every channel c.
+    pixel needs no case of its own, as in overEightAvx2: its base share is 0 and its alpha 255.
 */
 SX_AVX2 inline __m256i overColoursOfEight (__m256i base, __m256i layer, const OverAlphaOfEight& a) noexcept
 {
