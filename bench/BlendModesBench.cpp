@@ -27,7 +27,9 @@
 // through a run of mixed groups the over now works out the next group's alphas and division before this
 // group's colours. On one core, a 1,024-pixel row in L1: 0.69 -> 0.585 ns a pixel, pixman OVER 0.57.
 // 1400 x 1400 on one core (taskset -c 3): 1.41-1.44 -> 1.28-1.29 ms against pixman's 1.14 (0.79-0.81 -> 0.89).
-// 24 MP on all cores, pixman's time over ours per run: before 0.88-1.06 (median 0.91 of 5), after 0.87-1.09
+// 24 MP on all cores, pixman's time over ours per run (each line of the report read by its name: the 0.90 and
+// 0.93 above were read by their place in it, which interleaved repetitions do not keep, and may be either
+// way round): before 0.88-1.06 (median 0.91 of 5), after 0.87-1.09
 // (median 0.99 of 9). Both sides then wait on memory (about 60 GB/s): the ratio is 1.0 give or take the
 // machine's drift. Linear Light 890 Mpx/s against pixman MULTIPLY 512-552 Mpx/s: 1.6-1.7x.
 

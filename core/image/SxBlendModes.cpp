@@ -492,7 +492,7 @@ SX_AVX2 int overRowAvx2 (std::uint8_t* out, const std::uint8_t* base, const std:
         if (isMixedAlpha (layer, k))
         {
             __m256i b = groupAt (base, i);
-            OverAlphaOfEight alpha = overAlphaOfEight (b, layer, k);
+            OverAlphaOfEight alpha = overAlphaOfEight (b, _mm256_and_si256 (layer, k.byte), k);
 
             for (;;)
             {
@@ -507,7 +507,7 @@ SX_AVX2 int overRowAvx2 (std::uint8_t* out, const std::uint8_t* base, const std:
 
                 const __m256i nextLayer = groupAt (layerRow, i + 8);
                 const __m256i nextBase = groupAt (base, i + 8);
-                const OverAlphaOfEight nextAlpha = overAlphaOfEight (nextBase, nextLayer, k);
+                const OverAlphaOfEight nextAlpha = overAlphaOfEight (nextBase, _mm256_and_si256 (nextLayer, k.byte), k);
                 storeGroupAt (out, i, overColoursOfEight (b, layer, alpha));
                 i += 8;
                 layer = nextLayer;

@@ -86,11 +86,6 @@ SX_AVX2 inline __m256i overBaseShareOfEight (__m256i ab, __m256i as, const OverC
     return _mm256_srli_epi32 (_mm256_mulhi_epu16 (_mm256_add_epi32 (v, k.bias), k.multiplier), 7);
 }
 
-SX_AVX2 inline __m256i overBaseShareOfEight (__m256i ab, __m256i as) noexcept
-{
-    return overBaseShareOfEight (ab, as, makeOverConstants());
-}
-
 /** One colour channel of the over step: trunc (float (c * as + b * r) * t), from pairs holding c in the low
     and b in the high 16 bits of each lane and weights holding as and r the same way; one multiply-add gives
     the integer sum exactly.
@@ -116,9 +111,43 @@ SX_AVX2 inline __m256 overReciprocalOfEight (__m256i n, const OverConstants& k) 
     return _mm256_div_ps (k.one, _mm256_cvtepi32_ps (n));
 }
 
-SX_AVX2 inline __m256 overReciprocalOfEight (__m256i n) noexcept
+/** The part of the over step that depends only on the two alphas: the layer alpha as, the output alpha
+    as + r, the weights for overChannelOfEight and the reciprocal of the output alpha. Its division is the
+    step's longest wait; a loop over many groups works it out for the next group before it finishes this one.
+*/
+struct OverAlphaOfEight
 {
-    return overReciprocalOfEight (n, makeOverConstants());
+    __m256i as;          // layer alpha
+    __m256i alpha;       // as + r, the output alpha (255 when as is)
+    __m256i weights;     // as in the low, r in the high 16 bits
+    __m256 reciprocal;   // float (1.0 / alpha)
+};
+
+/** The alpha part for layer alphas as (0..255 a lane) over the base pixels. */
+SX_AVX2 inline OverAlphaOfEight overAlphaOfEight (__m256i base, __m256i as, const OverConstants& k) noexcept
+{
+    OverAlphaOfEight a;
+    a.as = as;
+    const __m256i r = overBaseShareOfEight (_mm256_and_si256 (base, k.byte), as, k);
+    a.alpha = _mm256_add_epi32 (as, r);
+    a.weights = _mm256_or_si256 (as, _mm256_slli_epi32 (r, 16));
+    a.reciprocal = overReciprocalOfEight (a.alpha, k);
+    return a;
+}
+
+/** The rest of the over step: colours red, green, blue (0..255 a lane) laid over the base pixels with the
+    alpha part a. Alpha 255 needs no case of its own: its base share is 0, and c * 255 times float (1.0 / 255),
+    which lies above 1/255, truncates to c.
+*/
+SX_AVX2 inline __m256i overOfEight (__m256i base, const OverAlphaOfEight& a, __m256i red, __m256i green, __m256i blue) noexcept
+{
+    // Channel by channel, written out so that every shuffle is a constant.
+    const __m256i result = packPixelsOfEight (a.alpha, overChannelOfEight (overPairsOfEight (red, base, 1), a.weights, a.reciprocal),
+                                              overChannelOfEight (overPairsOfEight (green, base, 2), a.weights, a.reciprocal),
+                                              overChannelOfEight (overPairsOfEight (blue, base, 3), a.weights, a.reciprocal));
+
+    // A transparent layer pixel leaves the base as it is (over a transparent base the division has no answer).
+    return _mm256_blendv_epi8 (result, base, _mm256_cmpeq_epi32 (a.as, _mm256_setzero_si256()));
 }
 
 /** The straight-alpha over of eight pixels: colours red, green, blue (0..255 a lane) with alpha as (0..255)
@@ -127,61 +156,20 @@ SX_AVX2 inline __m256 overReciprocalOfEight (__m256i n) noexcept
 */
 SX_AVX2 inline __m256i overEightAvx2 (__m256i base, __m256i as, __m256i red, __m256i green, __m256i blue) noexcept
 {
-    const __m256i r = overBaseShareOfEight (_mm256_and_si256 (base, _mm256_set1_epi32 (0xff)), as);
-    // Alpha 255 gives r = 0 and so n = 255, the opaque alpha.
-    const __m256i n = _mm256_add_epi32 (as, r);
-    const __m256i weights = _mm256_or_si256 (as, _mm256_slli_epi32 (r, 16));
-    const __m256 t = overReciprocalOfEight (n);
-
-    // Channel by channel, written out so that every shuffle is a constant. Alpha 255 needs no case of its
-    // own: c * 255 times float (1.0 / 255), which lies above 1/255, truncates to c.
-    const __m256i result = packPixelsOfEight (n, overChannelOfEight (overPairsOfEight (red, base, 1), weights, t),
-                                              overChannelOfEight (overPairsOfEight (green, base, 2), weights, t),
-                                              overChannelOfEight (overPairsOfEight (blue, base, 3), weights, t));
-    return _mm256_blendv_epi8 (result, base, _mm256_cmpeq_epi32 (as, _mm256_setzero_si256()));
+    return overOfEight (base, overAlphaOfEight (base, as, makeOverConstants()), red, green, blue);
 }
 
-/** The part of overLayerEightAvx2 that depends only on the two alphas: the layer alpha, the output alpha
-    as + r, the weights for overChannelOfEight and the reciprocal of the output alpha. Its division is the
-    step's longest wait; a loop over many groups works it out for the next group before it finishes this one.
-*/
-struct OverAlphaOfEight
-{
-    __m256i as;          // layer alpha
-    __m256i alpha;       // as + r, the output alpha
-    __m256i weights;     // as in the low, r in the high 16 bits
-    __m256 reciprocal;   // float (1.0 / alpha)
-};
-
-SX_AVX2 inline OverAlphaOfEight overAlphaOfEight (__m256i base, __m256i layer, const OverConstants& k) noexcept
-{
-    OverAlphaOfEight a;
-    a.as = _mm256_and_si256 (layer, k.byte);
-    const __m256i r = overBaseShareOfEight (_mm256_and_si256 (base, k.byte), a.as, k);
-    a.alpha = _mm256_add_epi32 (a.as, r);
-    a.weights = _mm256_or_si256 (a.as, _mm256_slli_epi32 (r, 16));
-    a.reciprocal = overReciprocalOfEight (a.alpha, k);
-    return a;
-}
-
-/** The rest of overLayerEightAvx2: the colours, from the alpha part of the same eight pixels. An opaque layer
-    pixel needs no case of its own, as in overEightAvx2: its base share is 0 and its alpha 255.
-*/
+/** The colours of eight packed layer pixels laid over the base pixels, with the alpha part of the same pixels. */
 SX_AVX2 inline __m256i overColoursOfEight (__m256i base, __m256i layer, const OverAlphaOfEight& a) noexcept
 {
-    const __m256i red = overChannelOfEight (overPairsOfEight (_mm256_shuffle_epi8 (layer, pixelByteMove (1, 0)), base, 1), a.weights, a.reciprocal);
-    const __m256i green = overChannelOfEight (overPairsOfEight (_mm256_shuffle_epi8 (layer, pixelByteMove (2, 0)), base, 2), a.weights, a.reciprocal);
-    const __m256i blue = overChannelOfEight (overPairsOfEight (_mm256_shuffle_epi8 (layer, pixelByteMove (3, 0)), base, 3), a.weights, a.reciprocal);
-
-    // A transparent layer pixel leaves the base as it is (over a transparent base the division has no answer).
-    return _mm256_blendv_epi8 (packPixelsOfEight (a.alpha, red, green, blue), base,
-                               _mm256_cmpeq_epi32 (a.as, _mm256_setzero_si256()));
+    return overOfEight (base, a, _mm256_shuffle_epi8 (layer, pixelByteMove (1, 0)),
+                        _mm256_shuffle_epi8 (layer, pixelByteMove (2, 0)), _mm256_shuffle_epi8 (layer, pixelByteMove (3, 0)));
 }
 
 /** overEightAvx2 with the colour and alpha taken from eight packed layer pixels. */
 SX_AVX2 inline __m256i overLayerEightAvx2 (__m256i base, __m256i layer, const OverConstants& k) noexcept
 {
-    return overColoursOfEight (base, layer, overAlphaOfEight (base, layer, k));
+    return overColoursOfEight (base, layer, overAlphaOfEight (base, _mm256_and_si256 (layer, k.byte), k));
 }
 
 SX_AVX2 inline __m256i overLayerEightAvx2 (__m256i base, __m256i layer) noexcept
