@@ -32,12 +32,27 @@
 // way round): before 0.88-1.06 (median 0.91 of 5), after 0.87-1.09
 // (median 0.99 of 9). Both sides then wait on memory (about 60 GB/s): the ratio is 1.0 give or take the
 // machine's drift. Linear Light 890 Mpx/s against pixman MULTIPLY 512-552 Mpx/s: 1.6-1.7x.
+//
+// 2026-12-18, last, same machine and program. Those medians were taken seconds apart, and between them this
+// machine's speed drifts by more than the two kernels differ: MemoryFloor (the same three streams, next to
+// nothing computed) took 4.3-7.0 ms in consecutive runs. OverAgainstPixman times the two in turn inside every
+// iteration; its "ratio" (pixman's time over ours), six runs of 1.5 s:
+//   24 MP        0.86-0.96, median 0.955 (ours 5.0-6.4 ms)
+//   1400 x 1400  0.92-0.97, median 0.95
+// So on all cores the over is about 5% slower than pixman's OVER, not level with it. With the division taken
+// out (inexact, for the measurement only) it is 0.99-1.01: the division is what is left. Exact ways round it,
+// each measured the same way: rcpps and two Newton steps (exact for every output alpha 1..255) 0.84-0.94;
+// both streams prefetched 512 bytes ahead 0.94-0.99 on 24 MP but 0.87-0.93 on 1400 x 1400; blocks of four or
+// eight groups with all their alphas worked out first, and 64-byte aligned pictures: no change.
+//   ./bench/bench_blendmodes --benchmark_filter='OverAgainst|MemoryFloor' --benchmark_min_time=1.5
 
 #include <benchmark/benchmark.h>
 
 #include "core/image/SxBlendModes.h"
 #include "core/image/SxParallelRows.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -164,6 +179,41 @@ void Kernel (benchmark::State& state)
                       + (mostlyOpaque ? ", mostly opaque" : ", mixed alpha")).toStdString());
 }
 
+/** The memory's own speed on the same streams: the layer's bytes maxed into a copy of the base, in place, in
+    the same row bands. Next to nothing is computed, so a kernel that takes as long as this is held by memory
+    alone, and no kernel on the large picture can be much faster.
+*/
+void MemoryFloor (benchmark::State& state)
+{
+    const bool photo = state.range (0) != 0;
+    const Pictures& p = getPictures (photo, false);
+    const ScopedRowBandCount bands (getAllowedCores());
+    const size_t rowBytes = (size_t) p.base->width * 4;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::memcpy (p.output->pixels, p.base->pixels, p.base->getNumBytes());
+        state.ResumeTiming();
+
+        forEachRowBand (0, p.base->height, p.base->width, [&p, rowBytes] (int first, int end)
+        {
+            std::uint8_t* out = p.output->pixels + (size_t) first * rowBytes;
+            const std::uint8_t* layer = p.layer->pixels + (size_t) first * rowBytes;
+            const size_t count = (size_t) (end - first) * rowBytes;
+
+            for (size_t i = 0; i < count; ++i)
+                out[i] = std::max (out[i], layer[i]);
+        });
+
+        benchmark::DoNotOptimize (p.output->pixels);
+        benchmark::ClobberMemory();
+    }
+
+    state.SetItemsProcessed (state.iterations() * (int64_t) p.base->width * p.base->height);
+    state.SetLabel (photo ? "byte max in place, 24 MP" : "byte max in place, 1400x1400");
+}
+
 #if GLINTWOOD_BENCH_PIXMAN
 //==============================================================================
 // The peer: pixman's OVER and MULTIPLY on the same pictures premultiplied into its a8r8g8b8 words (alpha in
@@ -209,16 +259,12 @@ const PeerPictures& getPeerPictures (bool photo, bool mostlyOpaque)
     return p;
 }
 
-void PixmanKernel (benchmark::State& state)
+/** pixman's OVER or MULTIPLY of the peer's layer into its output, in the row bands in force. */
+void runPixman (PeerPictures& p, bool multiply)
 {
-    const bool multiply = state.range (0) != 0;
-    const bool photo = state.range (1) != 0;
-    const bool mostlyOpaque = state.range (2) != 0;
-    PeerPictures& p = const_cast<PeerPictures&> (getPeerPictures (photo, mostlyOpaque));
-    const ScopedRowBandCount bands (getAllowedCores());
     const int stride = p.width * 4;
 
-    const auto compositeRows = [&p, multiply, stride] (int first, int end)
+    forEachRowBand (0, p.height, p.width, [&p, multiply, stride] (int first, int end)
     {
         const size_t start = (size_t) first * (size_t) p.width;
         pixman_image_t* source = pixman_image_create_bits (PIXMAN_a8r8g8b8, p.width, end - first, p.layer.data() + start, stride);
@@ -227,7 +273,16 @@ void PixmanKernel (benchmark::State& state)
                                   0, 0, 0, 0, 0, 0, p.width, end - first);
         pixman_image_unref (source);
         pixman_image_unref (destination);
-    };
+    });
+}
+
+void PixmanKernel (benchmark::State& state)
+{
+    const bool multiply = state.range (0) != 0;
+    const bool photo = state.range (1) != 0;
+    const bool mostlyOpaque = state.range (2) != 0;
+    PeerPictures& p = const_cast<PeerPictures&> (getPeerPictures (photo, mostlyOpaque));
+    const ScopedRowBandCount bands (getAllowedCores());
 
     for (auto _ : state)
     {
@@ -235,7 +290,7 @@ void PixmanKernel (benchmark::State& state)
         std::memcpy (p.output.data(), p.base.data(), p.base.size() * 4);
         state.ResumeTiming();
 
-        forEachRowBand (0, p.height, p.width, compositeRows);
+        runPixman (p, multiply);
         benchmark::DoNotOptimize (p.output.data());
         benchmark::ClobberMemory();
     }
@@ -243,6 +298,67 @@ void PixmanKernel (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * (int64_t) p.width * p.height);
     state.SetLabel (std::string (multiply ? "pixman MULTIPLY" : "pixman OVER") + " (premultiplied)"
                       + (photo ? ", 24 MP" : ", 1400x1400") + (mostlyOpaque ? ", mostly opaque" : ", mixed alpha"));
+}
+
+/** The straight-alpha over and pixman OVER taken in turn within each iteration, the side that goes first
+    alternating, so that both see the same state of a machine whose speed drifts between repetitions; its
+    time is the over's, and the counter "ratio" is pixman's total time over the over's (above 1, the over is
+    faster). On a shared or virtual machine the kernels' own medians, measured seconds apart, drift by more
+    than the difference between them.
+*/
+void OverAgainstPixman (benchmark::State& state)
+{
+    const bool photo = state.range (0) != 0;
+    const Pictures& ours = getPictures (photo, false);
+    PeerPictures& peer = const_cast<PeerPictures&> (getPeerPictures (photo, false));
+    const ScopedRowBandCount bands (getAllowedCores());
+    using Clock = std::chrono::steady_clock;
+    double oursSeconds = 0, peerSeconds = 0;
+    bool oursFirst = true;
+
+    const auto timeOurs = [&ours]
+    {
+        std::memcpy (ours.output->pixels, ours.base->pixels, ours.base->getNumBytes());
+        const auto start = Clock::now();
+        SxImageRgbaBytes::compositeOver (*ours.output, *ours.layer);
+        benchmark::ClobberMemory();
+        return std::chrono::duration<double> (Clock::now() - start).count();
+    };
+
+    const auto timePeer = [&peer]
+    {
+        std::memcpy (peer.output.data(), peer.base.data(), peer.base.size() * 4);
+        const auto start = Clock::now();
+        runPixman (peer, false);
+        benchmark::ClobberMemory();
+        return std::chrono::duration<double> (Clock::now() - start).count();
+    };
+
+    for (auto _ : state)
+    {
+        double oursTime, peerTime;
+
+        if (oursFirst)
+        {
+            oursTime = timeOurs();
+            peerTime = timePeer();
+        }
+        else
+        {
+            peerTime = timePeer();
+            oursTime = timeOurs();
+        }
+
+        oursFirst = ! oursFirst;
+        oursSeconds += oursTime;
+        peerSeconds += peerTime;
+        state.SetIterationTime (oursTime);
+    }
+
+    state.counters["ratio"] = oursSeconds > 0 ? peerSeconds / oursSeconds : 0.0;
+    state.counters["pixman_ms"] = state.iterations() > 0 ? 1000.0 * peerSeconds / (double) state.iterations() : 0.0;
+    state.SetItemsProcessed (state.iterations() * (int64_t) ours.base->width * ours.base->height);
+    state.SetLabel (photo ? "over against pixman OVER, 24 MP, mixed alpha" : "over against pixman OVER, 1400x1400, mixed alpha");
 }
 
 void pixmanArguments (benchmark::internal::Benchmark* b)
@@ -265,7 +381,9 @@ void kernelArguments (benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK (Kernel)->Apply (kernelArguments)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (MemoryFloor)->Arg (1)->Arg (0)->Unit (benchmark::kMillisecond)->UseRealTime();
 
 #if GLINTWOOD_BENCH_PIXMAN
 BENCHMARK (PixmanKernel)->Apply (pixmanArguments)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (OverAgainstPixman)->Arg (1)->Arg (0)->Unit (benchmark::kMillisecond)->UseManualTime();
 #endif
