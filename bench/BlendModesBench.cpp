@@ -42,8 +42,9 @@
 // So on all cores the over is about 5% slower than pixman's OVER, not level with it. With the division taken
 // out (inexact, for the measurement only) it is 0.99-1.01: the division is what is left. Exact ways round it,
 // each measured the same way: rcpps and two Newton steps (exact for every output alpha 1..255) 0.84-0.94;
-// both streams prefetched 512 bytes ahead 0.94-0.99 on 24 MP but 0.87-0.93 on 1400 x 1400; blocks of four or
-// eight groups with all their alphas worked out first, and 64-byte aligned pictures: no change.
+// both streams prefetched 512 bytes ahead 0.94-0.99 on 24 MP but 0.87-0.93 on 1400 x 1400; a table of the
+// reciprocals read by a gather 0.64-0.76; blocks of four, eight or sixteen groups with all their alphas worked
+// out first, and 64-byte aligned pictures: no change.
 //   ./bench/bench_blendmodes --benchmark_filter='OverAgainst|MemoryFloor' --benchmark_min_time=1.5
 
 #include <benchmark/benchmark.h>
@@ -312,46 +313,40 @@ void OverAgainstPixman (benchmark::State& state)
     const Pictures& ours = getPictures (photo, false);
     PeerPictures& peer = const_cast<PeerPictures&> (getPeerPictures (photo, false));
     const ScopedRowBandCount bands (getAllowedCores());
-    using Clock = std::chrono::steady_clock;
     double oursSeconds = 0, peerSeconds = 0;
     bool oursFirst = true;
 
-    const auto timeOurs = [&ours]
+    // Each side starts from a fresh copy of its base; only its composite is timed.
+    const auto timed = [] (auto&& prepare, auto&& composite)
     {
-        std::memcpy (ours.output->pixels, ours.base->pixels, ours.base->getNumBytes());
-        const auto start = Clock::now();
-        SxImageRgbaBytes::compositeOver (*ours.output, *ours.layer);
+        prepare();
+        const auto start = std::chrono::steady_clock::now();
+        composite();
         benchmark::ClobberMemory();
-        return std::chrono::duration<double> (Clock::now() - start).count();
+        return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
     };
 
-    const auto timePeer = [&peer]
+    const auto timeOurs = [&]
     {
-        std::memcpy (peer.output.data(), peer.base.data(), peer.base.size() * 4);
-        const auto start = Clock::now();
-        runPixman (peer, false);
-        benchmark::ClobberMemory();
-        return std::chrono::duration<double> (Clock::now() - start).count();
+        return timed ([&ours] { std::memcpy (ours.output->pixels, ours.base->pixels, ours.base->getNumBytes()); },
+                      [&ours] { SxImageRgbaBytes::compositeOver (*ours.output, *ours.layer); });
+    };
+
+    const auto timePeer = [&]
+    {
+        return timed ([&peer] { std::memcpy (peer.output.data(), peer.base.data(), peer.base.size() * 4); },
+                      [&peer] { runPixman (peer, false); });
     };
 
     for (auto _ : state)
     {
-        double oursTime, peerTime;
+        const double first = oursFirst ? timeOurs() : timePeer();
+        const double second = oursFirst ? timePeer() : timeOurs();
+        const double oursTime = oursFirst ? first : second;
 
-        if (oursFirst)
-        {
-            oursTime = timeOurs();
-            peerTime = timePeer();
-        }
-        else
-        {
-            peerTime = timePeer();
-            oursTime = timeOurs();
-        }
-
-        oursFirst = ! oursFirst;
         oursSeconds += oursTime;
-        peerSeconds += peerTime;
+        peerSeconds += oursFirst ? second : first;
+        oursFirst = ! oursFirst;
         state.SetIterationTime (oursTime);
     }
 
