@@ -46,6 +46,18 @@
 // reciprocals read by a gather 0.64-0.76; blocks of four, eight or sixteen groups with all their alphas worked
 // out first, and 64-byte aligned pictures: no change.
 //   ./bench/bench_blendmodes --benchmark_filter='OverAgainst|MemoryFloor' --benchmark_min_time=1.5
+//
+// 2026-12-18, later again, same machine, paired as above. The over with its division was still longer a
+// group than the processor's window could hide, so it did not find the next lines of the pictures in time:
+// with its loop replaced by a byte max (for the measurement only) the pairing gave 1.02-1.08 on 24 MP and
+// 1.20-1.29 on 1400 x 1400, where the over gave 0.90-0.96 in the same runs. The run through
+// mixed groups now takes two groups a step, written out so that no registers are copied between them, and
+// asks for both pictures' lines 512 bytes ahead once a step (prefetching once a group had not paid on the
+// smaller picture). Six paired runs each, the program before and after taken in turn:
+//   24 MP        before 0.97-1.06 (median 0.99), after 1.00-1.05 (median 1.03)
+//   1400 x 1400  before 0.98-1.06 (median 0.99), after 1.03-1.08 (median 1.04)
+//   one core (taskset -c 3), three runs: before 0.85-0.97 and 0.93-1.00, after 1.07 and 1.06-1.07
+// Linear Light 677 Mpx/s against pixman MULTIPLY 416 Mpx/s: 1.6x.
 
 #include <benchmark/benchmark.h>
 

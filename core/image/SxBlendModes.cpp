@@ -473,10 +473,18 @@ SX_AVX2 inline void storeGroupAt (std::uint8_t* pixels, int i, __m256i group) no
 
     Through a run of groups that need the over step, the alpha part of the next group (its division above
     all) is worked out before the colours of this one: the processor's window then holds independent work
-    while the division runs, where one group's chain from load to store is too long for it to hide.
+    while the division runs, where one group's chain from load to store is too long for it to hide. For the
+    same reason the window does not reach far enough ahead to find the next lines of the pictures by itself,
+    so the run asks for them 512 bytes ahead, once every two groups (one 64-byte line of each picture).
+
+    The two groups of a step are written out in turn, each taking the other's place as the next group, so
+    that no registers are copied between them. The compiler's register allocation here is fragile: moving
+    the test for the next group into a helper, or keeping fewer values in the alpha part, put more of the
+    loop on the stack and made it slower. Measure with the over benchmark after any change to this loop.
 */
 SX_AVX2 int overRowAvx2 (std::uint8_t* out, const std::uint8_t* base, const std::uint8_t* layerRow, int n) noexcept
 {
+    constexpr int prefetchBytes = 512;
     const bool inPlace = out == base;
     OverConstants k = makeOverConstants();
 
@@ -496,23 +504,34 @@ SX_AVX2 int overRowAvx2 (std::uint8_t* out, const std::uint8_t* base, const std:
 
             for (;;)
             {
-                const bool nextMixed = i + 16 <= n && isMixedAlpha (groupAt (layerRow, i + 8), k);
-
-                if (! nextMixed)
+                if (! (i + 16 <= n && isMixedAlpha (groupAt (layerRow, i + 8), k)))
                 {
                     storeGroupAt (out, i, overColoursOfEight (b, layer, alpha));
                     i += 8;
                     break;
                 }
 
+                // Prefetches do not fault, so they may point past the end of either picture.
+                _mm_prefetch ((const char*) (layerRow + i * 4 + prefetchBytes), _MM_HINT_T0);
+                _mm_prefetch ((const char*) (base + i * 4 + prefetchBytes), _MM_HINT_T0);
                 const __m256i nextLayer = groupAt (layerRow, i + 8);
                 const __m256i nextBase = groupAt (base, i + 8);
                 const OverAlphaOfEight nextAlpha = overAlphaOfEight (nextBase, _mm256_and_si256 (nextLayer, k.byte), k);
                 storeGroupAt (out, i, overColoursOfEight (b, layer, alpha));
                 i += 8;
-                layer = nextLayer;
-                b = nextBase;
-                alpha = nextAlpha;
+
+                if (! (i + 16 <= n && isMixedAlpha (groupAt (layerRow, i + 8), k)))
+                {
+                    storeGroupAt (out, i, overColoursOfEight (nextBase, nextLayer, nextAlpha));
+                    i += 8;
+                    break;
+                }
+
+                layer = groupAt (layerRow, i + 8);
+                b = groupAt (base, i + 8);
+                alpha = overAlphaOfEight (b, _mm256_and_si256 (layer, k.byte), k);
+                storeGroupAt (out, i, overColoursOfEight (nextBase, nextLayer, nextAlpha));
+                i += 8;
             }
 
             continue;

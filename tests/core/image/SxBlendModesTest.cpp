@@ -308,22 +308,27 @@ TEST_P (SxBlendKernelTest, FastAndPlainPathsAgreeOnLargeMostlyOpaquePictures)
 {
     const int mode = GetParam();
     const RgbaPtr base = makeRandomPicture (301, 67, 7);
-    const RgbaPtr layer = makeRandomPicture (301, 67, 8);
 
-    // Long opaque and transparent runs, so the block fast cases are taken.
-    for (int y = 0; y < layer->height; ++y)
-        for (int x = 0; x < layer->width; ++x)
-            if ((x / 16 + y) % 3 != 0)
-                layer->pixels[((size_t) y * 301 + (size_t) x) * 4] = (x / 16) % 2 == 0 ? 255 : 0;
-
-    RgbaPtr fast = copyOf (*base), plain = copyOf (*base);
-    runKernel (mode, *fast, *fast, *layer, nullptr);
+    // Long opaque and transparent runs, so the block fast cases are taken; between them, runs of two or of
+    // three groups of eight that need the full step, so that such a run ends on either group of a step.
+    for (int run : { 16, 24 })
     {
-        PlainPathsOnly plainOnly;
-        runKernel (mode, *plain, *plain, *layer, nullptr);
-    }
+        const RgbaPtr layer = makeRandomPicture (301, 67, 8);
 
-    EXPECT_EQ (firstDifference (*fast, *plain), "") << getBlendModeName (mode);
+        for (int y = 0; y < layer->height; ++y)
+            for (int x = 0; x < layer->width; ++x)
+                if ((x / run + y) % 3 != 0)
+                    layer->pixels[((size_t) y * 301 + (size_t) x) * 4] = (x / run) % 2 == 0 ? 255 : 0;
+
+        RgbaPtr fast = copyOf (*base), plain = copyOf (*base);
+        runKernel (mode, *fast, *fast, *layer, nullptr);
+        {
+            PlainPathsOnly plainOnly;
+            runKernel (mode, *plain, *plain, *layer, nullptr);
+        }
+
+        EXPECT_EQ (firstDifference (*fast, *plain), "") << getBlendModeName (mode) << ", runs of " << run;
+    }
 }
 
 // Every pair of layer and base alpha through every kernel: the over step's integer steps (the base share,
